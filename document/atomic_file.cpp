@@ -1,0 +1,68 @@
+// atomic_file.cpp — whole-file reading and atomic replacement of user files.
+#include "document/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return false;
+    }
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::string temp = path + ".tmp-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        if (error) *error = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(name.data());
+        if (error) *error = std::string(what) + " " + path + ": " + std::strerror(e);
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (::fchmod(fd, 0644) != 0) return fail("cannot set permissions of");
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(name.data());
+        if (error) *error = std::string("cannot close ") + path + ": " + std::strerror(e);
+        return false;
+    }
+    if (std::rename(name.data(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(name.data());
+        if (error) *error = std::string("cannot replace ") + path + ": " + std::strerror(e);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,3 @@
+list(APPEND GUI_SOURCES
+  preview/preview_widget.cpp
+)

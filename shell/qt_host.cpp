@@ -1,0 +1,39 @@
+// qt_host.cpp — message boxes and beeps for the editor.
+#include "shell/qt_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMainWindow>
+
+#include "shell/app_globals.h"
+#include "shell/main_frame.h"
+
+int QtHost::MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
+                       HostButtons buttons) {
+    QMessageBox box(ownedByFrame ? static_cast<QWidget*>(hMainWnd) : nullptr);
+    box.setWindowTitle(QString::fromLocal8Bit(caption ? caption : DEFAULT_CAPTION));
+    box.setText(QString::fromLocal8Bit(text ? text : ""));
+    switch (icon) {
+    case ICON_INFORMATION: box.setIcon(QMessageBox::Information); break;
+    case ICON_WARNING: box.setIcon(QMessageBox::Warning); break;
+    case ICON_ERROR: box.setIcon(QMessageBox::Critical); break;
+    case ICON_QUESTION: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (buttons) {
+    case BUTTONS_OK_CANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case BUTTONS_YES_NO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case BUTTONS_YES_NO_CANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return ANSWER_CANCEL;
+    case QMessageBox::Yes: return ANSWER_YES;
+    case QMessageBox::No: return ANSWER_NO;
+    default: return ANSWER_OK;
+    }
+}
+
+void QtHost::Beep(HostBeep) { QApplication::beep(); }

@@ -1,0 +1,3 @@
+list(APPEND GUI_SOURCES
+  toolbox/toolbox_dialog.cpp
+)

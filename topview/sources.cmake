@@ -1,0 +1,3 @@
+list(APPEND GUI_SOURCES
+  topview/top_view_widget.cpp
+)

@@ -1,5 +1,3 @@
-list(APPEND CORE_SOURCES
-  document/map_document.cpp
-  document/host.cpp
-  document/atomic_file.cpp
-)
+# Every .cpp file here belongs to the core.
+file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp)
+list(APPEND CORE_SOURCES ${_files})

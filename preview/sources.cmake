@@ -1,3 +1,3 @@
-list(APPEND GUI_SOURCES
-  preview/preview_widget.cpp
-)
+# Every .cpp file here belongs to the GUI.
+file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/preview/*.cpp)
+list(APPEND GUI_SOURCES ${_files})

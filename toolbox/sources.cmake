@@ -1,3 +1,3 @@
-list(APPEND GUI_SOURCES
-  toolbox/toolbox_dialog.cpp
-)
+# Every .cpp file here belongs to the GUI.
+file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolbox/*.cpp)
+list(APPEND GUI_SOURCES ${_files})

@@ -1,0 +1,403 @@
+// psx_export.cpp — ExportPsx and the building of the PlayStation polygon records,
+// the shared vertex table, the floor boxes and their neighbour links.
+#include "export/psx_export.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "document/atomic_file.h"
+#include "document/byte_io.h"
+#include "document/host.h"
+#include "export/pvs.h"
+#include "textures/texture_library.h"
+
+MapVertex PsxVertices[PSX_MAX_VERTICES];
+PsxVertexColour PsxVertexColours[PSX_MAX_VERTICES];
+int PsxVertexCount = 0;
+bool PsxVerticesOverflowed = false;
+
+namespace {
+
+// Caption of the refusals for data the PlayStation map cannot hold.
+constexpr const char* EXPORT_REFUSED_CAPTION = "Could not export to PSX";
+
+// trunc(value) as the C conversion to an integer would give it, kept to its low 16
+// bits; values beyond the 32-bit range (and NaN) are pinned instead of being undefined.
+uint16_t TruncLow16(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) value = 2147483647.0;
+    if (value <= -2147483648.0) value = -2147483648.0;
+    return static_cast<uint16_t>(static_cast<int32_t>(value));
+}
+
+void Refuse(const std::string& text) {
+    HostMessageBox(text.c_str(), EXPORT_REFUSED_CAPTION, true, ICON_WARNING);
+}
+
+// Releases the set list on every way out of the export.
+struct PvsScope {
+    ~PvsScope() { PvsEnd(); }
+};
+
+// Every textured polygon's texture must be a filled library slot; the export reads
+// the slot's video-memory position and depth and the ".tui" its file name.
+bool CheckTexturesInLibrary() {
+    char text[300];
+    for (int f = 0; f < doc.numFloors; f++) {
+        int32_t id = doc.floors[f].TexId;
+        if (id < 0 || id >= TextureCount) {
+            std::snprintf(text, sizeof text,
+                          "Floor %d uses texture %d, which is not in the texture library.\nNothing was written.",
+                          f, static_cast<int>(id));
+            Refuse(text);
+            return false;
+        }
+    }
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++) {
+        int32_t id = walls[w].TexId;
+        if (id < 0 || id >= TextureCount) {
+            std::snprintf(text, sizeof text,
+                          "Wall %d uses texture %d, which is not in the texture library.\nNothing was written.",
+                          w, static_cast<int>(id));
+            Refuse(text);
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteEntities(ByteWriter& out) {
+    uint32_t count = 0;
+    for (int i = 0; i < doc.numEntities; i++)
+        if (doc.entities[i].lightEnabled != 1) count++;
+    out.U32(count);
+    for (int i = 0; i < doc.numEntities; i++) {
+        const Entity& e = doc.entities[i];
+        if (e.lightEnabled == 1) continue;
+        out.U16(TruncLow16(e.x));
+        out.U16(TruncLow16(e.y));
+        out.U16(TruncLow16(e.z));
+        out.U16(static_cast<uint16_t>(e.id));
+        char name[sizeof e.name] = {};
+        std::memcpy(name, e.name, strnlen(e.name, sizeof e.name - 1));
+        out.Bytes(name, sizeof name);
+    }
+}
+
+}  // namespace
+
+std::string ExportDetailsText() {
+    long texturedFloors = 0, untexturedFloors = 0;
+    long texturedQuads = 0, untexturedQuads = 0;
+    long texturedTriangles = 0, untexturedTriangles = 0;
+    for (int f = 0; f < doc.numFloors; f++) {
+        if (doc.floors[f].textureState == TEXTURE_STATE_TEXTURED)
+            texturedFloors++;
+        else
+            untexturedFloors++;
+    }
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++) {
+        bool textured = walls[w].textureState == TEXTURE_STATE_TEXTURED;
+        if (walls[w].vertexCount == 4) (textured ? texturedQuads : untexturedQuads)++;
+        if (walls[w].vertexCount == 3) (textured ? texturedTriangles : untexturedTriangles)++;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Export details.\n\nTextured Floor Quads       %ld\nUntextured Floor Quads      %ld\n\n"
+                  "Textured Wall Quads        %ld\nUntextured Wall Quads       %ld\n\n"
+                  "Textured Wall Triangles    %ld\nUntextured Wall Triangles   %ld\n\n",
+                  texturedFloors, untexturedFloors, texturedQuads, untexturedQuads, texturedTriangles,
+                  untexturedTriangles);
+    return text;
+}
+
+bool CheckExport() {
+    std::string text = ExportDetailsText();
+    bool untextured = false;
+    for (int f = 0; f < doc.numFloors; f++)
+        if (doc.floors[f].textureState != TEXTURE_STATE_TEXTURED) untextured = true;
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++)
+        if ((walls[w].vertexCount == 4 || walls[w].vertexCount == 3) &&
+            walls[w].textureState != TEXTURE_STATE_TEXTURED)
+            untextured = true;
+    if (untextured) {
+        HostMessageBox(text.c_str(), "Could not export to PSX.  Untextured Polygons Present", true,
+                       ICON_WARNING);
+        return false;
+    }
+    HostMessageBox(text.c_str(), "Abouy to Export to PSX.  Everything textured and correct.", true,
+                   ICON_INFORMATION);
+    return true;
+}
+
+uint8_t PsxColourByte(float component) {
+    return static_cast<uint8_t>(TruncLow16(component * PSX_COLOUR_SCALE));
+}
+
+int FindPsxVertex(const MapVertex& vertex) {
+    for (int i = 0; i < PsxVertexCount; i++) {
+        const MapVertex& v = PsxVertices[i];
+        if (v.x == vertex.x && v.y == vertex.y && v.z == vertex.z) return i;
+    }
+    return -1;
+}
+
+int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour) {
+    int found = FindPsxVertex(vertex);
+    if (found >= 0) return found;
+    if (PsxVertexCount >= PSX_MAX_VERTICES) {
+        PsxVerticesOverflowed = true;
+        return 0;
+    }
+    PsxVertices[PsxVertexCount] = vertex;
+    PsxVertexColours[PsxVertexCount] = {PsxColourByte(colour.r), PsxColourByte(colour.g),
+                                        PsxColourByte(colour.b)};
+    return PsxVertexCount++;
+}
+
+void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVertex* vertexTable,
+                     const VertexColour* colourTable) {
+    static const int quadOrder[4] = {3, 2, 0, 1};
+    static const int triangleOrder[3] = {2, 1, 0};
+    record.flags = PSX_FLAG_TEXTURED;
+    if (polygon.TexId < 0 || polygon.TexId >= MAX_TEXTURES) return;  // the export checks this first
+    const TextureSlot& s = Textures[polygon.TexId];
+
+    const int* order = polygon.vertexCount == 3 ? triangleOrder : quadOrder;
+    int corners = polygon.vertexCount == 3 ? 3 : 4;
+    for (int i = 0; i < corners; i++) {
+        const TexCoord& t = polygon.uv[order[i]];
+        record.uv[i][0] = TruncLow16((s.p.w - 1) * t.u);
+        record.uv[i][1] = TruncLow16((s.p.h - 1) * t.v);
+    }
+    record.textureX = s.p.x;
+    record.textureY = s.p.y;
+
+    switch (s.TimFlags & 3) {
+    case 0: record.flags |= PSX_FLAG_DEPTH_4BIT; break;
+    case 1: record.flags |= PSX_FLAG_DEPTH_8BIT; break;
+    case 2: record.flags |= PSX_FLAG_DEPTH_16BIT; break;
+    default: HostMessageBox("", "Unknown colour bit depth", false, ICON_NONE); return;
+    }
+    record.clutX = s.ClutRect.x;
+    record.clutY = s.ClutRect.y;
+
+    if (polygon.vertexCount == 4) {
+        for (int i = 0; i < 4; i++) {
+            int k = quadOrder[i];
+            record.corners[i] = static_cast<uint16_t>(
+                AddPsxVertex(vertexTable[polygon.vertexIndex[k]], colourTable[polygon.vertexIndex[k]]));
+        }
+        record.flags |= PSX_FLAG_QUAD;
+        if (PsxVertices[record.corners[0]].y == PsxVertices[record.corners[3]].y)
+            record.flags |= PSX_FLAG_LEVEL_EDGE;
+    } else if (polygon.vertexCount == 3) {
+        for (int i = 0; i < 3; i++) {
+            int k = triangleOrder[i];
+            record.corners[i] = static_cast<uint16_t>(
+                AddPsxVertex(vertexTable[polygon.vertexIndex[k]], colourTable[polygon.vertexIndex[k]]));
+        }
+        record.flags |= PSX_FLAG_TRIANGLE;
+    } else {
+        HostMessageBox("Shite ya pant, its karked!!", nullptr, false, ICON_ERROR);
+    }
+}
+
+void ComputeFloorBox(PsxPolygon& record) {
+    int maxX = -31999, minX = 31999, maxZ = -31999, minZ = 31999;
+    for (int i = 0; i < 4; i++) {
+        const MapVertex& v = PsxVertices[record.corners[i]];
+        if (v.x > maxX) maxX = v.x;
+        if (v.x < minX) minX = v.x;
+        if (v.z > maxZ) maxZ = v.z;
+        if (v.z < minZ) minZ = v.z;
+    }
+    record.maxX = static_cast<int16_t>(maxX);
+    record.minX = static_cast<int16_t>(minX);
+    record.maxZ = static_cast<int16_t>(maxZ);
+    record.minZ = static_cast<int16_t>(minZ);
+}
+
+uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px, int pz) {
+    for (int i = 0; i < count; i++) {
+        const PsxPolygon& r = records[i];
+        if (r.minX < px && px < r.maxX && r.minZ < pz && pz < r.maxZ) return static_cast<uint16_t>(i);
+    }
+    return PSX_NO_LINK;
+}
+
+void LinkFloorNeighbours(PsxPolygon* records, int count) {
+    // Links, from the boxes before any margin.
+    for (int i = 0; i < count; i++) {
+        PsxPolygon& r = records[i];
+        int x1 = r.maxX, x0 = r.minX, z1 = r.maxZ, z0 = r.minZ;
+        int midZ = z1 - (z1 - z0) / 2;
+        int midX = x1 - (x1 - x0) / 2;
+        r.link[LINK_PLUS_X] = FindFloorRecordContaining(records, count, x1 + 10, midZ);
+        r.link[LINK_MINUS_X] = FindFloorRecordContaining(records, count, x0 - 10, midZ);
+        r.link[LINK_PLUS_Z] = FindFloorRecordContaining(records, count, midX, z1 + 10);
+        r.link[LINK_MINUS_Z] = FindFloorRecordContaining(records, count, midX, z0 - 10);
+    }
+    // Step test: the first corner pair on a common x (or z) line decides whether the
+    // neighbour meets this floor at the same height.
+    for (int i = 0; i < count; i++) {
+        PsxPolygon& r = records[i];
+        for (int s = 0; s < 4; s++) {
+            if (r.link[s] == PSX_NO_LINK) continue;
+            const PsxPolygon& other = records[r.link[s]];
+            bool alongX = s == LINK_PLUS_X || s == LINK_MINUS_X;
+            bool decided = false;
+            for (int j = 0; j < 4 && !decided; j++) {
+                const MapVertex& a = PsxVertices[other.corners[j]];
+                for (int k = 0; k < 4 && !decided; k++) {
+                    const MapVertex& b = PsxVertices[r.corners[k]];
+                    if (alongX ? a.x == b.x : a.z == b.z) {
+                        if (a.y != b.y) r.link[s] = PSX_NO_LINK;
+                        decided = true;
+                    }
+                }
+            }
+        }
+    }
+    // Margins on the sides without a neighbour.
+    for (int i = 0; i < count; i++) {
+        PsxPolygon& r = records[i];
+        if (r.link[LINK_PLUS_X] == PSX_NO_LINK) r.maxX = static_cast<int16_t>(r.maxX - PSX_MARGIN);
+        if (r.link[LINK_MINUS_X] == PSX_NO_LINK) r.minX = static_cast<int16_t>(r.minX + PSX_MARGIN);
+        if (r.link[LINK_PLUS_Z] == PSX_NO_LINK) r.maxZ = static_cast<int16_t>(r.maxZ - PSX_MARGIN);
+        if (r.link[LINK_MINUS_Z] == PSX_NO_LINK) r.minZ = static_cast<int16_t>(r.minZ + PSX_MARGIN);
+    }
+}
+
+void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
+    out.I16(r.maxX);
+    out.I16(r.minX);
+    out.I16(r.maxZ);
+    out.I16(r.minZ);
+    for (uint16_t link : r.link) out.U16(link);
+    for (uint16_t corner : r.corners) out.U16(corner);
+    out.U16(r.flags);
+    out.U16(r.pvsEntry);
+    for (const auto& uv : r.uv) {
+        out.U16(uv[0]);
+        out.U16(uv[1]);
+    }
+    out.I16(r.textureX);
+    out.I16(r.textureY);
+    out.I16(r.clutX);
+    out.I16(r.clutY);
+    out.Zeros(8);
+}
+
+bool ExportPsx(const char* mapPath) {
+    if (!CheckExport()) return false;
+    if (!CheckTexturesInLibrary()) return false;
+
+    PvsScope pvsScope;
+    if (!PvsBegin()) {
+        Refuse("Not enough memory for the potentially visible sets.\nNothing was written.");
+        return false;
+    }
+    PsxVertexCount = 0;
+    PsxVerticesOverflowed = false;
+
+    const int numFloors = doc.numFloors;
+    const int numPolygons = doc.numFloors + doc.numWalls;
+    std::vector<PsxPolygon> records;
+    try {
+        records.assign(static_cast<size_t>(numPolygons), PsxPolygon{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    char text[600];
+    for (int f = 0; f < numFloors; f++) {
+        PsxPolygon& r = records[f];
+        BuildPsxPolygon(r, doc.floors[f], doc.vertices, doc.vertexColours);
+        ComputeFloorBox(r);
+        if (PvsEntryCount >= PVS_MAX_ENTRIES) {
+            std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
+            HostMessageBox(text, nullptr, false, ICON_WARNING);
+        }
+        if (PvsListFull(__FILE__, __LINE__)) {
+            std::snprintf(text, sizeof text, "Failed on poly %d\n", f);
+            HostMessageBox(text, nullptr, false, ICON_NONE);
+            return false;
+        }
+        if (PvsTotal > PVS_MAX_START) {
+            std::snprintf(text, sizeof text,
+                          "The potentially visible set of floor %d would start at list place %d, beyond the "
+                          "%d places the PlayStation map can address.\nNothing was written.",
+                          f, PvsTotal, PVS_MAX_START);
+            Refuse(text);
+            return false;
+        }
+        int entry = PvsAddPolygon(doc.floors[f]);
+        if (entry < 0) {
+            std::snprintf(text, sizeof text,
+                          "The potentially visible sets need more than the %d list places at floor %d.\n"
+                          "Nothing was written.",
+                          PVS_LIST_SIZE, f);
+            Refuse(text);
+            return false;
+        }
+        r.pvsEntry = static_cast<uint16_t>(entry);
+    }
+
+    LinkFloorNeighbours(records.data(), numFloors);
+
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++)
+        BuildPsxPolygon(records[numFloors + w], walls[w], ActiveSideVertices(), doc.sideVertexColours);
+
+    if (PsxVerticesOverflowed) {
+        std::snprintf(text, sizeof text,
+                      "The map needs more than %d PlayStation vertices, the most the PlayStation map "
+                      "holds.\nNothing was written.",
+                      PSX_MAX_VERTICES);
+        Refuse(text);
+        return false;
+    }
+
+    // Sets, nearest first, measured between first PlayStation corners.
+    std::vector<MapVertex> measuringPoints(static_cast<size_t>(numPolygons));
+    for (int k = 0; k < numPolygons; k++) measuringPoints[k] = PsxVertices[records[k].corners[0]];
+    for (int f = 0; f < numFloors; f++)
+        PvsSortEntry(records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
+
+    ByteWriter out;
+    out.U32(static_cast<uint32_t>(numPolygons));
+    for (const PsxPolygon& r : records) WritePsxPolygon(out, r);
+    out.U32(static_cast<uint32_t>(PsxVertexCount));
+    for (int i = 0; i < PsxVertexCount; i++) {
+        out.I16(PsxVertices[i].x);
+        out.I16(PsxVertices[i].y);
+        out.I16(PsxVertices[i].z);
+        out.I16(PsxVertices[i].reserved);
+    }
+    for (int i = 0; i < PsxVertexCount; i++) {
+        out.U8(PsxVertexColours[i].r);
+        out.U8(PsxVertexColours[i].g);
+        out.U8(PsxVertexColours[i].b);
+        out.U8(0);
+    }
+    WriteEntities(out);
+    out.U32(static_cast<uint32_t>(PvsEntryCount));
+    for (int i = 0; i < PvsEntryCount; i++) {
+        out.U16(PvsEntries[i].Count);
+        out.U16(PvsEntries[i].Start);
+    }
+    for (int i = 0; i < PvsTotal; i++) out.U16(PvsList[i]);
+
+    if (!WriteFileAtomically(mapPath, out.bytes)) {
+        HostMessageBox("", "Could not write PSX Map file", false, ICON_NONE);
+        return false;
+    }
+    return WriteTexturesInUse(mapPath);
+}

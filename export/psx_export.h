@@ -1,0 +1,93 @@
+// psx_export.h — the PlayStation map export: polygon records with texel coordinates
+// and video-memory addresses, shared vertices with baked colours, the non-light
+// entities, floor neighbour links and the potentially visible sets, plus the
+// textures-in-use (".tui") list beside the map file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/map_document.h"
+
+constexpr int PSX_COLOUR_SCALE = 70;  // vertex colour 1.0 becomes the byte 70
+constexpr int PSX_MARGIN = 200;       // a floor's box is pulled in by this on sides without a link
+constexpr int PSX_MAX_VERTICES = 8000;  // capacity of the exported vertex table
+constexpr int PSX_POLYGON_SIZE = 60;    // bytes of one polygon record in the file
+constexpr uint16_t PSX_NO_LINK = 0xFFFF;
+
+// Polygon flags.
+constexpr uint16_t PSX_FLAG_TRIANGLE = 0x01;
+constexpr uint16_t PSX_FLAG_QUAD = 0x02;
+constexpr uint16_t PSX_FLAG_TEXTURED = 0x08;
+constexpr uint16_t PSX_FLAG_LEVEL_EDGE = 0x10;  // quad whose record corners 0 and 3 share a height
+constexpr uint16_t PSX_FLAG_DEPTH_4BIT = 0x60;
+constexpr uint16_t PSX_FLAG_DEPTH_8BIT = 0x40;
+constexpr uint16_t PSX_FLAG_DEPTH_16BIT = 0x20;
+
+// Neighbour link slots of a floor record.
+enum PsxLink { LINK_PLUS_X = 0, LINK_MINUS_X = 1, LINK_PLUS_Z = 2, LINK_MINUS_Z = 3 };
+
+// One exported polygon, in the field order of its 60-byte file image.
+struct PsxPolygon {
+    int16_t maxX, minX, maxZ, minZ;  // floor bounding box (0 for walls)
+    uint16_t link[4];                // floor neighbour links by PsxLink (0 for walls)
+    uint16_t corners[4];             // exported vertex indices; the fourth is 0 for a triangle
+    uint16_t flags;
+    uint16_t pvsEntry;     // the floor's set entry (0 for walls)
+    uint16_t uv[4][2];     // texel u, v per record corner
+    int16_t textureX, textureY;  // image position in video memory
+    int16_t clutX, clutY;        // colour look-up table position in video memory
+};
+
+// The exported vertex table, rebuilt by every export.
+struct PsxVertexColour {
+    uint8_t r, g, b;
+};
+extern MapVertex PsxVertices[PSX_MAX_VERTICES];
+extern PsxVertexColour PsxVertexColours[PSX_MAX_VERTICES];
+extern int PsxVertexCount;
+// Set when AddPsxVertex found the table full; the export then refuses.
+extern bool PsxVerticesOverflowed;
+
+// The whole export to `mapPath` and the ".tui" beside it. Shows the statistics and
+// refuses untextured polygons; writes nothing unless everything could be built.
+// True only when both files were written.
+bool ExportPsx(const char* mapPath);
+
+// Shows the polygon statistics (owned by the frame). True when every polygon is
+// textured and the export may go on.
+bool CheckExport();
+// The statistics text of the export ("Export details. ...").
+std::string ExportDetailsText();
+
+// Fills `record` (already zeroed) from a textured polygon whose corners index
+// `vertexTable` and whose lighting is `colourTable`.
+void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVertex* vertexTable,
+                     const VertexColour* colourTable);
+// Index of the exported vertex at the vertex's position, appending it with its colour
+// when new. When the table is full: sets PsxVerticesOverflowed and returns 0.
+int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour);
+// The literal vertex search: first exported vertex with the same x, y and z, or -1.
+int FindPsxVertex(const MapVertex& vertex);
+// The byte a lighting component becomes: low 8 bits of trunc(component x 70).
+uint8_t PsxColourByte(float component);
+
+// Bounding box of a floor record over its four record corners.
+void ComputeFloorBox(PsxPolygon& record);
+// Links, step test and margins of the `count` floor records.
+void LinkFloorNeighbours(PsxPolygon* records, int count);
+// The literal containment search: first record whose box strictly contains
+// (px, pz), or PSX_NO_LINK.
+uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px, int pz);
+
+// Writes the ".tui" list for the map path. False (after its message) on failure.
+bool WriteTexturesInUse(const char* mapPath);
+// The ".tui" path: `mapPath` with its extension replaced by ".tui" (appended when
+// the file name has none).
+std::string TexturesInUsePath(const char* mapPath);
+// The ".tui" content for the current document and library.
+std::string TexturesInUseText();
+
+// Appends the 60-byte file image of a record.
+class ByteWriter;
+void WritePsxPolygon(ByteWriter& out, const PsxPolygon& record);

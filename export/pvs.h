@@ -1,0 +1,50 @@
+// pvs.h — potentially visible sets: for every floor, the floors and walls whose first
+// corner lies near the floor's first corner, nearest first, for the PlayStation map.
+#pragma once
+
+#include <cstdint>
+
+#include "document/map_document.h"
+
+constexpr double PVS_RANGE = 3500.0;  // a polygon is in a set when closer than this (ground plane)
+constexpr int PVS_MAX_VISIBLE = 190;  // a sorted set keeps at most this many polygons
+constexpr int PVS_MAX_ENTRIES = 2000;  // one entry per floor polygon
+constexpr int PVS_LIST_SIZE = 180000;  // places of the shared set list
+constexpr int PVS_MAX_START = 65535;   // the map file stores a set's start in 16 bits
+
+// One floor's set: Count polygon numbers from PvsList[Start] on.
+struct PvsEntry {
+    uint16_t Count;
+    uint16_t Start;  // low 16 bits of the position in PvsList
+};
+
+extern PvsEntry PvsEntries[PVS_MAX_ENTRIES];
+extern int PvsEntryCount;  // entries made so far
+// Polygon numbers of all sets, run after run in floor order; floor f is number f and
+// wall w is number numFloors + w. Obtained by PvsBegin, released by PvsEnd.
+extern uint16_t* PvsList;
+extern int PvsTotal;  // places of PvsList in use
+
+// Empties the sets and obtains the list storage when not held. False when the
+// storage cannot be obtained.
+bool PvsBegin();
+// Releases the list storage.
+void PvsEnd();
+// True, with a warning naming the caller's file and line, when the list is full.
+bool PvsListFull(const char* file, int line);
+// Gathers the set of one floor, appends it to PvsList and returns its entry index.
+// -1 (nothing appended) when the entry table is full or the run would not fit in
+// the list.
+int PvsAddPolygon(const MapPolygon& floor);
+// Distance between two vertices across the ground plane (x and z; height ignored).
+double PvsDistance(const MapVertex& a, const MapVertex& b);
+// Orders the entry's run nearest first, measured from `reference` to the measuring
+// point of each polygon number (measuringPoints[number]), and caps Count at
+// PVS_MAX_VISIBLE. Returns the new Count.
+int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuringPoints);
+
+// The literal gathering: writes to out[] the numbers of every floor (in floor order),
+// then every wall (in wall order), whose first corner is closer than PVS_RANGE to
+// `a`. Writes at most `capacity` numbers and returns how many polygons qualify,
+// which may be more than were written.
+int PvsGatherSet(const MapVertex& a, uint16_t* out, int capacity);

@@ -1,0 +1,62 @@
+// textures_in_use.cpp — the ".tui" list of the TIM files a PlayStation map needs.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/atomic_file.h"
+#include "document/host.h"
+#include "export/psx_export.h"
+#include "textures/texture_library.h"
+
+namespace {
+
+// The file name in capitals (a-z only) without its extension; whole when it has none.
+std::string UpperStem(const std::string& name) {
+    std::string stem = name.substr(0, name.find_last_of('.'));
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return stem;
+}
+
+}  // namespace
+
+std::string TexturesInUsePath(const char* mapPath) {
+    std::string path = mapPath;
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    // Only a dot in the file name itself starts an extension.
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    return path + ".tui";
+}
+
+std::string TexturesInUseText() {
+    std::vector<bool> used(MAX_TEXTURES, false);
+    std::vector<int> order;
+    auto note = [&](int32_t id) {
+        if (id < 0 || id >= TextureCount || used[id]) return;
+        used[id] = true;
+        order.push_back(id);
+    };
+    for (int f = 0; f < doc.numFloors; f++) note(doc.floors[f].TexId);
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++) note(walls[w].TexId);
+
+    std::string text;
+    for (int id : order) {
+        const char* raw = Textures[id].FileName;
+        std::string name(raw, strnlen(raw, sizeof Textures[id].FileName));
+        // TextureDirectory ends with its separator, so the path holds two in a row.
+        text += "FILE " + std::string(TextureDirectory) + "/" + name + " " + UpperStem(name) + "\r\n";
+    }
+    return text;
+}
+
+bool WriteTexturesInUse(const char* mapPath) {
+    std::string text = TexturesInUseText();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    if (!WriteFileAtomically(TexturesInUsePath(mapPath), bytes)) {
+        HostMessageBox("", "Could not write PSX .TUI (textures in use) file", false, ICON_NONE);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,6 @@
+// lighting.h — vertex colours from the light-source entities.
+#pragma once
+
+// Recomputes vertexColours (floor corners) and sideVertexColours (corners of the
+// current walls) from every enabled light, in entity order; unlit is (1, 1, 1).
+void ComputeVertexLighting();

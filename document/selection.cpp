@@ -1,0 +1,114 @@
+// selection.cpp — the selection list and the commands that build, clear or delete it.
+#include "document/selection.h"
+
+#include "document/map_document.h"
+#include "document/walls.h"
+
+namespace {
+
+// A polygon shows no texture unless its state is "textured".
+bool IsUntextured(const MapPolygon& poly) { return poly.textureState != TEXTURE_STATE_TEXTURED; }
+
+// Appends without looking for duplicates; the bulk commands build lists without any.
+void Append(int32_t kind, int32_t index) {
+    if (doc.numSelected >= MAX_SELECTION) return;
+    doc.selection[doc.numSelected++] = {kind, index};
+}
+
+int FloorCount() { return doc.numFloors < 0 ? 0 : (doc.numFloors > MAX_FLOORS ? MAX_FLOORS : doc.numFloors); }
+int WallCount() { return doc.numWalls < 0 ? 0 : (doc.numWalls > MAX_WALLS ? MAX_WALLS : doc.numWalls); }
+
+// Empties the selection and selects every floor, then every wall, that `keep` accepts.
+template <typename FloorTest, typename WallTest>
+void SelectWhere(FloorTest keepFloor, WallTest keepWall) {
+    doc.numSelected = 0;
+    for (int32_t i = 0; i < FloorCount(); ++i)
+        if (keepFloor(doc.floors[i])) Append(SELECT_FLOOR, i);
+    const MapPolygon* walls = ActiveWalls();
+    for (int32_t i = 0; i < WallCount(); ++i)
+        if (keepWall(walls[i])) Append(SELECT_WALL, i);
+}
+
+const auto None = [](const MapPolygon&) { return false; };
+const auto Any = [](const MapPolygon&) { return true; };
+const auto Triangle = [](const MapPolygon& p) { return p.vertexCount == 3; };
+const auto Untextured = [](const MapPolygon& p) { return IsUntextured(p); };
+const auto UntexturedTriangle = [](const MapPolygon& p) { return IsUntextured(p) && p.vertexCount == 3; };
+
+}  // namespace
+
+int FindInSelection(int32_t kind, int32_t index) {
+    for (int i = 0; i < doc.numSelected; ++i)
+        if (doc.selection[i].kind == kind && doc.selection[i].index == index) return i;
+    return -1;
+}
+
+int AddToSelection(int32_t kind, int32_t index) {
+    const int found = FindInSelection(kind, index);
+    if (found != -1) return found;
+    if (doc.numSelected < 0 || doc.numSelected >= MAX_SELECTION) return -1;
+    doc.selection[doc.numSelected] = {kind, index};
+    return doc.numSelected++;
+}
+
+void RemoveFromSelection(int position) {
+    if (position < 0 || position >= doc.numSelected) return;
+    for (int i = position + 1; i < doc.numSelected; ++i) doc.selection[i - 1] = doc.selection[i];
+    doc.numSelected -= 1;
+}
+
+void SelectAllFloors() { SelectWhere(Any, None); }
+void SelectAllWalls() { SelectWhere(None, Any); }
+void SelectAllTriangles() { SelectWhere(None, Triangle); }
+void SelectAllUntextured() { SelectWhere(Untextured, Untextured); }
+void SelectUntexturedFloors() { SelectWhere(Untextured, None); }
+void SelectUntexturedWalls() { SelectWhere(None, Untextured); }
+void SelectUntexturedTriangles() { SelectWhere(None, UntexturedTriangle); }
+
+void UnselectAll() { doc.numSelected = 0; }
+
+void InvertSelection() {
+    static bool floorFree[MAX_FLOORS];
+    static bool wallFree[MAX_WALLS];
+    for (bool& f : floorFree) f = true;
+    for (bool& f : wallFree) f = true;
+    const int count = doc.numSelected < MAX_SELECTION ? doc.numSelected : MAX_SELECTION;
+    for (int i = 0; i < count; ++i) {
+        const SelectionEntry& e = doc.selection[i];
+        if (e.index < 0) continue;
+        if (e.kind == SELECT_FLOOR && e.index < MAX_FLOORS) floorFree[e.index] = false;
+        if (e.kind == SELECT_WALL && e.index < MAX_WALLS) wallFree[e.index] = false;
+    }
+    doc.numSelected = 0;
+    for (int32_t i = 0; i < FloorCount(); ++i)
+        if (floorFree[i]) Append(SELECT_FLOOR, i);
+    for (int32_t i = 0; i < WallCount(); ++i)
+        if (wallFree[i]) Append(SELECT_WALL, i);
+}
+
+void DeleteSelectedFloors() {
+    static bool doomed[MAX_FLOORS];
+    for (bool& d : doomed) d = false;
+    const int count = doc.numSelected < MAX_SELECTION ? doc.numSelected : MAX_SELECTION;
+    for (int i = 0; i < count; ++i) {
+        const SelectionEntry& e = doc.selection[i];
+        if (e.kind == SELECT_FLOOR && e.index >= 0 && e.index < MAX_FLOORS) doomed[e.index] = true;
+    }
+    int32_t kept = 0;
+    for (int32_t i = 0; i < FloorCount(); ++i) {
+        if (doomed[i]) continue;
+        if (kept != i) doc.floors[kept] = doc.floors[i];
+        ++kept;
+    }
+    doc.numSelected = 0;
+    doc.numFloors = kept;
+    RegenerateWalls();
+}
+
+void NewMap() {
+    doc.numVertices = 0;
+    doc.numFloors = 0;
+    doc.numSelected = 0;
+    doc.numWalls = 0;
+    doc.numSideVertices = 0;
+}

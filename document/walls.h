@@ -1,0 +1,51 @@
+// walls.h — wall generation from tile corner heights, the two wall banks and the
+// floor edge flags.
+#pragma once
+
+#include <cstdint>
+
+#include "document/map_document.h"
+
+// Rebuilds every wall from the floor polygons into the other wall bank and makes it
+// active; walls lying exactly where a previous wall lay inherit its texture, uv and
+// colour. Stops adding walls when the bank is full and warns once. Ends with
+// ComputeVertexLighting and sets edgeFlagsDirty.
+void RegenerateWalls();
+
+// Makes bank 0 active with no side vertices; numWalls is left alone.
+void ResetWallBanks();
+
+// Recomputes edgeFlags of every floor polygon (1 outline, 0 smooth shared edge) and
+// clears edgeFlagsDirty.
+void RefreshEdgeFlags();
+
+// The searches wall generation is built from. They are plain scans in table order
+// (first match wins) and are kept separate so faster versions can be checked against them.
+
+// First floor polygon other than `self` having an edge whose ends lie at the (x, z) of
+// a and b, in either direction; heights are ignored. -1 if none.
+int32_t FindNeighbour(const MapVertex& a, const MapVertex& b, int32_t self);
+
+// First corner of floor polygon `poly` at v's (x, z) with a y smaller (higher) than
+// v's, or nullptr.
+const MapVertex* HigherCorner(int32_t poly, const MapVertex& v);
+
+// True when corners 0 and 2 of floor polygon `poly` have different heights.
+bool IsSloped(int32_t poly);
+
+// First wall of the previous generation (inactive bank, previousNumWalls walls) having
+// every one of the n corners among its own (equal x, y and z; order ignored). -1 if none.
+int32_t FindPreviousWall(const SideVertex* corners, int n);
+
+// Appends a wall with default texture state, uv and a random colour. Return false,
+// writing nothing, when the active bank has no room.
+bool AddTriangleWall(const SideVertex& p0, const SideVertex& p1, const SideVertex& p2);
+bool AddQuadWall(const SideVertex& p0, const SideVertex& p1, const SideVertex& p2, const SideVertex& p3);
+
+// Appends one wall (n = 3 or 4 corners) and lets it inherit from the matching
+// previous wall. Returns the new wall's index, or -1 when the bank is full.
+int32_t EmitWall(const SideVertex* corners, int n);
+
+// Edge flag (1 step or border, 0 smooth) of edge k of floor polygon i, found by
+// scanning every floor edge in table order.
+uint8_t ClassifyFloorEdge(int32_t i, int k);

@@ -304,6 +304,8 @@ bool ExportPsx(const char* mapPath) {
         Refuse("Not enough memory for the potentially visible sets.\nNothing was written.");
         return false;
     }
+    // A record left without corners reads vertex 0; it is zero rather than stale.
+    std::memset(PsxVertices, 0, sizeof PsxVertices);
     PsxVertexCount = 0;
     PsxVerticesOverflowed = false;
 

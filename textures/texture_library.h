@@ -3,12 +3,19 @@
 // is also its GL texture name in every context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAX_TEXTURES = 128;   // slots in the library
 constexpr int MAX_TEXTURE_SIDE = 256;  // bitmap holds at most 256 x 256 pixels
 constexpr int TEXTURE_NAME_SIZE = 80;  // FileName with its terminator
 constexpr int TEXTURE_DIRECTORY_SIZE = 256;
+
+// Pixel modes, TimFlags & 3.
+constexpr uint32_t TIM_MODE_4BIT = 0;   // 16-colour look-up table, two pixels per byte
+constexpr uint32_t TIM_MODE_8BIT = 1;   // 256-colour look-up table, one pixel per byte
+constexpr uint32_t TIM_MODE_16BIT = 2;  // direct 15-bit colour
+constexpr uint32_t TIM_MODE_24BIT = 3;  // accepted but not converted
 
 struct TimRect {
     int16_t x, y, w, h;
@@ -34,3 +41,26 @@ extern char TextureDirectory[TEXTURE_DIRECTORY_SIZE];
 
 // Sets TextureDirectory, adding a trailing '/' when missing. False if it does not fit.
 bool SetTextureDirectory(const char* dir);
+
+// Reads the TIM file `path` (TextureDirectory, one '/', the file's name) into slot
+// TextureCount and returns that index, or -1 when the file cannot be read or is
+// rejected. FileName is the path less its first strlen(TextureDirectory) + 1 characters.
+int LoadTim(const char* path);
+// As LoadTim, for a file already in memory; `path` only gives FileName and messages.
+int LoadTimFromBytes(const uint8_t* data, size_t size, const char* path);
+// As LoadTim, but the slot's FileName is `fileName` (the map loader's fall-back, which
+// reads a texture from the map's own folder under the name the map stores).
+int LoadTimNamed(const char* path, const char* fileName);
+// True when the 32-bit value has at most one bit set (so 0 passes, negatives fail).
+bool IsPowerOfTwo(int32_t n);
+// Converts a 15-bit PlayStation colour to 8-bit red, green, blue (0..248; the
+// semi-transparency bit is ignored).
+void PsxColourToRgb(uint16_t colour, uint8_t rgb[3]);
+
+// Index of the first filled slot whose FileName equals `name` exactly (case
+// included), or -1.
+int FindTexture(const char* name);
+// Loads every "*.tim" file of `dir` (letter case of the extension ignored) into the
+// library after the slots already filled, in case-insensitive name order. Rejected
+// files are skipped; a full library stops the scan. A missing folder loads nothing.
+void ScanTextureDirectory(const char* dir);

@@ -1,0 +1,103 @@
+// cli_commands.cpp — export, regen, info and tim2png over the core library.
+#include "cli/cli_commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/map_texture_names.h"
+#include "cli/png_writer.h"
+#include "document/atomic_file.h"
+#include "document/lighting.h"
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "document/walls.h"
+#include "export/psx_export.h"
+#include "textures/texture_library.h"
+
+namespace {
+
+void Fail(const std::string& message) { std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str()); }
+
+// Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
+// every polygon's texture found again by name. A refused file has already said why.
+bool LoadForCommand(const std::string& mapPath) {
+    ResetDocument();
+    if (LoadMap(mapPath.c_str())) return true;
+    Fail("could not load the map file \"" + mapPath + "\"");
+    return false;
+}
+
+}  // namespace
+
+int RunExport(const std::string& mapPath, const std::string& outPath) {
+    if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
+    ComputeVertexLighting();
+    if (!ExportPsx(outPath.c_str())) return EXIT_REFUSED;
+    return EXIT_DONE;
+}
+
+int RunRegen(const std::string& mapPath, const std::string& outPath) {
+    if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
+    RegenerateWalls();
+    RefreshEdgeFlags();
+    std::string error;
+    if (!SaveMap(outPath.c_str(), &error)) {
+        Fail("could not write \"" + outPath + "\": " + error);
+        return EXIT_REFUSED;
+    }
+    return EXIT_DONE;
+}
+
+int RunInfo(const std::string& mapPath) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(mapPath, bytes)) {
+        Fail("could not read the map file \"" + mapPath + "\"");
+        return EXIT_BAD_INPUT;
+    }
+    ResetDocument();
+    if (!LoadMapFromBytes(bytes.data(), bytes.size(), mapPath.c_str(), nullptr, nullptr)) {
+        Fail("could not load the map file \"" + mapPath + "\"");
+        return EXIT_BAD_INPUT;
+    }
+    // The frame's title for this map; nothing is selected after loading.
+    std::printf("Polys[%d] Sides[%d] Selected[%d] Textured[%d] Total[%d] Entities[%d] SideVerts[%d]\n",
+                doc.numFloors, doc.numWalls, doc.numSelected, -1, doc.numFloors + doc.numWalls, doc.numEntities,
+                doc.numSideVertices);
+    std::printf("Format version %d\n", doc.formatVersion);
+    std::printf("Texture directory %s\n", TextureDirectory);
+    for (const std::string& name : UsedTextureNames(bytes))
+        std::printf("Texture %s %s\n", name.empty() ? "\"\"" : name.c_str(),
+                    FindTexture(name.c_str()) >= 0 ? "found" : "missing");
+    return EXIT_DONE;
+}
+
+int RunTim2Png(const std::string& timPath, const std::string& pngPath) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(timPath, bytes)) {
+        Fail("could not read the TIM file \"" + timPath + "\"");
+        return EXIT_BAD_INPUT;
+    }
+    TextureCount = 0;
+    int slot = LoadTimFromBytes(bytes.data(), bytes.size(), timPath.c_str());
+    if (slot < 0) {
+        Fail("\"" + timPath + "\" is not a TIM image the editor can use");
+        return EXIT_BAD_INPUT;
+    }
+    const TextureSlot& s = Textures[slot];
+    if ((s.TimFlags & 3) == 3) {
+        Fail("\"" + timPath + "\" is a 24-bit TIM image, which the editor does not convert");
+        return EXIT_BAD_INPUT;
+    }
+    if (s.p.w <= 0 || s.p.h <= 0) {
+        Fail("\"" + timPath + "\" holds an empty image (" + std::to_string(s.p.w) + " x " +
+             std::to_string(s.p.h) + ")");
+        return EXIT_BAD_INPUT;
+    }
+    std::string error;
+    if (!WriteFileAtomically(pngPath, EncodePng(s.p.w, s.p.h, s.bitmap), &error)) {
+        Fail("could not write \"" + pngPath + "\": " + error);
+        return EXIT_REFUSED;
+    }
+    return EXIT_DONE;
+}

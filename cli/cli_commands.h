@@ -1,0 +1,19 @@
+// cli_commands.h — the subcommands of mapedit-cli, each returning the process's exit
+// status: 0 done, 1 the operation was refused or its output could not be written,
+// 2 bad input or arguments.
+#pragma once
+
+#include <string>
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_REFUSED = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+
+// Loads MAP as File > Open does, lights it and exports it to OUT and its ".tui".
+int RunExport(const std::string& mapPath, const std::string& outPath);
+// Loads MAP, regenerates the walls once, refreshes the edge flags and saves to OUT.
+int RunRegen(const std::string& mapPath, const std::string& outPath);
+// Prints the counts of the loaded map, its format version and its texture names.
+int RunInfo(const std::string& mapPath);
+// Decodes one TIM file as the texture library does and writes it as an RGB PNG.
+int RunTim2Png(const std::string& timPath, const std::string& pngPath);

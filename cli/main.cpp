@@ -1,0 +1,101 @@
+// main.cpp — mapedit-cli, the command-line front end over the editor's core for
+// build pipelines: export, regen, info and tim2png.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_host.h"
+#include "cli/texture_setting.h"
+#include "textures/texture_library.h"
+
+namespace {
+
+const char* const USAGE =
+    "Usage: mapedit-cli COMMAND [ARGUMENTS] [--textures DIR]\n"
+    "\n"
+    "Commands:\n"
+    "  export MAP OUT    load MAP, light it and write the PlayStation map OUT and the\n"
+    "                    textures-in-use list beside it (OUT with the extension .tui);\n"
+    "                    the export statistics go to standard output\n"
+    "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT\n"
+    "  info MAP          print the map's counts, format version and texture names\n"
+    "  tim2png TIM PNG   convert one TIM image to an RGB PNG image\n"
+    "\n"
+    "Options:\n"
+    "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
+    "                    texture directory\n"
+    "  -h, --help        show this help\n"
+    "\n"
+    "Exit status: 0 done; 1 the export was refused (untextured polygons, or more than\n"
+    "the PlayStation map holds) or an output file could not be written; 2 bad\n"
+    "arguments or an unreadable or invalid input file.\n";
+
+int BadArguments(const std::string& message) {
+    std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());
+    return EXIT_BAD_INPUT;
+}
+
+struct Command {
+    const char* name;
+    size_t arguments;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+const Command COMMANDS[] = {
+    {"export", 2, [](const std::vector<std::string>& a) { return RunExport(a[0], a[1]); }},
+    {"regen", 2, [](const std::vector<std::string>& a) { return RunRegen(a[0], a[1]); }},
+    {"info", 1, [](const std::vector<std::string>& a) { return RunInfo(a[0]); }},
+    {"tim2png", 2, [](const std::vector<std::string>& a) { return RunTim2Png(a[0], a[1]); }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliHost host;
+    SetHost(&host);
+
+    std::vector<std::string> positional;
+    std::string textures;
+    bool texturesGiven = false;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(USAGE, stdout);
+            return EXIT_DONE;
+        } else if (arg == "--textures") {
+            if (i + 1 >= argc) return BadArguments("--textures needs a directory");
+            textures = argv[++i];
+            texturesGiven = true;
+        } else if (arg.rfind("--textures=", 0) == 0) {
+            textures = arg.substr(std::strlen("--textures="));
+            texturesGiven = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return BadArguments("unknown option '" + arg + "'");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.empty()) {
+        std::fputs(USAGE, stderr);
+        return EXIT_BAD_INPUT;
+    }
+
+    const Command* command = nullptr;
+    for (const Command& c : COMMANDS)
+        if (positional[0] == c.name) command = &c;
+    if (!command) return BadArguments("unknown command '" + positional[0] + "'");
+    std::vector<std::string> args(positional.begin() + 1, positional.end());
+    if (args.size() != command->arguments)
+        return BadArguments(std::string(command->name) + " takes " + std::to_string(command->arguments) +
+                            " argument" + (command->arguments == 1 ? "" : "s") + ", not " +
+                            std::to_string(args.size()));
+
+    if (texturesGiven && textures.empty()) return BadArguments("--textures needs a directory");
+    std::string dir = texturesGiven ? textures : ConfiguredTextureDirectory();
+    if (!SetTextureDirectory(dir.c_str()))
+        return BadArguments("the texture directory \"" + dir + "\" is longer than " +
+                            std::to_string(TEXTURE_DIRECTORY_SIZE - 2) + " characters");
+    return command->run(args);
+}

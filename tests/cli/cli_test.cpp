@@ -1,0 +1,392 @@
+// cli_test.cpp — runs the built mapedit-cli on small maps and TIM files written by
+// the test, and checks its output files, messages and exit status; plus the PNG
+// encoder's checksums and blocks.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/png_writer.h"
+#include "cli/texture_setting.h"
+#include "document/byte_io.h"
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_files.h"
+#include "textures/texture_library.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+std::string Text(const std::string& path) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// A 16-bit TIM image of w x h pixels (w, h as stored in the file) of one colour.
+std::vector<uint8_t> Tim16(int w, int h, uint16_t colour) {
+    ByteWriter out;
+    out.U32(0x10);
+    out.U32(2);
+    out.U32(12 + w * h * 2);
+    out.I16(320), out.I16(0), out.I16(int16_t(w)), out.I16(int16_t(h));
+    for (int i = 0; i < w * h; i++) out.U16(colour);
+    return out.bytes;
+}
+
+// A 4-bit TIM: 16-entry look-up table, file width in 16-bit units (4 pixels each).
+std::vector<uint8_t> Tim4(int fileWidth, int h, const std::vector<uint16_t>& clut, uint8_t pixelByte) {
+    ByteWriter out;
+    out.U32(0x10);
+    out.U32(0x8);
+    out.U32(12 + 32);
+    out.I16(0), out.I16(480), out.I16(16), out.I16(1);
+    for (int i = 0; i < 16; i++) out.U16(i < int(clut.size()) ? clut[i] : 0);
+    out.U32(12 + fileWidth * 2 * h);
+    out.I16(640), out.I16(0), out.I16(int16_t(fileWidth)), out.I16(int16_t(h));
+    for (int i = 0; i < fileWidth * 2 * h; i++) out.U8(pixelByte);
+    return out.bytes;
+}
+
+// The RGB pixels of a PNG written by EncodePng: walks its chunks and stored blocks.
+bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgb) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    };
+    std::vector<uint8_t> zlib;
+    size_t pos = 8;
+    bool ended = false;
+    while (pos + 12 <= png.size() && !ended) {
+        uint32_t length = be32(pos);
+        std::string type(reinterpret_cast<const char*>(&png[pos + 4]), 4);
+        if (pos + 12 + length > png.size()) return false;
+        EXPECT_EQ(be32(pos + 8 + length), Crc32(&png[pos + 4], length + 4)) << type;
+        if (type == "IHDR") {
+            width = int(be32(pos + 8));
+            height = int(be32(pos + 12));
+            EXPECT_EQ(png[pos + 16], 8);  // bit depth
+            EXPECT_EQ(png[pos + 17], 2);  // RGB
+        } else if (type == "IDAT") {
+            zlib.insert(zlib.end(), png.begin() + pos + 8, png.begin() + pos + 8 + length);
+        } else if (type == "IEND") {
+            ended = true;
+        }
+        pos += 12 + length;
+    }
+    if (!ended || zlib.size() < 6 || (zlib[0] * 256 + zlib[1]) % 31 != 0) return false;
+    std::vector<uint8_t> raw;
+    size_t z = 2;
+    for (bool last = false; !last;) {
+        if (z + 5 > zlib.size() || (zlib[z] & 6) != 0) return false;  // stored blocks only
+        last = zlib[z] & 1;
+        size_t n = zlib[z + 1] | zlib[z + 2] << 8;
+        if ((n ^ 0xFFFF) != size_t(zlib[z + 3] | zlib[z + 4] << 8) || z + 5 + n > zlib.size()) return false;
+        raw.insert(raw.end(), zlib.begin() + z + 5, zlib.begin() + z + 5 + n);
+        z += 5 + n;
+    }
+    uint32_t adler = uint32_t(zlib[z]) << 24 | uint32_t(zlib[z + 1]) << 16 | uint32_t(zlib[z + 2]) << 8 | zlib[z + 3];
+    EXPECT_EQ(adler, Adler32(raw.data(), raw.size()));
+    size_t row = size_t(width) * 3 + 1;
+    if (raw.size() != row * height) return false;
+    rgb.clear();
+    for (int y = 0; y < height; y++) {
+        EXPECT_EQ(raw[y * row], 0) << "filter of row " << y;
+        rgb.insert(rgb.end(), raw.begin() + y * row + 1, raw.begin() + (y + 1) * row);
+    }
+    return true;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    ScopedRecordingHost host;
+    TempDir dir;
+    std::string tims;
+
+    void SetUp() override {
+        tims = dir.File("tims");
+        ASSERT_EQ(system(("mkdir -p " + Quote(tims)).c_str()), 0);
+        ASSERT_TRUE(WriteBytes(tims + "/red.tim", Tim16(16, 16, 0x001F)));
+        ASSERT_TRUE(WriteBytes(tims + "/Blue.tim", Tim16(32, 8, 0x7C00)));
+        ResetDocument();
+        TextureCount = 0;
+    }
+
+    // Runs the tool in the test's folder with extra environment assignments.
+    RunResult Run(const std::string& args, const std::string& env = "") {
+        std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
+        std::string command = "cd " + Quote(dir.Path()) + " && env " + env + " " + Quote(MAPEDIT_CLI) + " " + args +
+                              " >" + Quote(out) + " 2>" + Quote(err);
+        int raw = system(command.c_str());
+        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(out), Text(err)};
+        return r;
+    }
+
+    // Names a library slot by hand, as the map file stores slot names.
+    int Slot(const char* name) {
+        std::snprintf(Textures[TextureCount].FileName, TEXTURE_NAME_SIZE, "%s", name);
+        Textures[TextureCount].TexId = TextureCount;
+        return TextureCount++;
+    }
+
+    // Adds a floor tile at (x, z), height y, textured with `tex` unless it is -1.
+    void Floor(int x, int z, int y, int tex) {
+        ASSERT_GE(AddFloorTile({int16_t(x), int16_t(y), int16_t(z), 0}), 0);
+        MapPolygon& p = doc.floors[doc.numFloors - 1];
+        if (tex >= 0) p.textureState = TEXTURE_STATE_TEXTURED;
+        p.TexId = tex >= 0 ? tex : 0;
+    }
+
+    std::string SaveTestMap(const char* name) {
+        std::string path = dir.File(name);
+        std::string error;
+        EXPECT_TRUE(SaveMap(path.c_str(), &error)) << error;
+        return path;
+    }
+};
+
+TEST_F(CliTest, HelpAndBadArguments) {
+    RunResult help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: mapedit-cli"), std::string::npos);
+    EXPECT_EQ(Run("info x.map -h").status, 0);
+
+    struct Row {
+        const char* args;
+        const char* message;
+    } rows[] = {
+        {"", "Usage: mapedit-cli"},
+        {"frob", "unknown command 'frob'"},
+        {"export only.map", "export takes 2 arguments, not 1"},
+        {"info a.map b.map", "info takes 1 argument, not 2"},
+        {"info a.map --verbose", "unknown option '--verbose'"},
+        {"info a.map --textures", "--textures needs a directory"},
+    };
+    for (const Row& row : rows) {
+        RunResult r = Run(row.args);
+        EXPECT_EQ(r.status, 2) << row.args;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << row.args << ": " << r.err;
+    }
+}
+
+TEST_F(CliTest, ExportWritesMapAndTexturesInUse) {
+    int red = Slot("red.tim"), blue = Slot("Blue.tim");
+    Floor(0, 0, 0, blue);
+    Floor(600, 0, 0, red);
+    std::string map = SaveTestMap("level.map");
+    RunResult r = Run("export level.map out/level.psx --textures " + Quote(tims), "");
+    ASSERT_EQ(system(("mkdir -p " + Quote(dir.File("out"))).c_str()), 0);
+    EXPECT_EQ(r.status, 1) << "no out folder yet: the map file cannot be written";
+    EXPECT_NE(r.err.find("Could not write PSX Map file"), std::string::npos) << r.err;
+
+    r = Run("export level.map out/level.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Export details.\n\nTextured Floor Quads       2\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    std::vector<uint8_t> psx = ReadBytes(dir.File("out/level.psx"));
+    ASSERT_GE(psx.size(), 4u + 2 * 60);
+    EXPECT_EQ(psx[0], 2);
+    // Texel v of record corner 0 (uv v = 1): 7 on floor 0's 32 x 8 image, 15 on floor 1's 16 x 16.
+    EXPECT_EQ(psx[4 + 30], 7);
+    EXPECT_EQ(psx[4 + 60 + 30], 15);
+    EXPECT_EQ(Text(dir.File("out/level.tui")),
+              "FILE " + tims + "//Blue.tim BLUE\r\nFILE " + tims + "//red.tim RED\r\n");
+}
+
+TEST_F(CliTest, ExportRefusesUntexturedPolygons) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, 0, -1);
+    SaveTestMap("level.map");
+    RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Untextured Floor Quads      1"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Could not export to PSX.  Untextured Polygons Present"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir.File("level.psx")));
+    EXPECT_FALSE(FileExists(dir.File("level.tui")));
+}
+
+TEST_F(CliTest, ExportRefusesTextureMissingFromDirectory) {
+    int gone = Slot("gone.tim");
+    Floor(0, 0, 0, gone);
+    SaveTestMap("level.map");
+    RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not in the texture library"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir.File("level.psx")));
+}
+
+TEST_F(CliTest, UnreadableOrInvalidMapIsBadInput) {
+    ASSERT_TRUE(WriteBytes(dir.File("short.map"), {1, 0, 0, 0, 5}));
+    for (const char* command : {"export short.map o.psx", "regen short.map o.map", "info short.map",
+                                "info missing.map", "export missing.map o.psx"}) {
+        RunResult r = Run(command);
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_NE(r.err, "") << command;
+    }
+    EXPECT_FALSE(FileExists(dir.File("o.psx")));
+    EXPECT_FALSE(FileExists(dir.File("o.map")));
+}
+
+TEST_F(CliTest, RegenBuildsWallsAndSaves) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, -128, red);
+    SaveTestMap("level.map");
+    RunResult r = Run("regen level.map walls.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    SetTextureDirectory(tims.c_str());
+    ResetDocument();
+    ASSERT_TRUE(LoadMap(dir.File("walls.map").c_str()));
+    EXPECT_EQ(doc.numFloors, 2);
+    EXPECT_GT(doc.numWalls, 0);
+    EXPECT_GT(doc.numSideVertices, 0);
+
+    EXPECT_EQ(Run("regen level.map nofolder/walls.map --textures " + Quote(tims)).status, 1);
+}
+
+TEST_F(CliTest, InfoPrintsTitleVersionAndTextures) {
+    int red = Slot("red.tim"), gone = Slot("gone.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, 0, gone);
+    Floor(1200, 0, 0, red);
+    Entity e{};
+    std::strcpy(e.name, "start");
+    doc.entities[0] = e;
+    doc.numEntities = 1;
+    doc.formatVersion = 3;
+    SaveTestMap("level.map");
+    RunResult r = Run("info level.map --textures=" + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Polys[3] Sides[0] Selected[0] Textured[-1] Total[3] Entities[1] SideVerts[0]");
+    EXPECT_NE(r.out.find("Format version 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Texture red.tim found\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Texture gone.tim missing\n"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("red.tim"), r.out.find("gone.tim"));
+}
+
+TEST_F(CliTest, TextureDirectoryFromSettingsOrDefault) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    SaveTestMap("level.map");
+    // Without --textures: the editor's setting...
+    std::string config = dir.File("config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    std::string settings = "[General]\nTexturePath=" + tims + "/\n";
+    ASSERT_TRUE(WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(settings.begin(), settings.end())));
+    RunResult r = Run("info level.map", "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent");
+    EXPECT_NE(r.out.find("Texture red.tim found"), std::string::npos) << r.out << r.err;
+    // ...or, without one, "tims" in the current directory (the test's folder).
+    r = Run("info level.map", "XDG_CONFIG_HOME=" + Quote(dir.File("none")) + " XDG_CONFIG_DIRS=/nonexistent");
+    EXPECT_NE(r.out.find("Texture directory " + dir.Path() + "/tims/\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Texture red.tim found"), std::string::npos) << r.out;
+    // An explicit folder wins over both.
+    r = Run("info level.map --textures " + Quote(dir.File("none")), "XDG_CONFIG_HOME=" + Quote(config));
+    EXPECT_NE(r.out.find("Texture red.tim missing"), std::string::npos) << r.out;
+}
+
+TEST(TextureSetting, ReadsTheGeneralSectionsValue) {
+    struct Row {
+        const char* text;
+        bool found;
+        const char* value;
+    } rows[] = {
+        {"[General]\nTexturePath=/data/tims/\n", true, "/data/tims/"},
+        {"TexturePath = /data/tims/\r\n", true, "/data/tims/"},
+        {"[General]\nTexturePath=\"/data/my tims, new/\"\n", true, "/data/my tims, new/"},
+        {"[General]\nTexturePath=C:\\\\tims\\\\\n", true, "C:\\tims\\"},
+        {"[Other]\nTexturePath=/x/\n", false, ""},
+        {"[General]\nExportPath=/x.psx\n", false, ""},
+    };
+    for (const Row& row : rows) {
+        std::string value;
+        EXPECT_EQ(TexturePathFromSettingsText(row.text, value), row.found) << row.text;
+        if (row.found) {
+            EXPECT_EQ(value, row.value) << row.text;
+        }
+    }
+}
+
+TEST_F(CliTest, Tim2PngDecodesAsTheLibraryDoes) {
+    // 4-bit: byte 0x21 gives the left pixel entry 1 (red) and the right one entry 2 (blue).
+    ASSERT_TRUE(WriteBytes(dir.File("four.tim"), Tim4(2, 4, {0, 0x001F, 0x7C00}, 0x21)));
+    RunResult r = Run("tim2png four.tim four.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(DecodeStoredPng(ReadBytes(dir.File("four.png")), w, h, rgb));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 4);
+    const std::vector<uint8_t> firstTwo = {248, 0, 0, 0, 0, 248};
+    EXPECT_EQ(std::vector<uint8_t>(rgb.begin(), rgb.begin() + 6), firstTwo);
+
+    // Larger than one stored block: 256 x 128 x 3 bytes.
+    ASSERT_TRUE(WriteBytes(dir.File("big.tim"), Tim16(256, 128, 0x7FFF)));
+    ASSERT_EQ(Run("tim2png big.tim big.png").status, 0);
+    ASSERT_TRUE(DecodeStoredPng(ReadBytes(dir.File("big.png")), w, h, rgb));
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 128);
+    EXPECT_EQ(rgb, std::vector<uint8_t>(256 * 128 * 3, 248));
+}
+
+TEST_F(CliTest, Tim2PngRejectsBadImages) {
+    std::vector<uint8_t> deep = Tim16(16, 16, 0);
+    deep[4] = 3;  // 24-bit
+    ASSERT_TRUE(WriteBytes(dir.File("odd.tim"), Tim16(24, 16, 0)));
+    ASSERT_TRUE(WriteBytes(dir.File("deep.tim"), deep));
+    ASSERT_TRUE(WriteBytes(dir.File("empty.tim"), Tim16(0, 16, 0)));
+    ASSERT_TRUE(WriteBytes(dir.File("short.tim"), {0x10, 0, 0}));
+    for (const char* name : {"odd.tim", "deep.tim", "empty.tim", "short.tim", "missing.tim"}) {
+        RunResult r = Run(std::string("tim2png ") + name + " out.png");
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+    }
+    EXPECT_FALSE(FileExists(dir.File("out.png")));
+}
+
+TEST(PngWriter, ChecksumsMatchTheirStandardValues) {
+    const char* digits = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(digits), 9), 0xCBF43926u);
+    EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
+    EXPECT_EQ(Adler32(nullptr, 0), 1u);
+    // The empty IEND chunk always ends with the same CRC.
+    std::vector<uint8_t> png = EncodePng(1, 1, std::vector<uint8_t>{1, 2, 3}.data());
+    const std::vector<uint8_t> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    ASSERT_GE(png.size(), iend.size());
+    EXPECT_EQ(std::vector<uint8_t>(png.end() - 12, png.end()), iend);
+}
+
+TEST(PngWriter, RowsSplitAcrossStoredBlocks) {
+    // 65535 bytes fill one block exactly; one more row needs a second.
+    struct Row {
+        int w, h;
+    } rows[] = {{1, 1}, {21845, 1}, {21844, 1}, {100, 300}};
+    for (const Row& row : rows) {
+        std::vector<uint8_t> rgb(size_t(row.w) * row.h * 3);
+        for (size_t i = 0; i < rgb.size(); i++) rgb[i] = uint8_t(i * 7);
+        int w = 0, h = 0;
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(DecodeStoredPng(EncodePng(row.w, row.h, rgb.data()), w, h, back)) << row.w;
+        EXPECT_EQ(w, row.w);
+        EXPECT_EQ(h, row.h);
+        EXPECT_EQ(back, rgb) << row.w << " x " << row.h;
+    }
+}
+
+}  // namespace

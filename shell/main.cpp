@@ -1,15 +1,17 @@
-// main.cpp — the editor's entry point.
+// main.cpp — the editor's entry point: start-up, then the event loop until the frame
+// closes.
 #include <QApplication>
 
+#include "document/host.h"
 #include "shell/main_frame.h"
 #include "shell/qt_host.h"
-#include "document/host.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QtHost host;
     SetHost(&host);
-    MainFrame frame;
-    frame.showMaximized();
-    return app.exec();
+    MainFrame* frame = StartEditor();
+    int code = app.exec();
+    delete frame;
+    return code;
 }

@@ -1,9 +1,31 @@
-// main_frame.cpp — the main frame (minimal until the shell is complete).
+// main_frame.cpp — the main frame, its start-up, the view refreshes and the status
+// line.
 #include "shell/main_frame.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
+#include <ctime>
 
+#include "document/lighting.h"
+#include "document/map_document.h"
+#include "document/walls.h"
+#include "preview/preview_widget.h"
 #include "shell/app_globals.h"
+#include "shell/bitmaps.h"
+#include "shell/gl_support.h"
+#include "shell/layout.h"
+#include "shell/menu_commands.h"
+#include "shell/settings.h"
+#include "textures/texture_browser_widget.h"
+#include "textures/texture_library.h"
+#include "toolbox/toolbox_dialog.h"
+#include "topview/top_view_widget.h"
 
 MainFrame* hMainWnd = nullptr;
 ToolboxDialog* hToolboxDlg = nullptr;
@@ -13,17 +35,158 @@ TextureBrowserWidget* hTextureWnd = nullptr;
 QStatusBar* hStatusWnd = nullptr;
 ContourWidget* hContourWnd = nullptr;
 
-MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) { setWindowTitle("Map Edit"); }
+namespace {
+QByteArray statusText;          // the status line's text
+QLabel* statusLabel = nullptr;  // the label showing it inside the status bar
+}  // namespace
+
+FrameDesk::FrameDesk(QWidget* parent) : QMdiArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void FrameDesk::paintEvent(QPaintEvent*) {
+    // Columns every 80 pixels, rows every 79: consecutive rows overlap by one row.
+    static const QPixmap stone = QPixmap::fromImage(StoneBitmap());
+    QPainter painter(viewport());
+    for (int y = 0; y < viewport()->height(); y += STONE_ROW_STEP)
+        for (int x = 0; x < viewport()->width(); x += STONE_SIZE) painter.drawPixmap(x, y, stone);
+}
+
+void FrameDesk::resizeEvent(QResizeEvent* event) {
+    QMdiArea::resizeEvent(event);
+    if (auto* frame = qobject_cast<MainFrame*>(window())) LayoutChildWindows(frame);
+}
+
+MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle("Map Edit");
+    setWindowIcon(EditorIcon());
+    desk_ = new FrameDesk(this);
+    setCentralWidget(desk_);
+    statusLabel_ = new QLabel(this);
+    statusBar()->addWidget(statusLabel_, 1);
+    statusLabel = statusLabel_;
+    BuildMenu();
+
+    ScanTextureDirectory(TextureDirectory);
+    CreateChildWindows(this);
+    ResetWallBanks();
+    autosaveTimer_.setInterval(AUTOSAVE_PERIOD_MS);
+    connect(&autosaveTimer_, &QTimer::timeout, [] { Autosave(); });
+    autosaveTimer_.start();
+}
+
+MainFrame::~MainFrame() {
+    autosaveTimer_.stop();
+    if (statusLabel == statusLabel_) statusLabel = nullptr;
+    if (hMainWnd == this) {
+        hMainWnd = nullptr;
+        hToolboxDlg = nullptr;
+        hPreviewWnd = nullptr;
+        hTopWnd = nullptr;
+        hTextureWnd = nullptr;
+        hStatusWnd = nullptr;
+        hContourWnd = nullptr;
+    }
+}
+
+void MainFrame::BuildMenu() { BuildFrameMenu(menuBar()); }
+
+QMdiSubWindow* MainFrame::ChildWindowOf(QWidget* widget) const {
+    // A view may sit inside a widget of its own (the browser with its scroll bar).
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) return child->mdiArea() == desk_ ? child : nullptr;
+    return nullptr;
+}
+
+QMdiSubWindow* MainFrame::AddChildWindow(QWidget* widget, const QString& caption) {
+    // Caption and sizing border, no system menu and no minimise or maximise buttons.
+    QMdiSubWindow* child =
+        desk_->addSubWindow(widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    child->setWindowTitle(caption);
+    child->setOption(QMdiSubWindow::RubberBandResize, false);
+    return child;
+}
+
+QAction* MainFrame::CommandAction(int id) const {
+    for (QAction* popup : menuBar()->actions()) {
+        if (!popup->menu()) continue;
+        for (QAction* item : popup->menu()->actions())
+            if (!item->isSeparator() && item->data().toInt() == id) return item;
+    }
+    return nullptr;
+}
+
+QRect FrameClientRect() {
+    if (!hMainWnd) return QRect();
+    int top = hMainWnd->menuBar()->isVisible() ? hMainWnd->menuBar()->height() : 0;
+    QPoint origin = hMainWnd->mapToGlobal(QPoint(0, top));
+    return QRect(origin, QSize(hMainWnd->width(), hMainWnd->height() - top));
+}
+
+MainFrame* StartEditor() {
+    SetApplicationNames();
+    ReadTexturePath();
+    SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+    MainFrame* frame = new MainFrame;
+    hMainWnd = frame;
+    // Without a window manager "maximised" alone leaves the default size; start from
+    // the whole screen so the frame fills it on any desktop.
+    if (QScreen* screen = frame->screen()) frame->setGeometry(screen->availableGeometry());
+    frame->showMaximized();
+    if (QWidget* toolbox = CreateToolbox(nullptr)) {
+        QMdiSubWindow* child = frame->AddChildWindow(toolbox, toolbox->windowTitle());
+        child->adjustSize();
+        child->show();
+    }
+    LayoutChildWindows(frame);
+    UpdateMenuAndTitle();
+    return frame;
+}
+
+void RefreshViews(bool erase) {
+    // A GL view paints every pixel of its area, so erasing needs nothing of its own.
+    (void)erase;
+    QWidget* views[] = {static_cast<QWidget*>(hPreviewWnd), static_cast<QWidget*>(hTopWnd)};
+    for (QWidget* view : views)
+        if (view) view->update();
+    for (QWidget* view : views)
+        if (view) view->repaint();
+}
 
 namespace {
-QByteArray statusText;
+// Defines the library's textures in the context of `view`.
+void UploadTexturesInto(QOpenGLWidget* view, const char* callText) {
+    if (!view || !view->context()) return;
+    view->makeCurrent();
+    GL_CHECK(GL_SOURCE_SHELL, callText);
+    UploadTextures();
+    view->doneCurrent();
+}
+}  // namespace
+
+void RefreshAfterLoad() {
+    UploadTexturesInto(static_cast<QOpenGLWidget*>(hPreviewWnd), "wglMakeCurrent (htmpdc, hPreviewOGL)");
+    UploadTexturesInto(static_cast<QOpenGLWidget*>(hTextureWnd), "wglMakeCurrent (htmpdc, hTextureOGL)");
+    BrowserReinit();
+    BrowserScrollOffset = 0;
+    ComputeVertexLighting();
+    QWidget* windows[] = {static_cast<QWidget*>(hMainWnd), static_cast<QWidget*>(hPreviewWnd),
+                          static_cast<QWidget*>(hTopWnd), static_cast<QWidget*>(hTextureWnd)};
+    for (QWidget* window : windows)
+        if (window) window->update();
+    for (QWidget* window : windows)
+        if (window) window->repaint();
+    UpdateMenuAndTitle();
 }
 
-void RefreshViews(bool) {}
-void UpdateMenuAndTitle() {}
 void SetStatusText(const char* text) {
-    statusText = text;
-    if (hStatusWnd) hStatusWnd->showMessage(QString::fromLocal8Bit(text));
+    statusText = text ? text : "";
+    if (statusLabel) {
+        statusLabel->setText(QString::fromLocal8Bit(statusText));
+        statusLabel->update();
+    }
 }
+
 const char* StatusText() { return statusText.constData(); }
-void RefreshAfterLoad() {}

@@ -1,0 +1,18 @@
+// bitmaps.h — the editor's pictures, drawn in code: the frame's stone tile, the
+// OpenGL logo of the information dialog, the maker's banner and the window icon.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+constexpr int STONE_SIZE = 80;      // the stone tile is 80 x 80 pixels
+constexpr int STONE_ROW_STEP = 79;  // tile rows overlap by one pixel row
+
+// 80 x 80, 256-colour grey stone-tile pattern.
+QImage StoneBitmap();
+// 100 x 51, 256 colours.
+QImage OpenGlLogoBitmap();
+// 200 x 35, 16 colours.
+QImage BannerBitmap();
+// The window icon (also shown twice in the "Loading Map" window).
+QIcon EditorIcon();

@@ -1,0 +1,98 @@
+// file_choosers.cpp — the file choosers for maps and textures, and the Open, Save
+// and Import commands that use them.
+#include "shell/file_choosers.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "document/host.h"
+#include "document/map_file.h"
+#include "shell/app_globals.h"
+#include "shell/load_progress.h"
+#include "shell/main_frame.h"
+#include "shell/menu_commands.h"
+
+FileChooserFn RunFileChooser = RunFileDialog;
+
+namespace {
+std::string lastImportedTexture;  // the import chooser's starting file
+}
+
+QString RunFileDialog(const FileChooserRequest& request) {
+    QFileDialog dialog(request.owner, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+std::string ChooseMapFile(QWidget* owner, const char* title, int mode) {
+    FileChooserRequest request{owner,
+                               QString::fromLatin1(title),
+                               {"Map files (*.map)", "All Files (*.*)"},
+                               "map",
+                               mode == CHOOSE_SAVE,
+                               false,
+                               QString()};
+    QString path = RunFileChooser(request);
+    if (path.isEmpty()) return std::string();
+    // A typed name without an extension gets the default one, whatever chooser ran.
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith('.')) path += ".map";
+    return path.toStdString();
+}
+
+void ImportTexture() {
+    FileChooserRequest request{static_cast<QWidget*>(hMainWnd),
+                               "Open",
+                               {"Tim files (*.tim)", "All Files (*.*)"},
+                               "tim",
+                               false,
+                               true,
+                               QString::fromStdString(lastImportedTexture)};
+    QString path = RunFileChooser(request);
+    if (path.isEmpty()) {
+        HostMessageBox("Error in Common Control", nullptr, true, ICON_NONE, BUTTONS_OK);
+        return;
+    }
+    lastImportedTexture = path.toStdString();
+    // The file is only opened and closed: a texture joins the library by being put
+    // into the texture directory, where the next scan finds it.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) file.close();
+}
+
+const std::string& LastImportedTexture() { return lastImportedTexture; }
+
+void OpenMapCommand() {
+    std::string path = ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
+    if (path.empty()) return;
+    QFile probe(QString::fromStdString(path));
+    if (!probe.open(QIODevice::ReadOnly)) {
+        std::string text = "The map file \"" + path + "\" could not be opened:\n" + probe.errorString().toStdString();
+        HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
+    } else {
+        probe.close();
+        LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
+        progress.Open();
+        LoadMap(path.c_str(), LoadProgressStep, &progress);
+    }
+    // The views follow the document whether or not the load was refused.
+    RefreshAfterLoad();
+}
+
+void SaveMapCommand() {
+    std::string path = ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Save Map in Internal Format", CHOOSE_SAVE);
+    if (path.empty()) return;
+    std::string error;
+    if (!SaveMap(path.c_str(), &error)) {
+        std::string text = "The map could not be saved to \"" + path + "\".\n" + error +
+                           "\nThe map is still open in the editor; choose another place to save it.";
+        HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
+    }
+}

@@ -1,0 +1,40 @@
+// file_choosers.h — the map and texture file choosers, behind a seam that tests
+// replace, and the File > Open, File > Save and Texture > Import commands.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+class QWidget;
+
+constexpr int CHOOSE_SAVE = 1;  // ChooseMapFile mode: save chooser
+constexpr int CHOOSE_OPEN = 2;  // ChooseMapFile mode: open chooser
+
+// What a file chooser is asked to show.
+struct FileChooserRequest {
+    QWidget* owner;
+    QString title;
+    QStringList filters;    // "Name (*.ext)" entries, the first selected
+    QString defaultSuffix;  // appended to a typed name without extension
+    bool save;              // save chooser (no question before replacing a file)
+    bool mustExist;         // the chosen file must exist
+    QString initialPath;    // file name the chooser starts with
+};
+
+// Runs a chooser and returns the chosen path, or "" when the user cancelled.
+using FileChooserFn = QString (*)(const FileChooserRequest& request);
+// The chooser every command uses; tests put their own here.
+extern FileChooserFn RunFileChooser;
+// The real chooser, a QFileDialog.
+QString RunFileDialog(const FileChooserRequest& request);
+
+// The map chooser: "Map files" / "All Files", default extension "map"; mode
+// CHOOSE_SAVE or CHOOSE_OPEN. Returns the path, or "" when cancelled.
+std::string ChooseMapFile(QWidget* owner, const char* title, int mode);
+
+// Texture > Import: the user chooses a TIM file, which is opened and closed again;
+// the texture library does not change. A cancelled chooser is reported.
+void ImportTexture();
+// The file the import chooser chose last (its next starting file).
+const std::string& LastImportedTexture();

@@ -1,0 +1,172 @@
+// info_dialogs.cpp — "OpenGL Information" (vendor, renderer, version, extensions)
+// and "About" (banner and credits).
+#include "shell/info_dialogs.h"
+
+#include <GL/gl.h>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "preview/preview_widget.h"
+#include "shell/app_globals.h"
+#include "shell/bitmaps.h"
+#include "shell/main_frame.h"
+
+DialogUnits::DialogUnits(const QFont& font) {
+    QFontMetrics metrics(font);
+    int alphabet = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    baseX = (alphabet / 26 + 1) / 2;
+    baseY = metrics.height();
+}
+
+QRect DialogUnits::Rect(int x, int y, int w, int h) const {
+    return QRect(QPoint(x * baseX / 4, y * baseY / 8), Size(w, h));
+}
+
+QSize DialogUnits::Size(int w, int h) const { return QSize(w * baseX / 4, h * baseY / 8); }
+
+InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(QFont("MS Sans Serif", 8));
+}
+
+void InfoDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+QPoint CentredPosition(QPoint dialogPos, QSize clientSize, QSize dialogSize) {
+    return QPoint(dialogPos.x() + (clientSize.width() - dialogSize.width()) / 2,
+                  dialogPos.y() + (clientSize.height() - dialogSize.height()) / 2);
+}
+
+void CentreOverFrame(QWidget* dialog) {
+    QRect client = FrameClientRect();
+    QRect outer = dialog->frameGeometry();
+    dialog->move(CentredPosition(outer.topLeft(), client.size(), outer.size()));
+    dialog->repaint();
+}
+
+namespace {
+
+// An OK button that destroys its dialog.
+QPushButton* AddOkButton(InfoDialog* dialog, const QRect& rect) {
+    QPushButton* ok = new QPushButton("OK", dialog);
+    ok->setObjectName("ok");
+    ok->setGeometry(rect);
+    ok->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] {
+        dialog->hide();
+        dialog->deleteLater();
+    });
+    return ok;
+}
+
+QLabel* AddLabel(QWidget* parent, const char* text, const QRect& rect) {
+    QLabel* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(rect);
+    return label;
+}
+
+QLabel* AddPicture(QWidget* parent, const QImage& image, QPoint at) {
+    QLabel* picture = new QLabel(parent);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(QRect(at, image.size()));
+    return picture;
+}
+
+QLineEdit* AddStringField(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
+    QLineEdit* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setGeometry(rect);
+    field->setCursorPosition(0);
+    return field;
+}
+
+// The string `name` of the GL context current now, or "" when none is current.
+QString GlString(GLenum name) {
+    if (!QOpenGLContext::currentContext()) return QString();
+    const GLubyte* text = glGetString(name);
+    return text ? QString::fromLatin1(reinterpret_cast<const char*>(text)) : QString();
+}
+
+// Opens the dialog at the top-left corner of the frame's client area, as a new
+// window owned by the frame stands, and centres it from there.
+void ShowCentred(InfoDialog* dialog) {
+    dialog->move(FrameClientRect().topLeft());
+    dialog->show();
+    CentreOverFrame(dialog);
+}
+
+}  // namespace
+
+InfoDialog* ShowGlInfoDialog(QWidget* owner) {
+    auto* dialog = new InfoDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    dialog->setWindowTitle("OpenGL Information");
+    DialogUnits du(dialog->font());
+    dialog->setFixedSize(du.Size(185, 204));
+
+    // The strings come from the context current now; with none current, the
+    // preview's context is made current so the dialog names the editor's renderer.
+    QOpenGLWidget* preview = static_cast<QOpenGLWidget*>(hPreviewWnd);
+    if (!QOpenGLContext::currentContext() && preview && preview->context()) preview->makeCurrent();
+    QString vendor = GlString(GL_VENDOR);
+    QString renderer = GlString(GL_RENDERER);
+    QString version = GlString(GL_VERSION);
+    QString extensions = GlString(GL_EXTENSIONS);
+
+    auto* group = new QGroupBox("OpenGL Vendor Information", dialog);
+    group->setGeometry(du.Rect(7, 53, 170, 144));
+    group->lower();
+    AddPicture(dialog, OpenGlLogoBitmap(), du.Rect(59, 7, 69, 34).topLeft());
+    AddLabel(dialog, "Vendor", du.Rect(14, 78, 54, 12));
+    AddLabel(dialog, "Renderer", du.Rect(16, 99, 52, 8));
+    AddLabel(dialog, "Version", du.Rect(16, 120, 53, 10));
+    AddLabel(dialog, "GL Extensions", du.Rect(14, 139, 49, 10));
+    AddStringField(dialog, "vendor", vendor, du.Rect(68, 78, 96, 12));
+    AddStringField(dialog, "renderer", renderer, du.Rect(69, 98, 96, 12));
+    AddStringField(dialog, "version", version, du.Rect(69, 118, 96, 12));
+    auto* extensionField = new QPlainTextEdit(extensions, dialog);
+    extensionField->setObjectName("extensions");
+    extensionField->setReadOnly(true);
+    extensionField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    extensionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    extensionField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    extensionField->setGeometry(du.Rect(69, 138, 96, 31));
+    AddOkButton(dialog, du.Rect(114, 175, 50, 14));
+
+    ShowCentred(dialog);
+    return dialog;
+}
+
+InfoDialog* ShowAboutDialog(QWidget* owner) {
+    auto* dialog = new InfoDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setWindowTitle("About");
+    DialogUnits du(dialog->font());
+    dialog->setFixedSize(du.Size(195, 117));
+    AddPicture(dialog, BannerBitmap(), du.Rect(17, 7, 157, 42).topLeft());
+    QLabel* credits = AddLabel(dialog,
+                               "Tarnwick\n"
+                               "Map Edit - level editor\n"
+                               "(c) 1998 the Tarnwick tools team",
+                               du.Rect(17, 57, 157, 28));
+    credits->setObjectName("credits");
+    AddOkButton(dialog, du.Rect(66, 92, 54, 13));
+    ShowCentred(dialog);
+    return dialog;
+}

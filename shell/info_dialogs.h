@@ -1,0 +1,41 @@
+// info_dialogs.h — the modeless "OpenGL Information" and "About" dialogs, centred
+// over the frame, closed only by their OK button.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QFont;
+
+// Converts dialog units to pixels with a font's base units.
+struct DialogUnits {
+    int baseX;  // average character width
+    int baseY;  // character height
+    explicit DialogUnits(const QFont& font);
+    QRect Rect(int x, int y, int w, int h) const;
+    QSize Size(int w, int h) const;
+};
+
+// A dialog that only its OK button closes: the close box, Escape and Enter do nothing.
+class InfoDialog : public QDialog {
+    Q_OBJECT
+public:
+    InfoDialog(QWidget* owner, Qt::WindowFlags flags);
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Where CentreOverFrame moves a dialog standing at `dialogPos` with outer size
+// `dialogSize` over a client area of size `clientSize` (halves truncated toward zero).
+QPoint CentredPosition(QPoint dialogPos, QSize clientSize, QSize dialogSize);
+// Moves `dialog` from its position by half the difference between the frame's client
+// size and its own outer size.
+void CentreOverFrame(QWidget* dialog);
+
+// Each call opens another instance; returns it.
+InfoDialog* ShowGlInfoDialog(QWidget* owner);
+InfoDialog* ShowAboutDialog(QWidget* owner);

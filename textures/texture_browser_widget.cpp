@@ -1,18 +1,292 @@
-// texture_browser_widget.cpp — the texture browser window (placeholder).
+// texture_browser_widget.cpp — the texture browser window.
 #include "textures/texture_browser_widget.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/gl_support.h"
+#include "shell/main_frame.h"
+#include "textures/current_texture.h"
+#include "textures/texture_assign.h"
+#include "textures/texture_browser_logic.h"
+#include "textures/texture_library.h"
+#include "textures/texture_preview_widget.h"
 
-int BrowserScrollOffset = 0;
+namespace {
 
-TextureBrowserWidget::TextureBrowserWidget(QWidget* parent) : QOpenGLWidget(parent) {
+// Defines one slot as a GL texture under its TexId in the current context.
+void DefineTexture(const TextureSlot* tp) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, tp->TexId);
+    GL_CHECK(GL_SOURCE_TEXTURE, "glBindTexture (GL_TEXTURE_2D, tp->TexId)");
+    // A slot whose size claims more pixels than its bitmap holds is not handed to GL.
+    long long pixels = static_cast<long long>(tp->p.w) * tp->p.h;
+    if (tp->p.w >= 0 && tp->p.h >= 0 && pixels * 3 <= static_cast<long long>(sizeof tp->bitmap)) {
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, tp->p.w, tp->p.h, 0, GL_RGB, GL_UNSIGNED_BYTE, tp->bitmap);
+        GL_CHECK(GL_SOURCE_TEXTURE,
+                 "glTexImage2D (GL_TEXTURE_2D, 0, 3, tp->p.w, tp->p.h , 0, GL_RGB, GL_UNSIGNED_BYTE, "
+                 "tp->bitmap);");
+    }
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+}
+
+// One thumbnail's quad at its place in the strip, texture coordinates included.
+void DrawThumbnailQuad(const TextureSlot& tp, GLenum mode) {
+    float y = static_cast<float>(tp.BrowserY + BrowserScrollOffset);
+    float w = tp.p.w, h = tp.p.h;
+    glBegin(mode);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, y);
+    glTexCoord2f(1, 0);
+    glVertex2f(w, y);
+    glTexCoord2f(1, 1);
+    glVertex2f(w, y + h);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, y + h);
+    glEnd();
+}
+
+// The chosen texture, or nullptr when none is chosen or its slot is not filled.
+const TextureSlot* ChosenTexture() {
+    if (CurrentTexture < 0 || CurrentTexture >= TextureCount || CurrentTexture >= MAX_TEXTURES) return nullptr;
+    return &Textures[CurrentTexture];
+}
+
+BrowserScrollCode ScrollCodeFor(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SCROLL_LINE_UP;
+    case QAbstractSlider::SliderSingleStepAdd: return SCROLL_LINE_DOWN;
+    case QAbstractSlider::SliderPageStepSub: return SCROLL_PAGE_UP;
+    case QAbstractSlider::SliderPageStepAdd: return SCROLL_PAGE_DOWN;
+    case QAbstractSlider::SliderMove: return SCROLL_THUMB;
+    case QAbstractSlider::SliderToMinimum: return SCROLL_TOP;
+    case QAbstractSlider::SliderToMaximum: return SCROLL_BOTTOM;
+    default: return SCROLL_OTHER;
+    }
+}
+
+}  // namespace
+
+TextureBrowserWidget::TextureBrowserWidget(QWidget* parent)
+    : QOpenGLWidget(parent), scrollBar_(new QScrollBar(Qt::Vertical)) {
     setFormat(SetupPixelFormat());
+    scrollBar_->setRange(0, BROWSER_SCROLL_MAX);
+    scrollBar_->setSingleStep(1);
+    scrollBar_->setPageStep(BROWSER_SCROLL_PAGE);
+    connect(scrollBar_, &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(action); });
+    connect(scrollBar_, &QAbstractSlider::valueChanged, this, [this](int value) {
+        SetBrowserScrollPos(value);
+        update();
+    });
+    Reinit();
+}
+
+TextureBrowserWidget::~TextureBrowserWidget() {
+    delete popup_;
+    if (!scrollBar_->parent()) delete scrollBar_;
+    if (hTextureWnd == this) hTextureWnd = nullptr;
+}
+
+void TextureBrowserWidget::Reinit() {
+    LayoutBrowser();
+    if (isValid()) {
+        makeCurrent();
+        DefineTexturesAndProjection();
+    }
+    scrollBar_->setRange(0, BROWSER_SCROLL_MAX);
+    scrollBar_->setValue(0);
+    SetBrowserScrollPos(0);
+    update();
+}
+
+// Defines every filled slot in this context and sets the strip's projection.
+void TextureBrowserWidget::DefineTexturesAndProjection() {
+    GL_CHECK(GL_SOURCE_TEXTURE, "wglMakeCurrent (hDC, hTextureOGL)");
+    SetProjection();
+    GL_CHECK(GL_SOURCE_TEXTURE, "glViewport (rect.left, rect.top, rect.right, rect.bottom)");
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) DefineTexture(&Textures[i]);
+    glEnable(GL_TEXTURE_2D);
+    GL_CHECK(GL_SOURCE_TEXTURE, "glEnable(GL_TEXTURE_2D)");
+    glFinish();
+    GL_CHECK(GL_SOURCE_TEXTURE, "glFinish()");
+}
+
+// 256 browser units across the client area, y growing downwards; viewport the client.
+// The projection follows every size change so that thumbnails are never stretched.
+void TextureBrowserWidget::SetProjection() {
+    const qreal ratio = devicePixelRatioF();
+    const int w = static_cast<int>(width() * ratio), h = static_cast<int>(height() * ratio);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, BROWSER_UNITS_ACROSS, BrowserProjectionBottom(w, h), 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, w, h);
+}
+
+void TextureBrowserWidget::initializeGL() { DefineTexturesAndProjection(); }
+
+void TextureBrowserWidget::resizeGL(int, int) {
+    SetProjection();
+    GL_CHECK(GL_SOURCE_TEXTURE, "glViewport (r.left, r.top, r.right, r.bottom)");
+    update();
+}
+
+void TextureBrowserWidget::paintGL() {
+    SetProjection();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL_CHECK(GL_SOURCE_TEXTURE, "glClear(GL_COLOR_BUFFER_BIT)");
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) {
+        const TextureSlot* tp = &Textures[i];
+        glBindTexture(GL_TEXTURE_2D, tp->TexId);
+        GL_CHECK(GL_SOURCE_TEXTURE, "glBindTexture (GL_TEXTURE_2D, tp->TexId)");
+        glEnable(GL_TEXTURE_2D);
+        GL_CHECK(GL_SOURCE_TEXTURE, "glEnable(GL_TEXTURE_2D)");
+        glColor3f(1, 1, 1);
+        GL_CHECK(GL_SOURCE_TEXTURE, "glColor3f(1,1,1)");
+        DrawThumbnailQuad(*tp, GL_QUADS);
+        glLineWidth(3);
+        glColor3f(1.0, 0, 0);
+        GL_CHECK(GL_SOURCE_TEXTURE, "glColor3f(1.0,0,0)");
+        glDisable(GL_TEXTURE_2D);
+        GL_CHECK(GL_SOURCE_TEXTURE, "glDisable(GL_TEXTURE_2D)");
+        if (i == CurrentTexture) DrawThumbnailQuad(*tp, GL_LINE_LOOP);
+    }
+}
+
+int TextureBrowserWidget::PickTexture(int x, int y) {
+    makeCurrent();
+    SetProjection();
+    glDisable(GL_TEXTURE_2D);
+    GL_CHECK(GL_SOURCE_TEXTURE, "glDisable(GL_TEXTURE_2D)");
+    // Flat colours only, so the colour read back is the colour written.
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glShadeModel(GL_FLAT);
+    glDepthFunc(GL_LESS);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) {
+        PickColour colour = TexturePickColour(i);
+        glColor3ub(colour.red, colour.green, colour.blue);
+        DrawThumbnailQuad(Textures[i], GL_QUADS);
+    }
+    PickColour read{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RED, GL_UNSIGNED_BYTE, &read.red);
+    glReadPixels(x, y, 1, 1, GL_GREEN, GL_UNSIGNED_BYTE, &read.green);
+    glReadPixels(x, y, 1, 1, GL_BLUE, GL_UNSIGNED_BYTE, &read.blue);
+    glEnable(GL_DITHER);
+    glShadeModel(GL_SMOOTH);
+    return TextureFromPickColour(read);
+}
+
+// A click: the texture under the mouse becomes the current one (none on the
+// background), the status line shows its details and the browser repaints at once.
+void TextureBrowserWidget::SelectAt(const QPointF& position) {
+    const qreal ratio = devicePixelRatioF();
+    const int x = static_cast<int>(position.x() * ratio);
+    const int y = static_cast<int>(height() * ratio) - 1 - static_cast<int>(position.y() * ratio);
+    CurrentTexture = PickTexture(x, y);
+    SetStatusText(TextureStatusText(CurrentTexture).c_str());
+    repaint();
+}
+
+void TextureBrowserWidget::OpenPreviewPopup() {
+    const TextureSlot* tp = ChosenTexture();
+    if (!tp) return;
+    QScreen* display = screen();
+    QRect area = display ? display->geometry() : QRect(0, 0, 1024, 768);
+    PopupRect rect = TexturePreviewRect(area.width(), area.height(), tp->p.w, tp->p.h);
+    delete popup_;
+    QWidget* owner = hMainWnd ? static_cast<QWidget*>(hMainWnd) : window();
+    popup_ = new TexturePreviewWidget(owner);
+    popup_->setGeometry(area.x() + rect.left, area.y() + rect.top, rect.width, rect.height);
+    popup_->show();
+    popup_->update();
+    makeCurrent();
+}
+
+void TextureBrowserWidget::ClosePreviewPopup() {
+    if (popup_) {
+        delete popup_;
+        popup_ = nullptr;
+    }
+    repaint();
+    makeCurrent();
+    RefreshViews(true);
+    UpdateMenuAndTitle();
+}
+
+void TextureBrowserWidget::OnScrollAction(int action) {
+    BrowserScrollCode code = ScrollCodeFor(action);
+    scrollBar_->setSliderPosition(BrowserScrollStep(BrowserScrollPos, code, scrollBar_->sliderPosition()));
+}
+
+void TextureBrowserWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        SelectAt(event->position());
+    } else if (event->button() == Qt::RightButton) {
+        SelectAt(event->position());
+        OpenPreviewPopup();
+    }
+}
+
+void TextureBrowserWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first press of a left double-click has already chosen the texture.
+    if (event->button() == Qt::LeftButton)
+        AssignCurrentTexture(event->modifiers() & Qt::ShiftModifier);
+    else
+        mousePressEvent(event);
+}
+
+void TextureBrowserWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) ClosePreviewPopup();
+}
+
+void TextureBrowserWidget::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(scrollBar_, event); }
+
+void AssignCurrentTexture(bool span) {
+    const TextureSlot* tp = ChosenTexture();
+    if (!tp) return;
+    AssignTexture(tp->TexId, span);
+    if (hTextureWnd) hTextureWnd->repaint();
+    if (hPreviewWnd) hPreviewWnd->repaint();
+    UpdateMenuAndTitle();
 }
 
 QWidget* CreateTextureBrowser(QWidget* parent) {
-    hTextureWnd = new TextureBrowserWidget(parent);
-    return hTextureWnd;
+    auto* column = new QWidget(parent);
+    auto* layout = new QHBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    hTextureWnd = new TextureBrowserWidget(column);
+    layout->addWidget(hTextureWnd, 1);
+    layout->addWidget(hTextureWnd->ScrollBar());
+    return column;
 }
 
-void BrowserReinit() {}
+void BrowserReinit() {
+    if (hTextureWnd)
+        hTextureWnd->Reinit();
+    else
+        LayoutBrowser();
+}

@@ -1,10 +1,51 @@
-// texture_browser_widget.h — the texture browser window.
+// texture_browser_widget.h — the texture browser window: a strip of thumbnails of
+// every library texture with its scroll bar, picking by colour codes, the
+// double-click assignment and the enlarged preview while the right button is held.
 #pragma once
 
 #include <QOpenGLWidget>
+
+class QScrollBar;
+class TexturePreviewWidget;
 
 class TextureBrowserWidget : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit TextureBrowserWidget(QWidget* parent = nullptr);
+    ~TextureBrowserWidget() override;
+
+    // The vertical scroll bar beside the thumbnails (range 0..100).
+    QScrollBar* ScrollBar() const { return scrollBar_; }
+    // The popup showing CurrentTexture enlarged, while the right button is held.
+    TexturePreviewWidget* PreviewPopup() const { return popup_; }
+
+    // New layout, projection and textures in this widget's context; scroll to the top.
+    void Reinit();
+    // The slot drawn at (x, y) in GL window coordinates (y from the bottom), or -1.
+    int PickTexture(int x, int y);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void DefineTexturesAndProjection();
+    void SetProjection();
+    void SelectAt(const QPointF& position);
+    void OpenPreviewPopup();
+    void ClosePreviewPopup();
+    void OnScrollAction(int action);
+
+    QScrollBar* scrollBar_;
+    TexturePreviewWidget* popup_ = nullptr;
 };
+
+// The left double-click: puts CurrentTexture on the selected polygons (spanning them
+// when span is set), then repaints the browser and the preview and updates the title.
+// Does nothing when no texture is chosen.
+void AssignCurrentTexture(bool span);

@@ -1,0 +1,83 @@
+// texture_browser_logic.cpp — the texture browser's arithmetic (layout, scrolling,
+// pick colours, status text, popup size).
+#include "textures/texture_browser_logic.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/app_globals.h"
+#include "textures/texture_library.h"
+
+int BrowserScrollPos = 0;
+int BrowserScrollOffset = 0;
+
+int LayoutBrowser() {
+    int total = 0;
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) {
+        Textures[i].BrowserY = total;
+        total += Textures[i].p.h;
+    }
+    return total;
+}
+
+int BrowserProjectionBottom(int width, int height) {
+    if (width <= 0 || height <= 0) return 1;
+    int bottom = static_cast<int>(static_cast<double>(height) / width * BROWSER_UNITS_ACROSS);
+    return bottom < 1 ? 1 : bottom;
+}
+
+int BrowserScrollStep(int pos, BrowserScrollCode code, int thumbPos) {
+    switch (code) {
+    case SCROLL_LINE_UP: pos -= 1; break;
+    case SCROLL_LINE_DOWN: pos += 1; break;
+    case SCROLL_PAGE_UP: pos -= BROWSER_SCROLL_PAGE; break;
+    case SCROLL_PAGE_DOWN: pos += BROWSER_SCROLL_PAGE; break;
+    case SCROLL_THUMB: pos = thumbPos; break;
+    case SCROLL_TOP: pos = 0; break;
+    case SCROLL_BOTTOM: pos = BROWSER_SCROLL_MAX; break;
+    case SCROLL_OTHER: break;
+    }
+    if (pos <= 0) return 0;
+    if (pos >= BROWSER_SCROLL_MAX) return BROWSER_SCROLL_MAX;
+    return pos;
+}
+
+void SetBrowserScrollPos(int pos) {
+    BrowserScrollPos = BrowserScrollStep(pos, SCROLL_OTHER, pos);
+    BrowserScrollOffset = -BROWSER_SCROLL_UNITS * BrowserScrollPos;
+}
+
+PickColour TexturePickColour(int slot) {
+    unsigned n = static_cast<unsigned>(slot + 1);
+    return PickColour{static_cast<uint8_t>((n >> 16) & 0xFF), static_cast<uint8_t>((n >> 8) & 0xFF),
+                      static_cast<uint8_t>(n & 0xFF)};
+}
+
+int TextureFromPickColour(PickColour colour) {
+    int n = colour.red * 65536 + colour.green * 256 + colour.blue;
+    if (n == 0 || n > TextureCount || n > MAX_TEXTURES) return -1;
+    return n - 1;
+}
+
+std::string TextureStatusText(int slot) {
+    if (slot < 0 || slot >= TextureCount || slot >= MAX_TEXTURES) return "No texture selected";
+    static const char* const depths[4] = {" 4 Bit Image", " 8 Bit Image", " 16 Bit Image",
+                                          " - Unknown Colour Depth -"};
+    const TextureSlot& tp = Textures[slot];
+    char text[256];
+    std::snprintf(text, sizeof text, "Size(%d, %d), pos(%d,%d)%s             Selected texture : %.*s",
+                  tp.p.w, tp.p.h, tp.p.x, tp.p.y, depths[tp.TimFlags & 3],
+                  static_cast<int>(strnlen(tp.FileName, sizeof tp.FileName)), tp.FileName);
+    return text;
+}
+
+PopupRect TexturePreviewRect(int screenWidth, int screenHeight, int textureWidth, int textureHeight) {
+    // Integer arithmetic truncates exactly where a floating-point quotient such as
+    // 1024 / 320 would not be representable.
+    PopupRect rect;
+    rect.width = static_cast<int>(static_cast<long long>(screenWidth) * textureWidth / 320);
+    rect.height = static_cast<int>(static_cast<long long>(screenHeight) * textureHeight / 256);
+    rect.left = (screenWidth - rect.width) / 2;
+    rect.top = (screenHeight - rect.height) / 2;
+    return rect;
+}

@@ -17,7 +17,9 @@
 
 namespace {
 
-void Fail(const std::string& message) { std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str()); }
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str());
+}
 
 // Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
 // every polygon's texture found again by name. A refused file has already said why.
@@ -28,7 +30,7 @@ bool LoadForCommand(const std::string& mapPath) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int RunExport(const std::string& mapPath, const std::string& outPath) {
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
@@ -62,8 +64,8 @@ int RunInfo(const std::string& mapPath) {
     }
     // The frame's title for this map; nothing is selected after loading.
     std::printf("Polys[%d] Sides[%d] Selected[%d] Textured[%d] Total[%d] Entities[%d] SideVerts[%d]\n",
-                doc.numFloors, doc.numWalls, doc.numSelected, -1, doc.numFloors + doc.numWalls, doc.numEntities,
-                doc.numSideVertices);
+                doc.numFloors, doc.numWalls, doc.numSelected, -1, doc.numFloors + doc.numWalls,
+                doc.numEntities, doc.numSideVertices);
     std::printf("Format version %d\n", doc.formatVersion);
     std::printf("Texture directory %s\n", TextureDirectory);
     for (const std::string& name : UsedTextureNames(bytes))

@@ -15,11 +15,12 @@ constexpr const char* STATISTICS_REFUSED_CAPTION = "Could not export to PSX.  Un
 // The text without its trailing line ends, then one.
 void PrintTrimmed(FILE* to, const char* text) {
     std::string s = text ? text : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     std::fprintf(to, "%s\n", s.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int CliHost::MessageBox(const char* text, const char* caption, bool, HostIcon, HostButtons buttons) {
     if (caption && std::strcmp(caption, STATISTICS_GO_CAPTION) == 0) {

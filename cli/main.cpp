@@ -50,7 +50,7 @@ const Command COMMANDS[] = {
     {"tim2png", 2, [](const std::vector<std::string>& a) { return RunTim2Png(a[0], a[1]); }},
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     CliHost host;

@@ -10,8 +10,8 @@
 std::vector<std::string> UsedTextureNames(const std::vector<uint8_t>& mapFile) {
     // The names follow every record and value of the file.
     size_t offset = MAP_HEADER_SIZE + 4 + MAP_VERTEX_IMAGE_SIZE * doc.numVertices + 4 +
-                    MAP_POLYGON_IMAGE_SIZE * doc.numFloors + 4 + MAP_VERTEX_IMAGE_SIZE * doc.numSideVertices + 4 +
-                    MAP_POLYGON_IMAGE_SIZE * doc.numWalls + 8 + 8 + 4 + 4 + 8 + 4 +
+                    MAP_POLYGON_IMAGE_SIZE * doc.numFloors + 4 + MAP_VERTEX_IMAGE_SIZE * doc.numSideVertices +
+                    4 + MAP_POLYGON_IMAGE_SIZE * doc.numWalls + 8 + 8 + 4 + 4 + 8 + 4 +
                     MAP_ENTITY_IMAGE_SIZE * doc.numEntities;
     std::vector<std::string> names;
     ByteReader in(mapFile.data(), mapFile.size());

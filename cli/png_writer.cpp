@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr size_t MAX_STORED_BLOCK = 65535;  // a stored deflate block holds at most this many bytes
+constexpr size_t MAX_STORED_BLOCK = 65535; // a stored deflate block holds at most this many bytes
 
 void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v >> 24));
@@ -25,12 +25,12 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 
 // A zlib stream holding `raw` in stored blocks.
 std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> z = {0x78, 0x01};  // deflate, 32K window, no dictionary; 0x7801 % 31 == 0
+    std::vector<uint8_t> z = {0x78, 0x01}; // deflate, 32K window, no dictionary; 0x7801 % 31 == 0
     size_t pos = 0;
     do {
         size_t n = std::min(MAX_STORED_BLOCK, raw.size() - pos);
         bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
+        z.push_back(last ? 1 : 0); // BFINAL, BTYPE 00 (stored)
         z.push_back(static_cast<uint8_t>(n));
         z.push_back(static_cast<uint8_t>(n >> 8));
         z.push_back(static_cast<uint8_t>(~n));
@@ -42,7 +42,7 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
     return z;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t Crc32(const uint8_t* data, size_t size) {
     static uint32_t table[256];
@@ -50,13 +50,15 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     if (!ready) {
         for (uint32_t n = 0; n < 256; n++) {
             uint32_t c = n;
-            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; k++)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             table[n] = c;
         }
         ready = true;
     }
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; i++) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    for (size_t i = 0; i < size; i++)
+        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -75,11 +77,11 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb) {
     std::vector<uint8_t> header;
     PutU32BigEndian(header, static_cast<uint32_t>(width));
     PutU32BigEndian(header, static_cast<uint32_t>(height));
-    header.push_back(8);  // bits per channel
-    header.push_back(2);  // colour type: RGB
-    header.push_back(0);  // compression: deflate
-    header.push_back(0);  // filter method
-    header.push_back(0);  // no interlace
+    header.push_back(8); // bits per channel
+    header.push_back(2); // colour type: RGB
+    header.push_back(0); // compression: deflate
+    header.push_back(0); // filter method
+    header.push_back(0); // no interlace
     PutChunk(png, "IHDR", header);
 
     // Each row starts with its filter type, 0 (none).

@@ -45,7 +45,7 @@ bool ReadSettingsFile(const std::string& path, std::string& value) {
     return TexturePathFromSettingsText(text.str(), value);
 }
 
-}  // namespace
+} // namespace
 
 bool TexturePathFromSettingsText(const std::string& text, std::string& value) {
     std::istringstream lines(text);

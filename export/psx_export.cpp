@@ -49,9 +49,10 @@ bool CheckTexturesInLibrary() {
     for (int f = 0; f < doc.numFloors; f++) {
         int32_t id = doc.floors[f].TexId;
         if (id < 0 || id >= TextureCount) {
-            std::snprintf(text, sizeof text,
-                          "Floor %d uses texture %d, which is not in the texture library.\nNothing was written.",
-                          f, static_cast<int>(id));
+            std::snprintf(
+                text, sizeof text,
+                "Floor %d uses texture %d, which is not in the texture library.\nNothing was written.", f,
+                static_cast<int>(id));
             Refuse(text);
             return false;
         }
@@ -60,9 +61,10 @@ bool CheckTexturesInLibrary() {
     for (int w = 0; w < doc.numWalls; w++) {
         int32_t id = walls[w].TexId;
         if (id < 0 || id >= TextureCount) {
-            std::snprintf(text, sizeof text,
-                          "Wall %d uses texture %d, which is not in the texture library.\nNothing was written.",
-                          w, static_cast<int>(id));
+            std::snprintf(
+                text, sizeof text,
+                "Wall %d uses texture %d, which is not in the texture library.\nNothing was written.", w,
+                static_cast<int>(id));
             Refuse(text);
             return false;
         }
@@ -88,7 +90,7 @@ void WriteEntities(ByteWriter& out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string ExportDetailsText() {
     long texturedFloors = 0, untexturedFloors = 0;
@@ -166,7 +168,7 @@ void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVer
     static const int quadOrder[4] = {3, 2, 0, 1};
     static const int triangleOrder[3] = {2, 1, 0};
     record.flags = PSX_FLAG_TEXTURED;
-    if (polygon.TexId < 0 || polygon.TexId >= MAX_TEXTURES) return;  // the export checks this first
+    if (polygon.TexId < 0 || polygon.TexId >= MAX_TEXTURES) return; // the export checks this first
     const TextureSlot& s = Textures[polygon.TexId];
 
     const int* order = polygon.vertexCount == 3 ? triangleOrder : quadOrder;
@@ -180,10 +182,18 @@ void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVer
     record.textureY = s.p.y;
 
     switch (s.TimFlags & 3) {
-    case 0: record.flags |= PSX_FLAG_DEPTH_4BIT; break;
-    case 1: record.flags |= PSX_FLAG_DEPTH_8BIT; break;
-    case 2: record.flags |= PSX_FLAG_DEPTH_16BIT; break;
-    default: HostMessageBox("", "Unknown colour bit depth", false, ICON_NONE); return;
+    case 0:
+        record.flags |= PSX_FLAG_DEPTH_4BIT;
+        break;
+    case 1:
+        record.flags |= PSX_FLAG_DEPTH_8BIT;
+        break;
+    case 2:
+        record.flags |= PSX_FLAG_DEPTH_16BIT;
+        break;
+    default:
+        HostMessageBox("", "Unknown colour bit depth", false, ICON_NONE);
+        return;
     }
     record.clutX = s.ClutRect.x;
     record.clutY = s.ClutRect.y;
@@ -280,8 +290,10 @@ void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
     out.I16(r.minX);
     out.I16(r.maxZ);
     out.I16(r.minZ);
-    for (uint16_t link : r.link) out.U16(link);
-    for (uint16_t corner : r.corners) out.U16(corner);
+    for (uint16_t link : r.link)
+        out.U16(link);
+    for (uint16_t corner : r.corners)
+        out.U16(corner);
     out.U16(r.flags);
     out.U16(r.pvsEntry);
     for (const auto& uv : r.uv) {
@@ -324,7 +336,8 @@ bool ExportPsx(const char* mapPath) {
         BuildPsxPolygon(r, doc.floors[f], doc.vertices, doc.vertexColours);
         ComputeFloorBox(r);
         if (PvsEntryCount >= PVS_MAX_ENTRIES) {
-            std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
+            std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__,
+                          __LINE__);
             HostMessageBox(text, nullptr, false, ICON_WARNING);
         }
         if (PvsListFull(__FILE__, __LINE__)) {
@@ -369,13 +382,15 @@ bool ExportPsx(const char* mapPath) {
 
     // Sets, nearest first, measured between first PlayStation corners.
     std::vector<MapVertex> measuringPoints(static_cast<size_t>(numPolygons));
-    for (int k = 0; k < numPolygons; k++) measuringPoints[k] = PsxVertices[records[k].corners[0]];
+    for (int k = 0; k < numPolygons; k++)
+        measuringPoints[k] = PsxVertices[records[k].corners[0]];
     for (int f = 0; f < numFloors; f++)
         PvsSortEntry(records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
 
     ByteWriter out;
     out.U32(static_cast<uint32_t>(numPolygons));
-    for (const PsxPolygon& r : records) WritePsxPolygon(out, r);
+    for (const PsxPolygon& r : records)
+        WritePsxPolygon(out, r);
     out.U32(static_cast<uint32_t>(PsxVertexCount));
     for (int i = 0; i < PsxVertexCount; i++) {
         out.I16(PsxVertices[i].x);
@@ -395,7 +410,8 @@ bool ExportPsx(const char* mapPath) {
         out.U16(PvsEntries[i].Count);
         out.U16(PvsEntries[i].Start);
     }
-    for (int i = 0; i < PvsTotal; i++) out.U16(PvsList[i]);
+    for (int i = 0; i < PvsTotal; i++)
+        out.U16(PvsList[i]);
 
     if (!WriteFileAtomically(mapPath, out.bytes)) {
         HostMessageBox("", "Could not write PSX Map file", false, ICON_NONE);

@@ -9,17 +9,17 @@
 
 #include "document/map_document.h"
 
-constexpr int PSX_COLOUR_SCALE = 70;  // vertex colour 1.0 becomes the byte 70
-constexpr int PSX_MARGIN = 200;       // a floor's box is pulled in by this on sides without a link
-constexpr int PSX_MAX_VERTICES = 8000;  // capacity of the exported vertex table
-constexpr int PSX_POLYGON_SIZE = 60;    // bytes of one polygon record in the file
+constexpr int PSX_COLOUR_SCALE = 70;   // vertex colour 1.0 becomes the byte 70
+constexpr int PSX_MARGIN = 200;        // a floor's box is pulled in by this on sides without a link
+constexpr int PSX_MAX_VERTICES = 8000; // capacity of the exported vertex table
+constexpr int PSX_POLYGON_SIZE = 60;   // bytes of one polygon record in the file
 constexpr uint16_t PSX_NO_LINK = 0xFFFF;
 
 // Polygon flags.
 constexpr uint16_t PSX_FLAG_TRIANGLE = 0x01;
 constexpr uint16_t PSX_FLAG_QUAD = 0x02;
 constexpr uint16_t PSX_FLAG_TEXTURED = 0x08;
-constexpr uint16_t PSX_FLAG_LEVEL_EDGE = 0x10;  // quad whose record corners 0 and 3 share a height
+constexpr uint16_t PSX_FLAG_LEVEL_EDGE = 0x10; // quad whose record corners 0 and 3 share a height
 constexpr uint16_t PSX_FLAG_DEPTH_4BIT = 0x60;
 constexpr uint16_t PSX_FLAG_DEPTH_8BIT = 0x40;
 constexpr uint16_t PSX_FLAG_DEPTH_16BIT = 0x20;
@@ -29,14 +29,14 @@ enum PsxLink { LINK_PLUS_X = 0, LINK_MINUS_X = 1, LINK_PLUS_Z = 2, LINK_MINUS_Z 
 
 // One exported polygon, in the field order of its 60-byte file image.
 struct PsxPolygon {
-    int16_t maxX, minX, maxZ, minZ;  // floor bounding box (0 for walls)
-    uint16_t link[4];                // floor neighbour links by PsxLink (0 for walls)
-    uint16_t corners[4];             // exported vertex indices; the fourth is 0 for a triangle
+    int16_t maxX, minX, maxZ, minZ; // floor bounding box (0 for walls)
+    uint16_t link[4];               // floor neighbour links by PsxLink (0 for walls)
+    uint16_t corners[4];            // exported vertex indices; the fourth is 0 for a triangle
     uint16_t flags;
-    uint16_t pvsEntry;     // the floor's set entry (0 for walls)
-    uint16_t uv[4][2];     // texel u, v per record corner
-    int16_t textureX, textureY;  // image position in video memory
-    int16_t clutX, clutY;        // colour look-up table position in video memory
+    uint16_t pvsEntry;          // the floor's set entry (0 for walls)
+    uint16_t uv[4][2];          // texel u, v per record corner
+    int16_t textureX, textureY; // image position in video memory
+    int16_t clutX, clutY;       // colour look-up table position in video memory
 };
 
 // The exported vertex table, rebuilt by every export.

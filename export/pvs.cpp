@@ -64,13 +64,13 @@ int PvsAddPolygon(const MapPolygon& floor) {
         std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
         HostMessageBox(text, nullptr, false, ICON_WARNING);
         PvsListFull(__FILE__, __LINE__);
-        return -1;  // the entry table holds one entry per floor and no more
+        return -1; // the entry table holds one entry per floor and no more
     }
     if (!PvsList) return -1;
     const MapVertex& a = doc.vertices[floor.vertexIndex[0]];
     int room = PVS_LIST_SIZE - PvsTotal;
     int n = PvsGatherSet(a, PvsList + PvsTotal, room);
-    if (n > room) return -1;  // the run does not fit; what was written lies past PvsTotal
+    if (n > room) return -1; // the run does not fit; what was written lies past PvsTotal
     PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
     PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);
     PvsTotal += n;

@@ -8,22 +8,22 @@
 
 constexpr double PVS_RANGE = 3500.0;  // a polygon is in a set when closer than this (ground plane)
 constexpr int PVS_MAX_VISIBLE = 190;  // a sorted set keeps at most this many polygons
-constexpr int PVS_MAX_ENTRIES = 2000;  // one entry per floor polygon
-constexpr int PVS_LIST_SIZE = 180000;  // places of the shared set list
-constexpr int PVS_MAX_START = 65535;   // the map file stores a set's start in 16 bits
+constexpr int PVS_MAX_ENTRIES = 2000; // one entry per floor polygon
+constexpr int PVS_LIST_SIZE = 180000; // places of the shared set list
+constexpr int PVS_MAX_START = 65535;  // the map file stores a set's start in 16 bits
 
 // One floor's set: Count polygon numbers from PvsList[Start] on.
 struct PvsEntry {
     uint16_t Count;
-    uint16_t Start;  // low 16 bits of the position in PvsList
+    uint16_t Start; // low 16 bits of the position in PvsList
 };
 
 extern PvsEntry PvsEntries[PVS_MAX_ENTRIES];
-extern int PvsEntryCount;  // entries made so far
+extern int PvsEntryCount; // entries made so far
 // Polygon numbers of all sets, run after run in floor order; floor f is number f and
 // wall w is number numFloors + w. Obtained by PvsBegin, released by PvsEnd.
 extern uint16_t* PvsList;
-extern int PvsTotal;  // places of PvsList in use
+extern int PvsTotal; // places of PvsList in use
 
 // Empties the sets and obtains the list storage when not held. False when the
 // storage cannot be obtained.

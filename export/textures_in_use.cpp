@@ -18,7 +18,7 @@ std::string UpperStem(const std::string& name) {
     return stem;
 }
 
-}  // namespace
+} // namespace
 
 std::string TexturesInUsePath(const char* mapPath) {
     std::string path = mapPath;
@@ -37,9 +37,11 @@ std::string TexturesInUseText() {
         used[id] = true;
         order.push_back(id);
     };
-    for (int f = 0; f < doc.numFloors; f++) note(doc.floors[f].TexId);
+    for (int f = 0; f < doc.numFloors; f++)
+        note(doc.floors[f].TexId);
     const MapPolygon* walls = ActiveWalls();
-    for (int w = 0; w < doc.numWalls; w++) note(walls[w].TexId);
+    for (int w = 0; w < doc.numWalls; w++)
+        note(walls[w].TexId);
 
     std::string text;
     for (int id : order) {

@@ -32,7 +32,9 @@ std::string Text(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // A 16-bit TIM image of w x h pixels (w, h as stored in the file) of one colour.
 std::vector<uint8_t> Tim16(int w, int h, uint16_t colour) {
@@ -41,7 +43,8 @@ std::vector<uint8_t> Tim16(int w, int h, uint16_t colour) {
     out.U32(2);
     out.U32(12 + w * h * 2);
     out.I16(320), out.I16(0), out.I16(int16_t(w)), out.I16(int16_t(h));
-    for (int i = 0; i < w * h; i++) out.U16(colour);
+    for (int i = 0; i < w * h; i++)
+        out.U16(colour);
     return out.bytes;
 }
 
@@ -52,10 +55,12 @@ std::vector<uint8_t> Tim4(int fileWidth, int h, const std::vector<uint16_t>& clu
     out.U32(0x8);
     out.U32(12 + 32);
     out.I16(0), out.I16(480), out.I16(16), out.I16(1);
-    for (int i = 0; i < 16; i++) out.U16(i < int(clut.size()) ? clut[i] : 0);
+    for (int i = 0; i < 16; i++)
+        out.U16(i < int(clut.size()) ? clut[i] : 0);
     out.U32(12 + fileWidth * 2 * h);
     out.I16(640), out.I16(0), out.I16(int16_t(fileWidth)), out.I16(int16_t(h));
-    for (int i = 0; i < fileWidth * 2 * h; i++) out.U8(pixelByte);
+    for (int i = 0; i < fileWidth * 2 * h; i++)
+        out.U8(pixelByte);
     return out.bytes;
 }
 
@@ -64,7 +69,8 @@ bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, s
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return false;
     auto be32 = [&](size_t at) {
-        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+               png[at + 3];
     };
     std::vector<uint8_t> zlib;
     size_t pos = 8;
@@ -77,8 +83,8 @@ bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, s
         if (type == "IHDR") {
             width = int(be32(pos + 8));
             height = int(be32(pos + 12));
-            EXPECT_EQ(png[pos + 16], 8);  // bit depth
-            EXPECT_EQ(png[pos + 17], 2);  // RGB
+            EXPECT_EQ(png[pos + 16], 8); // bit depth
+            EXPECT_EQ(png[pos + 17], 2); // RGB
         } else if (type == "IDAT") {
             zlib.insert(zlib.end(), png.begin() + pos + 8, png.begin() + pos + 8 + length);
         } else if (type == "IEND") {
@@ -90,14 +96,15 @@ bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, s
     std::vector<uint8_t> raw;
     size_t z = 2;
     for (bool last = false; !last;) {
-        if (z + 5 > zlib.size() || (zlib[z] & 6) != 0) return false;  // stored blocks only
+        if (z + 5 > zlib.size() || (zlib[z] & 6) != 0) return false; // stored blocks only
         last = zlib[z] & 1;
         size_t n = zlib[z + 1] | zlib[z + 2] << 8;
         if ((n ^ 0xFFFF) != size_t(zlib[z + 3] | zlib[z + 4] << 8) || z + 5 + n > zlib.size()) return false;
         raw.insert(raw.end(), zlib.begin() + z + 5, zlib.begin() + z + 5 + n);
         z += 5 + n;
     }
-    uint32_t adler = uint32_t(zlib[z]) << 24 | uint32_t(zlib[z + 1]) << 16 | uint32_t(zlib[z + 2]) << 8 | zlib[z + 3];
+    uint32_t adler =
+        uint32_t(zlib[z]) << 24 | uint32_t(zlib[z + 1]) << 16 | uint32_t(zlib[z + 2]) << 8 | zlib[z + 3];
     EXPECT_EQ(adler, Adler32(raw.data(), raw.size()));
     size_t row = size_t(width) * 3 + 1;
     if (raw.size() != row * height) return false;
@@ -110,7 +117,7 @@ bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, s
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     ScopedRecordingHost host;
     TempDir dir;
     std::string tims;
@@ -127,8 +134,8 @@ protected:
     // Runs the tool in the test's folder with extra environment assignments.
     RunResult Run(const std::string& args, const std::string& env = "") {
         std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-        std::string command = "cd " + Quote(dir.Path()) + " && env " + env + " " + Quote(MAPEDIT_CLI) + " " + args +
-                              " >" + Quote(out) + " 2>" + Quote(err);
+        std::string command = "cd " + Quote(dir.Path()) + " && env " + env + " " + Quote(MAPEDIT_CLI) + " " +
+                              args + " >" + Quote(out) + " 2>" + Quote(err);
         int raw = system(command.c_str());
         RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(out), Text(err)};
         return r;
@@ -213,7 +220,8 @@ TEST_F(CliTest, ExportRefusesUntexturedPolygons) {
     RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Untextured Floor Quads      1"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("Could not export to PSX.  Untextured Polygons Present"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Could not export to PSX.  Untextured Polygons Present"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(FileExists(dir.File("level.psx")));
     EXPECT_FALSE(FileExists(dir.File("level.tui")));
 }
@@ -289,7 +297,8 @@ TEST_F(CliTest, TextureDirectoryFromSettingsOrDefault) {
     std::string config = dir.File("config");
     ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
     std::string settings = "[General]\nTexturePath=" + tims + "/\n";
-    ASSERT_TRUE(WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(settings.begin(), settings.end())));
+    ASSERT_TRUE(
+        WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(settings.begin(), settings.end())));
     RunResult r = Run("info level.map", "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent");
     EXPECT_NE(r.out.find("Texture red.tim found"), std::string::npos) << r.out << r.err;
     // ...or, without one, "tims" in the current directory (the test's folder).
@@ -347,7 +356,7 @@ TEST_F(CliTest, Tim2PngDecodesAsTheLibraryDoes) {
 
 TEST_F(CliTest, Tim2PngRejectsBadImages) {
     std::vector<uint8_t> deep = Tim16(16, 16, 0);
-    deep[4] = 3;  // 24-bit
+    deep[4] = 3; // 24-bit
     ASSERT_TRUE(WriteBytes(dir.File("odd.tim"), Tim16(24, 16, 0)));
     ASSERT_TRUE(WriteBytes(dir.File("deep.tim"), deep));
     ASSERT_TRUE(WriteBytes(dir.File("empty.tim"), Tim16(0, 16, 0)));
@@ -379,7 +388,8 @@ TEST(PngWriter, RowsSplitAcrossStoredBlocks) {
     } rows[] = {{1, 1}, {21845, 1}, {21844, 1}, {100, 300}};
     for (const Row& row : rows) {
         std::vector<uint8_t> rgb(size_t(row.w) * row.h * 3);
-        for (size_t i = 0; i < rgb.size(); i++) rgb[i] = uint8_t(i * 7);
+        for (size_t i = 0; i < rgb.size(); i++)
+            rgb[i] = uint8_t(i * 7);
         int w = 0, h = 0;
         std::vector<uint8_t> back;
         ASSERT_TRUE(DecodeStoredPng(EncodePng(row.w, row.h, rgb.data()), w, h, back)) << row.w;
@@ -389,4 +399,4 @@ TEST(PngWriter, RowsSplitAcrossStoredBlocks) {
     }
 }
 
-}  // namespace
+} // namespace

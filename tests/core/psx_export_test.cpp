@@ -44,10 +44,13 @@ PsxFile ParsePsx(const std::vector<uint8_t>& bytes) {
     for (uint32_t i = 0; i < n && !in.Failed(); i++) {
         PsxPolygon r{};
         in.I16(r.maxX), in.I16(r.minX), in.I16(r.maxZ), in.I16(r.minZ);
-        for (auto& link : r.link) in.U16(link);
-        for (auto& corner : r.corners) in.U16(corner);
+        for (auto& link : r.link)
+            in.U16(link);
+        for (auto& corner : r.corners)
+            in.U16(corner);
         in.U16(r.flags), in.U16(r.pvsEntry);
-        for (auto& uv : r.uv) in.U16(uv[0]), in.U16(uv[1]);
+        for (auto& uv : r.uv)
+            in.U16(uv[0]), in.U16(uv[1]);
         in.I16(r.textureX), in.I16(r.textureY), in.I16(r.clutX), in.I16(r.clutY);
         for (int k = 0; k < 8; k++) {
             uint8_t zero = 0xAA;
@@ -104,7 +107,7 @@ std::string ReadText(const std::string& path) {
 }
 
 class PsxExportTest : public ::testing::Test {
-protected:
+  protected:
     ScopedRecordingHost host;
     TempDir dir;
 
@@ -135,12 +138,14 @@ protected:
         doc.vertices[v + 1] = {int16_t(x + 600), int16_t(y1), int16_t(z), 0};
         doc.vertices[v + 2] = {int16_t(x + 600), int16_t(y2), int16_t(z + 600), 0};
         doc.vertices[v + 3] = {int16_t(x), int16_t(y3), int16_t(z + 600), 0};
-        for (int k = 0; k < 4; k++) doc.vertexColours[v + k] = {1.0f, 1.0f, 1.0f};
+        for (int k = 0; k < 4; k++)
+            doc.vertexColours[v + k] = {1.0f, 1.0f, 1.0f};
         doc.numVertices += 4;
         MapPolygon& p = doc.floors[doc.numFloors];
         p = MapPolygon{};
         p.vertexCount = 4;
-        for (int k = 0; k < 4; k++) p.vertexIndex[k] = uint16_t(v + k);
+        for (int k = 0; k < 4; k++)
+            p.vertexIndex[k] = uint16_t(v + k);
         p.textureState = TEXTURE_STATE_TEXTURED;
         p.TexId = tex;
         p.uv[0] = {0, 0}, p.uv[1] = {1, 0}, p.uv[2] = {1, 1}, p.uv[3] = {0, 1};
@@ -175,7 +180,8 @@ protected:
 TEST_F(PsxExportTest, FlatGridSharesVerticesAndLinksNeighbours) {
     // Floor f = row * 4 + col covers x = col * 600 .. +600, z = row * 600 .. +600.
     for (int row = 0; row < 4; row++)
-        for (int col = 0; col < 4; col++) AddFlatFloor(col * 600, row * 600, -128);
+        for (int col = 0; col < 4; col++)
+            AddFlatFloor(col * 600, row * 600, -128);
     PsxFile file = Export();
 
     ASSERT_EQ(file.polygons.size(), 16u);
@@ -207,7 +213,8 @@ TEST_F(PsxExportTest, FlatGridSharesVerticesAndLinksNeighbours) {
     // Every vertex of the grid appears once.
     for (size_t i = 0; i < file.vertices.size(); i++)
         for (size_t j = i + 1; j < file.vertices.size(); j++)
-            EXPECT_FALSE(file.vertices[i].x == file.vertices[j].x && file.vertices[i].z == file.vertices[j].z);
+            EXPECT_FALSE(file.vertices[i].x == file.vertices[j].x &&
+                         file.vertices[i].z == file.vertices[j].z);
     EXPECT_EQ(ReadText(TuiPath()), "FILE /levels/tims//stone.tim STONE\r\n");
     // The statistics came first, owned by the frame, with the go-ahead caption.
     ASSERT_FALSE(host.messages.empty());
@@ -234,9 +241,9 @@ TEST_F(PsxExportTest, StepBetweenFloorsCutsLinksAndPullsInBoxes) {
 
 TEST_F(PsxExportTest, LevelEdgeFlagComparesPolygonCornersThreeAndOne) {
     // Corner heights in the editor's order 0..3.
-    AddFloor(0, 0, -64, 0, -64, 0);     // corners 1 and 3 level
-    AddFloor(1200, 0, 0, -64, 0, 0);    // corner 1 higher than corner 3
-    AddFloor(2400, 0, 0, 0, 0, -128);   // corner 3 higher than corner 1
+    AddFloor(0, 0, -64, 0, -64, 0);   // corners 1 and 3 level
+    AddFloor(1200, 0, 0, -64, 0, 0);  // corner 1 higher than corner 3
+    AddFloor(2400, 0, 0, 0, 0, -128); // corner 3 higher than corner 1
     PsxFile file = Export();
     EXPECT_TRUE(file.polygons[0].flags & PSX_FLAG_LEVEL_EDGE);
     EXPECT_FALSE(file.polygons[1].flags & PSX_FLAG_LEVEL_EDGE);
@@ -280,7 +287,9 @@ TEST_F(PsxExportTest, TextureDepthAndVideoMemoryAddresses) {
     struct Row {
         uint32_t timFlags;
         uint16_t depth;
-    } rows[] = {{0, PSX_FLAG_DEPTH_4BIT}, {1, PSX_FLAG_DEPTH_8BIT}, {2, PSX_FLAG_DEPTH_16BIT},
+    } rows[] = {{0, PSX_FLAG_DEPTH_4BIT},
+                {1, PSX_FLAG_DEPTH_8BIT},
+                {2, PSX_FLAG_DEPTH_16BIT},
                 {0x9, PSX_FLAG_DEPTH_8BIT}};
     for (const Row& row : rows) {
         int t = AddTexture("t.tim", 32, 16, row.timFlags);
@@ -295,7 +304,7 @@ TEST_F(PsxExportTest, TextureDepthAndVideoMemoryAddresses) {
         EXPECT_EQ(r.textureY, s.p.y);
         EXPECT_EQ(r.clutX, s.ClutRect.x);
         EXPECT_EQ(r.clutY, s.ClutRect.y);
-        EXPECT_EQ(r.uv[0][0], 0);   // polygon corner 3 has uv (0, 1)
+        EXPECT_EQ(r.uv[0][0], 0); // polygon corner 3 has uv (0, 1)
         EXPECT_EQ(r.uv[0][1], 15);
     }
 }
@@ -313,7 +322,8 @@ TEST_F(PsxExportTest, UnknownDepthWarnsAndLeavesThatRecordWithoutCorners) {
     EXPECT_EQ(file.polygons[0].textureX, Textures[t24].p.x);
     EXPECT_EQ(file.polygons[0].clutY, 0);
     // The next polygon is exported normally.
-    EXPECT_EQ(file.polygons[1].flags, PSX_FLAG_TEXTURED | PSX_FLAG_QUAD | PSX_FLAG_LEVEL_EDGE | PSX_FLAG_DEPTH_4BIT);
+    EXPECT_EQ(file.polygons[1].flags,
+              PSX_FLAG_TEXTURED | PSX_FLAG_QUAD | PSX_FLAG_LEVEL_EDGE | PSX_FLAG_DEPTH_4BIT);
     EXPECT_EQ(file.vertices.size(), 4u);
 }
 
@@ -322,7 +332,8 @@ TEST_F(PsxExportTest, ColourBytesKeepLowEightBitsOfScaledComponent) {
         float component;
         uint8_t byte;
     } rows[] = {{3.7f, 3}, {1.0f, 70}, {0.5f, 35}, {0.0f, 0}, {0.999f, 69}, {-0.1f, 249}};
-    for (const Row& row : rows) EXPECT_EQ(PsxColourByte(row.component), row.byte) << row.component;
+    for (const Row& row : rows)
+        EXPECT_EQ(PsxColourByte(row.component), row.byte) << row.component;
 
     int f = AddFlatFloor(0, 0);
     doc.vertexColours[doc.floors[f].vertexIndex[3]] = {3.7f, 1.0f, 0.0f};
@@ -333,7 +344,7 @@ TEST_F(PsxExportTest, ColourBytesKeepLowEightBitsOfScaledComponent) {
 
 TEST_F(PsxExportTest, WallCornerAtFloorVertexSharesItAndKeepsFloorColour) {
     int f = AddFlatFloor(0, 0, 0);
-    doc.vertexColours[doc.floors[f].vertexIndex[1]] = {0.5f, 0.5f, 0.5f};  // (600, 0, 0)
+    doc.vertexColours[doc.floors[f].vertexIndex[1]] = {0.5f, 0.5f, 0.5f}; // (600, 0, 0)
     int w = AddWall({{600, 0, 0, 0}, {600, 0, 600, 0}, {600, 128, 600, 0}, {600, 128, 0, 0}});
     doc.sideVertexColours[ActiveWalls()[w].vertexIndex[0]] = {1.0f, 0.0f, 0.0f};
     PsxFile file = Export();
@@ -358,8 +369,8 @@ TEST_F(PsxExportTest, EntitiesSkipLightsAndTruncatePositions) {
     std::strcpy(light.name, "lamp");
     Entity other{};
     other.id = 2;
-    other.lightEnabled = 2;  // only 1 makes a light
-    std::memset(other.name, 'n', sizeof other.name);  // no terminator in memory
+    other.lightEnabled = 2;                          // only 1 makes a light
+    std::memset(other.name, 'n', sizeof other.name); // no terminator in memory
     doc.entities[0] = marker, doc.entities[1] = light, doc.entities[2] = other;
     doc.numEntities = 3;
     PsxFile file = Export();
@@ -386,10 +397,9 @@ TEST_F(PsxExportTest, TexturesInUseListInOrderOfFirstUse) {
     AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}}, moss);
     AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}}, grass);
     Export();
-    EXPECT_EQ(ReadText(TuiPath()),
-              "FILE /levels/tims//grass.tim GRASS\r\n"
-              "FILE /levels/tims//Brick.TIM BRICK\r\n"
-              "FILE /levels/tims//moss.v2.tim MOSS.V2\r\n");
+    EXPECT_EQ(ReadText(TuiPath()), "FILE /levels/tims//grass.tim GRASS\r\n"
+                                   "FILE /levels/tims//Brick.TIM BRICK\r\n"
+                                   "FILE /levels/tims//moss.v2.tim MOSS.V2\r\n");
 }
 
 TEST_F(PsxExportTest, TexturesInUsePathAndNamesWithoutExtension) {
@@ -400,7 +410,8 @@ TEST_F(PsxExportTest, TexturesInUsePathAndNamesWithoutExtension) {
                 {"out/level", "out/level.tui"},
                 {"out.d/level", "out.d/level.tui"},
                 {"a.b/level.x.psx", "a.b/level.x.tui"}};
-    for (const Row& row : rows) EXPECT_EQ(TexturesInUsePath(row.map), row.tui) << row.map;
+    for (const Row& row : rows)
+        EXPECT_EQ(TexturesInUsePath(row.map), row.tui) << row.map;
 
     Textures[0].FileName[0] = '\0';
     std::strcpy(Textures[0].FileName, "rawname");
@@ -419,7 +430,7 @@ TEST_F(PsxExportTest, StatisticsTextCountsEachKind) {
     AddWall({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}});
     AddWall({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}});
     int w = AddWall({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}});
-    ActiveWalls()[w].textureState = 2;  // anything but 1 is untextured
+    ActiveWalls()[w].textureState = 2; // anything but 1 is untextured
     EXPECT_EQ(ExportDetailsText(),
               "Export details.\n\nTextured Floor Quads       1\nUntextured Floor Quads      1\n\n"
               "Textured Wall Quads        2\nUntextured Wall Quads       0\n\n"
@@ -454,7 +465,7 @@ TEST_F(PsxExportTest, UnwritableMapPathWritesNeitherFile) {
 
 TEST_F(PsxExportTest, UnwritableTexturesInUseFileKeepsTheMapFile) {
     AddFlatFloor(0, 0);
-    ASSERT_EQ(mkdir(TuiPath().c_str(), 0700), 0);  // a folder where the list should go
+    ASSERT_EQ(mkdir(TuiPath().c_str(), 0700), 0); // a folder where the list should go
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1].caption, "Could not write PSX .TUI (textures in use) file");
@@ -464,7 +475,7 @@ TEST_F(PsxExportTest, UnwritableTexturesInUseFileKeepsTheMapFile) {
 TEST_F(PsxExportTest, TextureMissingFromLibraryRefuses) {
     AddFlatFloor(0, 0);
     int w = AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});
-    ActiveWalls()[w].TexId = -1;  // its TIM file was not found when the map was loaded
+    ActiveWalls()[w].TexId = -1; // its TIM file was not found when the map was loaded
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_NE(host.messages[1].text.find("Wall 0 uses texture -1"), std::string::npos);
@@ -473,7 +484,8 @@ TEST_F(PsxExportTest, TextureMissingFromLibraryRefuses) {
 
 TEST_F(PsxExportTest, MoreVerticesThanTheFormatHoldsRefuses) {
     // 2000 separate floors use all 8000 exported vertices; one wall corner more.
-    for (int i = 0; i < MAX_FLOORS; i++) AddFlatFloor((i % 45) * 1300 - 29000, (i / 45) * 1300 - 29000);
+    for (int i = 0; i < MAX_FLOORS; i++)
+        AddFlatFloor((i % 45) * 1300 - 29000, (i / 45) * 1300 - 29000);
     AddWall({{0, 5, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});
     ASSERT_TRUE(WriteBytes(MapPath(), {9}));
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
@@ -492,7 +504,8 @@ TEST_F(PsxExportTest, MoreVerticesThanTheFormatHoldsRefuses) {
 TEST_F(PsxExportTest, SetStartBeyondSixteenBitsRefuses) {
     // Stacked floors all see each other: each set holds 2000 numbers, so the set of
     // floor 33 would start at 66000.
-    for (int i = 0; i < MAX_FLOORS; i++) AddFlatFloor(0, 0);
+    for (int i = 0; i < MAX_FLOORS; i++)
+        AddFlatFloor(0, 0);
     ASSERT_TRUE(WriteBytes(MapPath(), {7}));
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
     ASSERT_EQ(host.messages.size(), 2u);
@@ -504,11 +517,11 @@ TEST_F(PsxExportTest, SetStartBeyondSixteenBitsRefuses) {
 TEST_F(PsxExportTest, SetsAreGatheredByFirstCornerAndSortedByFirstRecordCorner) {
     // Gathering measures from each polygon's corner 0; sorting measures from its
     // first record corner (corner 3 of a quad). Floor 0's reference moves to (0, 600).
-    AddFlatFloor(0, 0);     // 0: gathered at 0, sorted at 0
-    AddFlatFloor(1200, 0);  // 1: gathered at 1200, sorted at 1200
-    AddWall({{100, 0, 0, 0}, {100, -128, 0, 0}, {3000, -128, 600, 0}, {3000, 0, 600, 0}});  // 2: 100, 3000
-    AddWall({{2000, 0, 0, 0}, {2000, -128, 0, 0}, {500, -128, 600, 0}, {500, 0, 600, 0}});  // 3: 2000, 500
-    AddWall({{3500, 0, 0, 0}, {3500, -128, 0, 0}, {0, -128, 600, 0}, {0, 0, 600, 0}});      // 4: not gathered
+    AddFlatFloor(0, 0);    // 0: gathered at 0, sorted at 0
+    AddFlatFloor(1200, 0); // 1: gathered at 1200, sorted at 1200
+    AddWall({{100, 0, 0, 0}, {100, -128, 0, 0}, {3000, -128, 600, 0}, {3000, 0, 600, 0}}); // 2: 100, 3000
+    AddWall({{2000, 0, 0, 0}, {2000, -128, 0, 0}, {500, -128, 600, 0}, {500, 0, 600, 0}}); // 3: 2000, 500
+    AddWall({{3500, 0, 0, 0}, {3500, -128, 0, 0}, {0, -128, 600, 0}, {0, 0, 600, 0}});     // 4: not gathered
     PsxFile file = Export();
     ASSERT_EQ(file.sets.size(), 2u);
     EXPECT_EQ(file.sets[0].Start, 0);
@@ -532,9 +545,10 @@ TEST_F(PsxExportTest, EmptyMapWritesOnlyCounts) {
 TEST_F(PsxExportTest, ExportLeavesTheDocumentAlone) {
     AddFlatFloor(0, 0);
     AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});
-    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&doc), reinterpret_cast<uint8_t*>(&doc) + sizeof doc);
+    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&doc),
+                                reinterpret_cast<uint8_t*>(&doc) + sizeof doc);
     Export();
     EXPECT_EQ(std::memcmp(before.data(), &doc, sizeof doc), 0);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 class PvsTest : public ::testing::Test {
-protected:
+  protected:
     ScopedRecordingHost host;
 
     void SetUp() override {
@@ -26,7 +26,8 @@ protected:
         MapPolygon& p = doc.floors[doc.numFloors];
         p = MapPolygon{};
         p.vertexCount = 4;
-        for (auto& index : p.vertexIndex) index = uint16_t(v);
+        for (auto& index : p.vertexIndex)
+            index = uint16_t(v);
         return doc.numFloors++;
     }
     int AddWall(int x, int z, int y = 0) {
@@ -35,7 +36,8 @@ protected:
         MapPolygon& p = ActiveWalls()[doc.numWalls];
         p = MapPolygon{};
         p.vertexCount = 3;
-        for (auto& index : p.vertexIndex) index = uint16_t(v);
+        for (auto& index : p.vertexIndex)
+            index = uint16_t(v);
         return doc.numWalls++;
     }
     std::vector<uint16_t> Run(int entry) const {
@@ -54,7 +56,8 @@ TEST_F(PvsTest, DistanceIgnoresHeight) {
         {{-32768, 0, -32768, 0}, {32767, 0, -32768, 0}, 65535.0},
         {{10, 0, 10, 0}, {-20, 99, -30, 0}, 50.0},
     };
-    for (const Row& row : rows) EXPECT_DOUBLE_EQ(PvsDistance(row.a, row.b), row.distance);
+    for (const Row& row : rows)
+        EXPECT_DOUBLE_EQ(PvsDistance(row.a, row.b), row.distance);
 }
 
 TEST_F(PvsTest, SingleFloorSeesItself) {
@@ -85,7 +88,7 @@ TEST_F(PvsTest, RangeIsStrict) {
 }
 
 TEST_F(PvsTest, FloorsInOrderThenWallsNumberedAfterFloors) {
-    AddWall(0, 0, -1000);  // directly above floor 0's corner: distance 0
+    AddWall(0, 0, -1000); // directly above floor 0's corner: distance 0
     AddFloor(0, 0);
     AddFloor(5000, 0);
     AddFloor(100, 100);
@@ -99,8 +102,9 @@ TEST_F(PvsTest, SortNearestFirstAndCapKeepsLaterStarts) {
     // Floor 0 sees 250 polygons: itself, one more floor and 248 walls.
     AddFloor(0, 0);
     AddFloor(50, 0);
-    for (int w = 0; w < 248; w++) AddWall(3000 - w * 10, 0);
-    AddFloor(20000, 0);  // floor 2 sees only itself
+    for (int w = 0; w < 248; w++)
+        AddWall(3000 - w * 10, 0);
+    AddFloor(20000, 0); // floor 2 sees only itself
     ASSERT_EQ(PvsAddPolygon(doc.floors[0]), 0);
     ASSERT_EQ(PvsAddPolygon(doc.floors[2]), 1);
     ASSERT_EQ(PvsEntries[0].Count, 250);
@@ -109,7 +113,8 @@ TEST_F(PvsTest, SortNearestFirstAndCapKeepsLaterStarts) {
     // Measuring points: every polygon's own corner 0.
     const int numbers = doc.numFloors + doc.numWalls;
     std::vector<MapVertex> points(numbers);
-    for (int f = 0; f < doc.numFloors; f++) points[f] = doc.vertices[doc.floors[f].vertexIndex[0]];
+    for (int f = 0; f < doc.numFloors; f++)
+        points[f] = doc.vertices[doc.floors[f].vertexIndex[0]];
     for (int w = 0; w < doc.numWalls; w++)
         points[doc.numFloors + w] = ActiveSideVertices()[ActiveWalls()[w].vertexIndex[0]];
 
@@ -120,10 +125,11 @@ TEST_F(PvsTest, SortNearestFirstAndCapKeepsLaterStarts) {
     // The whole run of 250 is reordered in place, nearest first.
     std::vector<uint16_t> after(PvsList, PvsList + 250);
     for (size_t i = 1; i < after.size(); i++)
-        EXPECT_LE(PvsDistance(points[0], points[after[i - 1]]), PvsDistance(points[0], points[after[i]])) << i;
+        EXPECT_LE(PvsDistance(points[0], points[after[i - 1]]), PvsDistance(points[0], points[after[i]]))
+            << i;
     EXPECT_EQ(after[0], 0);
     EXPECT_EQ(after[1], 1);
-    EXPECT_EQ(after[249], 3);  // the first wall, at 3000, is the farthest
+    EXPECT_EQ(after[249], 3); // the first wall, at 3000, is the farthest
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(before, after);
@@ -146,7 +152,7 @@ TEST_F(PvsTest, ListFullWarnsWithCallerAndTotal) {
 TEST_F(PvsTest, RunThatWouldPassTheListEndIsRefused) {
     AddFloor(0, 0);
     AddFloor(10, 0);
-    PvsTotal = PVS_LIST_SIZE - 1;  // room for one number, the set needs two
+    PvsTotal = PVS_LIST_SIZE - 1; // room for one number, the set needs two
     EXPECT_EQ(PvsAddPolygon(doc.floors[0]), -1);
     EXPECT_EQ(PvsTotal, PVS_LIST_SIZE - 1);
     EXPECT_EQ(PvsEntryCount, 0);
@@ -173,4 +179,4 @@ TEST_F(PvsTest, BeginEmptiesTheSets) {
     EXPECT_NE(PvsList, nullptr);
 }
 
-}  // namespace
+} // namespace

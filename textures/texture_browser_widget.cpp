@@ -23,25 +23,6 @@
 
 namespace {
 
-// Defines one slot as a GL texture under its TexId in the current context.
-void DefineTexture(const TextureSlot* tp) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, tp->TexId);
-    GL_CHECK(GL_SOURCE_TEXTURE, "glBindTexture (GL_TEXTURE_2D, tp->TexId)");
-    // A slot whose size claims more pixels than its bitmap holds is not handed to GL.
-    long long pixels = static_cast<long long>(tp->p.w) * tp->p.h;
-    if (tp->p.w >= 0 && tp->p.h >= 0 && pixels * 3 <= static_cast<long long>(sizeof tp->bitmap)) {
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, tp->p.w, tp->p.h, 0, GL_RGB, GL_UNSIGNED_BYTE, tp->bitmap);
-        GL_CHECK(GL_SOURCE_TEXTURE,
-                 "glTexImage2D (GL_TEXTURE_2D, 0, 3, tp->p.w, tp->p.h , 0, GL_RGB, GL_UNSIGNED_BYTE, "
-                 "tp->bitmap);");
-    }
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-}
-
 // One thumbnail's quad at its place in the strip, texture coordinates included.
 void DrawThumbnailQuad(const TextureSlot& tp, GLenum mode) {
     float y = static_cast<float>(tp.BrowserY + BrowserScrollOffset);
@@ -112,12 +93,13 @@ void TextureBrowserWidget::Reinit() {
     update();
 }
 
-// Defines every filled slot in this context and sets the strip's projection.
+// Defines every filled slot in this context (its own copy, under the slot indices)
+// and sets the strip's projection.
 void TextureBrowserWidget::DefineTexturesAndProjection() {
     GL_CHECK(GL_SOURCE_TEXTURE, "wglMakeCurrent (hDC, hTextureOGL)");
     SetProjection();
     GL_CHECK(GL_SOURCE_TEXTURE, "glViewport (rect.left, rect.top, rect.right, rect.bottom)");
-    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) DefineTexture(&Textures[i]);
+    UploadTextures();
     glEnable(GL_TEXTURE_2D);
     GL_CHECK(GL_SOURCE_TEXTURE, "glEnable(GL_TEXTURE_2D)");
     glFinish();

@@ -119,12 +119,17 @@ private slots:
         QCOMPARE(Textures[1].BrowserY, 64);
         QCOMPARE(Textures[2].BrowserY, 192);
 
-        // A reload with other sizes lays the strip out again.
+        // A reload with other sizes and pictures lays the strip out again and defines
+        // the new pictures in the browser's own context.
         TextureCount = 0;
-        FillSlot(0, 16, 16, kRed, kRed);
-        FillSlot(1, 16, 8, kRed, kRed);
+        FillSlot(0, 16, 16, kYellow, kYellow);
+        FillSlot(1, 16, 8, kBlue, kBlue);
         BrowserReinit();
         QCOMPARE(Textures[1].BrowserY, 16);
+        QImage shot = browser->grabFramebuffer();
+        QCOMPARE(shot.pixelColor(4, 4), QColor(255, 255, 0));
+        QCOMPARE(shot.pixelColor(4, 10), QColor(0, 0, 255));
+        QCOMPARE(shot.pixelColor(4, 14), QColor(Qt::white));
     }
 
     void scrollStepsAndClamps_data() {
@@ -380,7 +385,11 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(popup));
             QImage shot = popup->grabFramebuffer();
             QVERIFY(!shot.isNull());
-            QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(128, 128, 128), false);
+            // The texture fills the whole popup, corners included.
+            const QColor colour = slot == 0 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+            QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), colour);
+            QCOMPARE(shot.pixelColor(0, 0), colour);
+            QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 1), colour);
 
             QPointer<TexturePreviewWidget> watch(popup);
             QTest::mouseRelease(browser, Qt::RightButton, Qt::NoModifier, At(10, Textures[slot].BrowserY + 10));

@@ -1,0 +1,532 @@
+// shell_frame_test.cpp — the real main frame under Xvfb: layout, background, menu,
+// title and check marks, the file commands with the chooser replaced, autosave,
+// import, information dialogs and the GL error report.
+#include <GL/gl.h>
+#include <QAction>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QOpenGLWidget>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "document/selection.h"
+#include "document/walls.h"
+#include "preview/preview_widget.h"
+#include "shell/app_globals.h"
+#include "shell/bitmaps.h"
+#include "shell/file_choosers.h"
+#include "shell/gl_support.h"
+#include "shell/info_dialogs.h"
+#include "shell/layout.h"
+#include "shell/load_progress.h"
+#include "shell/main_frame.h"
+#include "shell/menu_commands.h"
+#include "shell/settings.h"
+#include "shell/title_and_menu.h"
+#include "textures/texture_browser_widget.h"
+#include "textures/texture_library.h"
+#include "toolbox/toolbox_dialog.h"
+#include "topview/top_view_widget.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+// The chooser seam: records what it was asked and answers with a preset path.
+QString chooserAnswer;
+QList<FileChooserRequest> chooserRequests;
+QString StubChooser(const FileChooserRequest& request) {
+    chooserRequests.append(request);
+    return chooserAnswer;
+}
+
+// Adds one floor tile and an entity, and regenerates the walls.
+void BuildSmallMap() {
+    AddFloorTile(MapVertex{0, 0, 0, 0});
+    AddFloorTile(MapVertex{600, -128, 0, 0});
+    RegenerateWalls();
+    Entity entity{};
+    std::strcpy(entity.name, "start");
+    entity.x = 300;
+    doc.entities[0] = entity;
+    doc.numEntities = 1;
+}
+
+QString Expected(const char* format) { return QString::fromLatin1(format); }
+
+}  // namespace
+
+class ShellFrameTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir temp;
+    ScopedRecordingHost* host = nullptr;
+    MainFrame* frame = nullptr;
+
+    QString TempPath(const char* name) { return temp.filePath(name); }
+    QList<int> CheckedIds() {
+        QList<int> ids;
+        for (int id = IDM_NEW; id <= IDM_ABOUT; ++id)
+            if (QAction* action = frame->CommandAction(id); action && action->isChecked()) ids.append(id);
+        return ids;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(temp.isValid());
+        QDir().mkpath(TempPath("user"));
+        QDir().mkpath(TempPath("system"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
+        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
+        host = new ScopedRecordingHost;
+        RunFileChooser = StubChooser;
+        ResetDocument();
+        frame = StartEditor();
+        QVERIFY(frame);
+        QCOMPARE(hMainWnd, frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+    }
+    void cleanupTestCase() {
+        delete frame;
+        RunFileChooser = RunFileDialog;
+        delete host;
+    }
+    void init() {
+        ResetDocument();
+        ResetWallBanks();
+        host->Clear();
+        chooserRequests.clear();
+        chooserAnswer.clear();
+    }
+
+    // --- start-up ---
+    void startupBuildsEveryWindowAndTitle() {
+        QVERIFY(hPreviewWnd && hTopWnd && hTextureWnd && hToolboxDlg && hStatusWnd);
+        QStringList captions;
+        for (QMdiSubWindow* child : frame->Desk()->subWindowList()) {
+            QVERIFY(child->isVisible());
+            captions << child->windowTitle();
+            QVERIFY(!(child->windowFlags() & Qt::WindowSystemMenuHint));
+        }
+        for (const char* caption : {"Preview", "Top View", "Texture Browser"}) QVERIFY(captions.contains(caption));
+        QVERIFY(frame->ChildWindowOf(static_cast<QWidget*>(hToolboxDlg)));
+        QVERIFY(frame->AutosaveTimer().isActive());
+        QCOMPARE(frame->AutosaveTimer().interval(), 300000);
+        UpdateMenuAndTitle();
+        QCOMPARE(frame->windowTitle(),
+                 Expected("Polys[0] Sides[0] Selected[0] Textured[-1] Total[0] Entities[0] SideVerts[0]"));
+        // Start-up wrote the default texture directory to the user's settings.
+        QSettings user(TempPath("user") + "/Tarnwick.conf", QSettings::IniFormat);
+        QCOMPARE(user.value("TexturePath").toString(), QDir::currentPath() + "/tims/");
+    }
+
+    void statusLineKeepsTheLastText() {
+        SetStatusText("Ready");
+        QCOMPARE(QString(StatusText()), QString("Ready"));
+        SetStatusText("x 600 z 1200");
+        QCOMPARE(QString(StatusText()), QString("x 600 z 1200"));
+        QCOMPARE(frame->StatusLabel()->text(), QString("x 600 z 1200"));
+        QVERIFY(hStatusWnd->isSizeGripEnabled());
+    }
+
+    // --- menu ---
+    void menuHoldsEveryPopupAndItemInOrder() {
+        // 0 stands for a separator.
+        const QList<QPair<QString, QList<int>>> expected = {
+            {"File", {40001, 40014, 0, 40013, 40016, 0, 40002}},
+            {"&Edit", {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007}},
+            {"Texture", {40003, 40008}},
+            {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004}},
+            {"Help", {40023, 40031}},
+        };
+        QList<QAction*> popups = frame->menuBar()->actions();
+        QCOMPARE(popups.size(), expected.size());
+        for (int p = 0; p < expected.size(); ++p) {
+            QCOMPARE(popups[p]->text(), expected[p].first);
+            QList<QAction*> items = popups[p]->menu()->actions();
+            QCOMPARE(items.size(), expected[p].second.size());
+            for (int i = 0; i < items.size(); ++i) {
+                int id = expected[p].second[i];
+                QCOMPARE(items[i]->isSeparator(), id == 0);
+                if (id) QCOMPARE(items[i]->data().toInt(), id);
+            }
+        }
+        const QList<QPair<int, QString>> texts = {
+            {40001, "New"}, {40014, "Open"}, {40013, "Save"}, {40016, "Export to Psx"}, {40002, "Exit"},
+            {40012, "Select All Floors"}, {40025, "Select All Walls"}, {40030, "Select All Triangles"},
+            {40026, "Select All Untextured"}, {40027, "Select All Untextured Floors"},
+            {40029, "Select All Untextured Walls"}, {40028, "Select All Untextured Triangles"},
+            {40006, "Unselect All"}, {40022, "Invert Selection"}, {40007, "Delete Selected Polygons"},
+            {40003, "Import"}, {40008, "Assign to selection"}, {40011, "Wireframe"}, {40010, "Textured Tiles"},
+            {40009, "Solid Fill"}, {40017, "Move Speed 1"}, {40018, "Move Speed 2"}, {40019, "Move Speed 3"},
+            {40020, "Move Speed 4"}, {40021, "Move Speed 5"}, {40004, "Reset Camera"}, {40023, "OpenGL Info"},
+            {40031, "About"}};
+        for (const auto& [id, text] : texts) QCOMPARE(frame->CommandAction(id)->text(), text);
+        QCOMPARE(popups[PREVIEW_POPUP_INDEX]->text(), QString("&Preview"));
+    }
+
+    void renderModeAndSpeedCommandsMoveTheMarks_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("renderMode");
+        QTest::addColumn<float>("speed");
+        QTest::addColumn<QList<int>>("marked");
+        // Start state: RENDER_TEXTURED and speed 1.
+        QTest::newRow("wireframe") << 40011 << 1 << 1.0f << QList<int>{40011, 40018};
+        QTest::newRow("textured") << 40010 << 0 << 1.0f << QList<int>{40010, 40018};
+        QTest::newRow("solid") << 40009 << 2 << 1.0f << QList<int>{40009, 40018};
+        QTest::newRow("speed 1") << 40017 << 0 << 0.5f << QList<int>{40010, 40017};
+        QTest::newRow("speed 3") << 40019 << 0 << 5.0f << QList<int>{40010, 40019};
+        QTest::newRow("speed 4") << 40020 << 0 << 15.0f << QList<int>{40010, 40020};
+        QTest::newRow("speed 5") << 40021 << 0 << 30.0f << QList<int>{40010, 40021};
+    }
+    void renderModeAndSpeedCommandsMoveTheMarks() {
+        QFETCH(int, command);
+        QFETCH(int, renderMode);
+        QFETCH(float, speed);
+        QFETCH(QList<int>, marked);
+        UpdateMenuAndTitle();
+        frame->CommandAction(command)->trigger();
+        QCOMPARE(doc.RenderMode, renderMode);
+        QCOMPARE(doc.moveSpeed, speed);
+        QCOMPARE(CheckedIds(), marked);
+        // Choosing the marked item again keeps it marked (the item does not toggle off).
+        frame->CommandAction(command)->trigger();
+        QCOMPARE(CheckedIds(), marked);
+    }
+
+    void unknownRenderModeAndSpeedMarkNothing() {
+        doc.RenderMode = 7;
+        doc.moveSpeed = 2.0f;
+        UpdateMenuAndTitle();
+        QCOMPARE(CheckedIds(), QList<int>{});
+    }
+
+    void selectionCommandsUpdateTheTitle() {
+        BuildSmallMap();
+        frame->CommandAction(IDM_SELECT_ALL_FLOORS)->trigger();
+        QCOMPARE(doc.numSelected, 2);
+        QString walls = QString::number(doc.numWalls);
+        QCOMPARE(frame->windowTitle(), QString("Polys[2] Sides[%1] Selected[2] Textured[-1] Total[%2] Entities[1] "
+                                               "SideVerts[%3]")
+                                           .arg(walls)
+                                           .arg(2 + doc.numWalls)
+                                           .arg(doc.numSideVertices));
+        frame->CommandAction(IDM_UNSELECT_ALL)->trigger();
+        QVERIFY(frame->windowTitle().contains("Selected[0]"));
+        frame->CommandAction(IDM_SELECT_ALL_FLOORS)->trigger();
+        frame->CommandAction(IDM_DELETE_SELECTED)->trigger();
+        QCOMPARE(doc.numFloors, 0);
+        QVERIFY(frame->windowTitle().startsWith("Polys[0] Sides[0] Selected[0]"));
+    }
+
+    void newKeepsTheEntities() {
+        BuildSmallMap();
+        QVERIFY(doc.numWalls > 0);
+        frame->CommandAction(IDM_NEW)->trigger();
+        QCOMPARE(doc.numFloors, 0);
+        QCOMPARE(doc.numVertices, 0);
+        QCOMPARE(doc.numWalls, 0);
+        QCOMPARE(doc.numEntities, 1);
+        QCOMPARE(frame->windowTitle(),
+                 Expected("Polys[0] Sides[0] Selected[0] Textured[-1] Total[0] Entities[1] SideVerts[0]"));
+    }
+
+    // --- file commands ---
+    void saveAndOpenGoThroughTheChooser() {
+        BuildSmallMap();
+        doc.moveSpeed = 2.0f;  // matches none of the five speeds
+        int walls = doc.numWalls;
+        // A typed name without an extension gets ".map".
+        chooserAnswer = TempPath("level");
+        frame->CommandAction(IDM_SAVE)->trigger();
+        QCOMPARE(chooserRequests.size(), 1);
+        QCOMPARE(chooserRequests[0].title, QString("Save Map in Internal Format"));
+        QVERIFY(chooserRequests[0].save);
+        QCOMPARE(chooserRequests[0].filters, (QStringList{"Map files (*.map)", "All Files (*.*)"}));
+        QCOMPARE(chooserRequests[0].defaultSuffix, QString("map"));
+        QVERIFY(QFile::exists(TempPath("level.map")));
+        QCOMPARE(host->messages.size(), size_t(0));
+
+        frame->CommandAction(IDM_NEW)->trigger();
+        doc.moveSpeed = 1.0f;
+        doc.numSelected = 0;
+        chooserAnswer = TempPath("level.map");
+        frame->CommandAction(IDM_OPEN)->trigger();
+        QCOMPARE(chooserRequests.size(), 2);
+        QCOMPARE(chooserRequests[1].title, QString("Load Map in Internal Format"));
+        QVERIFY(!chooserRequests[1].save);
+        QVERIFY(!chooserRequests[1].mustExist);
+        QCOMPARE(host->messages.size(), size_t(0));
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(doc.numWalls, walls);
+        QCOMPARE(doc.numEntities, 1);
+        QCOMPARE(doc.moveSpeed, 2.0f);
+        // The refresh after loading wrote the title and left every speed unmarked.
+        QVERIFY(frame->windowTitle().startsWith("Polys[2] Sides[" + QString::number(walls) + "]"));
+        QCOMPARE(CheckedIds(), QList<int>{IDM_TEXTURED_TILES});
+    }
+
+    void cancelledChoosersChangeNothing() {
+        BuildSmallMap();
+        UpdateMenuAndTitle();
+        QString title = frame->windowTitle();
+        chooserAnswer.clear();
+        frame->CommandAction(IDM_OPEN)->trigger();
+        frame->CommandAction(IDM_SAVE)->trigger();
+        QCOMPARE(chooserRequests.size(), 2);
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(frame->windowTitle(), title);
+        QCOMPARE(host->messages.size(), size_t(0));
+    }
+
+    void failedSaveIsTold() {
+        BuildSmallMap();
+        chooserAnswer = TempPath("no-such-folder/level.map");
+        frame->CommandAction(IDM_SAVE)->trigger();
+        QCOMPARE(host->messages.size(), size_t(1));
+        QVERIFY(host->messages[0].ownedByFrame);
+        QCOMPARE(host->messages[0].icon, ICON_ERROR);
+        QVERIFY(QString::fromStdString(host->messages[0].text).contains(chooserAnswer));
+        QVERIFY(!QFile::exists(chooserAnswer));
+        QCOMPARE(doc.numFloors, 2);
+    }
+
+    void openOfAMissingOrBadFileIsToldAndKeepsTheMap() {
+        BuildSmallMap();
+        chooserAnswer = TempPath("missing.map");
+        frame->CommandAction(IDM_OPEN)->trigger();
+        QCOMPARE(host->messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(host->messages[0].text).contains(chooserAnswer));
+        QCOMPARE(doc.numFloors, 2);
+
+        host->Clear();
+        QFile bad(TempPath("bad.map"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a map at all");
+        bad.close();
+        chooserAnswer = bad.fileName();
+        frame->CommandAction(IDM_OPEN)->trigger();
+        QCOMPARE(host->messages.size(), size_t(1));  // the loader's own refusal
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(doc.numEntities, 1);
+        QVERIFY(frame->windowTitle().startsWith("Polys[2]"));
+    }
+
+    void loadProgressWindowFollowsTheLoad() {
+        BuildSmallMap();
+        QVERIFY(SaveMap(TempPath("progress.map").toLocal8Bit().constData()));
+        LoadProgressWindow progress(frame);
+        QCOMPARE(progress.windowTitle(), QString("Loading Map"));
+        QCOMPARE(progress.Caption(), QString("PLEASE WAIT..."));
+        progress.Open();
+        QVERIFY(progress.isVisible());
+        QVERIFY(LoadMap(TempPath("progress.map").toLocal8Bit().constData(), LoadProgressStep, &progress));
+        QCOMPARE(progress.Progress(), 100);
+        QCOMPARE(progress.Caption(), QString("Load Complete.  Regenerating Map"));
+    }
+
+    void importChoosesATimFileAndLeavesTheLibrary() {
+        int count = TextureCount;
+        chooserAnswer.clear();
+        frame->CommandAction(IDM_IMPORT)->trigger();
+        QCOMPARE(host->messages.size(), size_t(1));
+        QCOMPARE(host->messages[0].text, std::string("Error in Common Control"));
+        QVERIFY(!host->messages[0].hasCaption);
+        QVERIFY(host->messages[0].ownedByFrame);
+        QCOMPARE(chooserRequests[0].title, QString("Open"));
+        QCOMPARE(chooserRequests[0].filters, (QStringList{"Tim files (*.tim)", "All Files (*.*)"}));
+        QCOMPARE(chooserRequests[0].defaultSuffix, QString("tim"));
+        QVERIFY(chooserRequests[0].mustExist);
+
+        host->Clear();
+        chooserAnswer = TempPath("wall.tim");
+        frame->CommandAction(IDM_IMPORT)->trigger();
+        QCOMPARE(host->messages.size(), size_t(0));
+        QCOMPARE(TextureCount, count);
+        // The next chooser starts with the file chosen last.
+        chooserAnswer.clear();
+        frame->CommandAction(IDM_IMPORT)->trigger();
+        QCOMPARE(chooserRequests.last().initialPath, TempPath("wall.tim"));
+    }
+
+    // --- autosave ---
+    void autosaveWritesTheMapWhenTheTimerFires() {
+        BuildSmallMap();
+        QString path = QString::fromStdString(AutosavePath());
+        QCOMPARE(path, TempPath("data") + "/Tarnwick/mapedit/autosave.map");
+        QFile::remove(path);
+        frame->AutosaveTimer().setInterval(5);
+        QTRY_VERIFY(QFile::exists(path));
+        frame->AutosaveTimer().setInterval(AUTOSAVE_PERIOD_MS);
+        QVERIFY(!host->beeps.empty());
+        QCOMPARE(host->beeps[0], BEEP_INFORMATION);
+        QCOMPARE(host->messages.size(), size_t(0));
+        // The file holds the map: load it back over an empty one.
+        int floors = doc.numFloors;
+        NewMap();
+        QVERIFY(LoadMap(path.toLocal8Bit().constData()));
+        QCOMPARE(doc.numFloors, floors);
+    }
+
+    void failedAutosaveIsShownWithoutBlocking() {
+        // A file where the data folder should be makes every save fail.
+        QFile blocker(TempPath("blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", TempPath("blocked").toLocal8Bit());
+        Autosave();
+        Autosave();
+        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
+        QCOMPARE(host->messages.size(), size_t(0));  // no modal box
+        QVERIFY(QString(StatusText()).startsWith("Autosave to "));
+        QVERIFY(QString(StatusText()).contains("failed"));
+        QPointer<QWidget> note = AutosaveFailureNote();
+        QVERIFY(note && note->isVisible());
+        QVERIFY(!note->isModal());
+        delete note.data();
+    }
+
+    // --- layout and background ---
+    void layoutArithmetic_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QRect>("preview");
+        QTest::addColumn<QRect>("top");
+        QTest::addColumn<QRect>("browser");
+        QTest::addColumn<QPoint>("toolbox");
+        QTest::newRow("1024x700") << QSize(1024, 700) << 20 << QRect(0, 0, 448, 340) << QRect(448, 0, 448, 340)
+                                  << QRect(896, 0, 128, 680) << QPoint(0, 340);
+        QTest::newRow("odd width") << QSize(1025, 701) << 20 << QRect(0, 0, 448, 340) << QRect(448, 0, 448, 340)
+                                   << QRect(897, 0, 128, 681) << QPoint(0, 340);
+        QTest::newRow("narrower than the column") << QSize(100, 10) << 22 << QRect(0, 0, 0, 0)
+                                                  << QRect(0, 0, 0, 0) << QRect(-28, 0, 128, 0) << QPoint(0, 0);
+    }
+    void layoutArithmetic() {
+        QFETCH(QSize, client);
+        QFETCH(int, status);
+        ChildLayout layout = ComputeChildLayout(client.width(), client.height(), status);
+        QTEST(layout.preview, "preview");
+        QTEST(layout.topView, "top");
+        QTEST(layout.browser, "browser");
+        QTEST(layout.toolbox, "toolbox");
+    }
+
+    void resizingTheFramePlacesTheChildren_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("even") << QSize(1100, 800);
+        QTest::newRow("odd") << QSize(1031, 777);
+    }
+    void resizingTheFramePlacesTheChildren() {
+        QFETCH(QSize, size);
+        frame->showNormal();
+        frame->resize(size);
+        QTRY_COMPARE(frame->size(), size);
+        QCoreApplication::processEvents();
+        int w = frame->Desk()->width();
+        int statusHeight = frame->statusBar()->height();
+        int h = frame->Desk()->height() + statusHeight;
+        QCOMPARE(h, frame->height() - frame->menuBar()->height());
+        int halfW = (w - 128) / 2, halfH = (h - statusHeight) / 2;
+        auto childOf = [this](void* view) { return frame->ChildWindowOf(static_cast<QWidget*>(view))->geometry(); };
+        QCOMPARE(childOf(hPreviewWnd), QRect(0, 0, halfW, halfH));
+        QCOMPARE(childOf(hTopWnd), QRect(halfW, 0, halfW, halfH));
+        QCOMPARE(childOf(hTextureWnd), QRect(w - 128, 0, 128, h - statusHeight));
+        QMdiSubWindow* toolbox = frame->ChildWindowOf(static_cast<QWidget*>(hToolboxDlg));
+        QSize toolboxSize = toolbox->size();
+        QCOMPARE(toolbox->pos(), QPoint(0, halfH));
+        frame->resize(size + QSize(30, 20));
+        QTRY_COMPARE(toolbox->pos(), QPoint(0, (h + 20 - statusHeight) / 2));
+        QCOMPARE(toolbox->size(), toolboxSize);
+
+        // Where no child lies the stone tiles show: columns every 80, rows every 79.
+        QImage desk = frame->Desk()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage stone = StoneBitmap().convertToFormat(QImage::Format_RGB32);
+        int ha = desk.height();
+        int spots[][2] = {{frame->Desk()->width() - 129, ha - 1}, {frame->Desk()->width() - 140, ha - 60}};
+        for (auto& spot : spots)
+            QCOMPARE(desk.pixel(spot[0], spot[1]), stone.pixel(spot[0] % 80, spot[1] % 79));
+    }
+
+    // --- dialogs ---
+    void infoDialogsOpenCentredAndCloseOnlyByOk() {
+        QPointer<InfoDialog> first = ShowGlInfoDialog(frame);
+        QPointer<InfoDialog> second = ShowGlInfoDialog(frame);
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->windowTitle(), QString("OpenGL Information"));
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->pos(), second->pos());
+        QRect client = FrameClientRect();
+        QCOMPARE(first->pos(), CentredPosition(client.topLeft(), client.size(), first->frameGeometry().size()));
+        QVERIFY(!first->findChild<QLineEdit*>("vendor")->text().isEmpty());
+        QVERIFY(!first->findChild<QLineEdit*>("version")->text().isEmpty());
+        QVERIFY(first->findChild<QLineEdit*>("renderer")->isReadOnly());
+        QVERIFY(first->findChild<QPlainTextEdit*>("extensions")->isReadOnly());
+
+        QTest::keyClick(first, Qt::Key_Escape);
+        QTest::keyClick(first, Qt::Key_Return);
+        first->close();
+        QCoreApplication::processEvents();
+        QVERIFY(first && first->isVisible());
+        QTest::mouseClick(first->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(second && second->isVisible());
+        QTest::mouseClick(second->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        QTRY_VERIFY(second.isNull());
+
+        QPointer<InfoDialog> about = ShowAboutDialog(frame);
+        QCOMPARE(about->windowTitle(), QString("About"));
+        QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(about->findChild<QLabel*>("credits")->text().count('\n'), 2);
+        QTest::keyClick(about, Qt::Key_Escape);
+        QVERIFY(about && about->isVisible());
+        QTest::mouseClick(about->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+
+    void centringArithmetic() {
+        QCOMPARE(CentredPosition(QPoint(10, 20), QSize(1001, 601), QSize(300, 200)), QPoint(360, 220));
+        // A dialog larger than the area moves up and left, halves truncated toward zero.
+        QCOMPARE(CentredPosition(QPoint(0, 0), QSize(100, 100), QSize(201, 103)), QPoint(-50, -1));
+    }
+
+    void glErrorsAreReported() {
+        auto* preview = static_cast<QOpenGLWidget*>(hPreviewWnd);
+        preview->makeCurrent();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glMatrixMode(0);
+        int line = __LINE__ + 1;
+        GL_CHECK(GL_SOURCE_SHELL, "glMatrixMode (0)");
+        preview->doneCurrent();
+        QCOMPARE(host->messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(host->messages[0].text),
+                 QString("Error in WM_CREATE\nglGetError (1280, 0x500)\n Rurozaz %1\nglMatrixMode (0)\ninvalid enumerant")
+                     .arg(line));
+        QVERIFY(!host->messages[0].hasCaption);
+        QVERIFY(!host->messages[0].ownedByFrame);
+    }
+
+    void keysOnTheFrameDoNothing() {
+        BuildSmallMap();
+        UpdateMenuAndTitle();
+        QString title = frame->windowTitle();
+        frame->setFocus();
+        for (int key : {Qt::Key_Delete, Qt::Key_N, Qt::Key_S, Qt::Key_Escape}) QTest::keyClick(frame, Qt::Key(key));
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(frame->windowTitle(), title);
+        QVERIFY(frame->isVisible());
+    }
+};
+
+QTEST_MAIN(ShellFrameTest)
+#include "shell_frame_test.moc"

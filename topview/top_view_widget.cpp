@@ -1,10 +1,80 @@
-// top_view_widget.cpp — the top view window (placeholder).
+// top_view_widget.cpp — the top view window: its GL context, size and paint, and the
+// conversion of mouse events into the top view's editing operations.
 #include "topview/top_view_widget.h"
 
+#include <GL/gl.h>
+
+#include <QMouseEvent>
+#include <cmath>
+
+#include "document/map_document.h"
 #include "shell/app_globals.h"
 #include "shell/gl_support.h"
+#include "topview/top_view.h"
 
-TopViewWidget::TopViewWidget(QWidget* parent) : QOpenGLWidget(parent) { setFormat(SetupPixelFormat()); }
+namespace {
+// The event's client position (negative or beyond the size while a drag holds the
+// mouse), key and button state, and the view's size.
+TopPointer PointerOf(const QWidget* view, const QMouseEvent* event) {
+    TopPointer p;
+    p.x = static_cast<int>(std::floor(event->position().x()));
+    p.y = static_cast<int>(std::floor(event->position().y()));
+    p.keys = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) p.keys |= TOP_KEY_LBUTTON;
+    if (buttons & Qt::RightButton) p.keys |= TOP_KEY_RBUTTON;
+    if (buttons & Qt::MiddleButton) p.keys |= TOP_KEY_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) p.keys |= TOP_KEY_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) p.keys |= TOP_KEY_CONTROL;
+    p.width = view->width();
+    p.height = view->height();
+    return p;
+}
+}  // namespace
+
+// Creating the view resets the editing plane; the GL context follows on first show.
+TopViewWidget::TopViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(SetupPixelFormat());
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);  // plain pointer moves update the status line
+    doc.workPlane.x = 0;
+    doc.workPlane.y = 0;
+    doc.workPlane.z = 0;
+}
+
+void TopViewWidget::initializeGL() {
+    const qreal ratio = devicePixelRatioF();
+    InitTopProjection(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+}
+
+void TopViewWidget::resizeGL(int width, int height) {
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+    update();
+}
+
+void TopViewWidget::paintGL() { PaintTopView(); }
+
+void TopViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        TopLeftButtonDown(PointerOf(this, event));
+    else if (event->button() == Qt::RightButton)
+        TopRightButtonDown(PointerOf(this, event));
+}
+
+void TopViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) TopLeftButtonUp(PointerOf(this, event));
+}
+
+void TopViewWidget::mouseMoveEvent(QMouseEvent* event) { TopMouseMove(PointerOf(this, event)); }
+
+void RequestTopViewPaint(bool now) {
+    if (!hTopWnd) return;
+    if (now)
+        hTopWnd->repaint();
+    else
+        hTopWnd->update();
+}
 
 QWidget* CreateTopView(QWidget* parent) {
     hTopWnd = new TopViewWidget(parent);

@@ -1,10 +1,21 @@
-// top_view_widget.h — the top view (plan) window.
+// top_view_widget.h — the top view (plan) window: an OpenGL widget that turns Qt
+// events into the top view's operations (topview/top_view.h).
 #pragma once
 
 #include <QOpenGLWidget>
+
+class QMouseEvent;
 
 class TopViewWidget : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit TopViewWidget(QWidget* parent = nullptr);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 };

@@ -1,0 +1,65 @@
+// top_view.h — the top view's operations: screen/world mapping, drawing steps and
+// mouse editing, called by the thin widget in top_view_widget.cpp.
+#pragma once
+
+#include <cstdint>
+
+constexpr int GRIDSIZE = 256;               // half the visible extent at zoom 1
+constexpr double TOP_DEPTH_NEAR = -5000.0;  // depth range of the orthographic projection
+constexpr double TOP_DEPTH_FAR = 5000.0;
+constexpr double MIN_TOP_ZOOM = 0.1;  // zooming in stops here: at 0 the projection degenerates
+
+// --- drag state (not saved with the map) ---
+struct TopDragRect {
+    int32_t x0, z0;  // fixed at the left press
+    int32_t x1, z1;  // follows the pointer
+};
+extern int AddingTiles;     // 1 while a left drag without Shift is in progress
+extern int SelectingArea;   // 1 while a Shift + left drag is in progress
+extern TopDragRect DragRect;  // world rectangle being dragged
+extern int32_t TopLastMouseX, TopLastMouseY;  // pointer at the last right press or right drag step
+
+// --- screen_to_world.cpp ---
+// World position (wx, wz) under the pointer (mx, my) of a view width x height pixels.
+// Each coordinate is clamped to the 16-bit range rather than wrapped.
+void ScreenToWorld(int mx, int my, int width, int height, int32_t* wx, int32_t* wz);
+// The grid line at or below w (multiple of 600), with points on a line at w <= 0
+// belonging to the cell below: 0 -> -600, 685 -> 600, -5 -> -600, 600 -> 600.
+int32_t SnapToCell(int32_t w);
+
+// --- top_view_draw.cpp (the top view's context must be current) ---
+// One-time projection and viewport set-up when the context is created.
+void InitTopProjection(int width, int height);
+// Whole frame: clear, projection from zoom, grid, map, camera marker, drag rectangle.
+void PaintTopView();
+void DrawTopGrid();
+void DrawTopMap();
+void DrawCameraMarker();
+void DrawDragRect();
+
+// --- top_view_edit.cpp ---
+// Key and button state carried with each pointer message.
+constexpr int TOP_KEY_LBUTTON = 0x01;
+constexpr int TOP_KEY_RBUTTON = 0x02;
+constexpr int TOP_KEY_SHIFT = 0x04;
+constexpr int TOP_KEY_CONTROL = 0x08;
+constexpr int TOP_KEY_MBUTTON = 0x10;
+
+// One pointer message: client position, key/button state and the view's size.
+struct TopPointer {
+    int x, y;
+    int keys;
+    int width, height;
+};
+void TopLeftButtonDown(const TopPointer& p);
+void TopLeftButtonUp(const TopPointer& p);
+void TopRightButtonDown(const TopPointer& p);
+void TopMouseMove(const TopPointer& p);
+// Fills every grid cell of the normalised rectangle with a tile at the editing height.
+void AddTilesInRect(const TopDragRect& r);
+// Replaces the selection by the floors, then the walls, with every corner inside r.
+void SelectPolygonsInRect(const TopDragRect& r);
+
+// --- top_view_widget.cpp ---
+// Asks the top view for a repaint; now: paint it before returning.
+void RequestTopViewPaint(bool now);

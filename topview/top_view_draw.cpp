@@ -1,0 +1,220 @@
+// top_view_draw.cpp — the top view's projection and drawing: grid, floor outlines,
+// selected floors, entities, the preview camera and the rectangle being dragged.
+#include <GL/gl.h>
+
+#include "document/map_document.h"
+#include "document/walls.h"
+#include "shell/gl_support.h"
+#include "topview/top_view.h"
+
+namespace {
+// Entities are drawn as markers 300 world units across.
+constexpr int ENTITY_MARK = 150;
+
+// cx +/- 150 truncated toward zero, as the markers' corners are placed.
+int MarkCoord(float c, int offset) { return static_cast<int>(c + static_cast<float>(offset)); }
+
+// Vertex at height 0 of the plan.
+void PlanVertex(int x, int z) { glVertex3i(x, 0, z); }
+
+// Plus sign through the entity centre.
+void DrawPlusSign(float cx, float cz) {
+    glBegin(GL_LINES);
+    PlanVertex(MarkCoord(cx, -ENTITY_MARK), MarkCoord(cz, 0));
+    PlanVertex(MarkCoord(cx, ENTITY_MARK), MarkCoord(cz, 0));
+    PlanVertex(MarkCoord(cx, 0), MarkCoord(cz, -ENTITY_MARK));
+    PlanVertex(MarkCoord(cx, 0), MarkCoord(cz, ENTITY_MARK));
+    glEnd();
+}
+
+// A light: black box with a plus, then a diagonal cross in the light's colour.
+// Any other entity: a magenta plus and cross.
+void DrawEntityMarker(const Entity& e) {
+    const float cx = e.x, cz = e.z;
+    if (e.lightEnabled == 1) {
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glBegin(GL_LINE_LOOP);
+        PlanVertex(MarkCoord(cx, -ENTITY_MARK), MarkCoord(cz, -ENTITY_MARK));
+        PlanVertex(MarkCoord(cx, ENTITY_MARK), MarkCoord(cz, -ENTITY_MARK));
+        PlanVertex(MarkCoord(cx, ENTITY_MARK), MarkCoord(cz, ENTITY_MARK));
+        PlanVertex(MarkCoord(cx, -ENTITY_MARK), MarkCoord(cz, ENTITY_MARK));
+        glEnd();
+        DrawPlusSign(cx, cz);
+        glColor3f(e.red, e.green, e.blue);
+    } else {
+        glColor3ub(200, 0, 120);
+        DrawPlusSign(cx, cz);
+    }
+    glBegin(GL_LINES);
+    PlanVertex(MarkCoord(cx, -ENTITY_MARK), MarkCoord(cz, -ENTITY_MARK));
+    PlanVertex(MarkCoord(cx, ENTITY_MARK), MarkCoord(cz, ENTITY_MARK));
+    PlanVertex(MarkCoord(cx, -ENTITY_MARK), MarkCoord(cz, ENTITY_MARK));
+    PlanVertex(MarkCoord(cx, ENTITY_MARK), MarkCoord(cz, -ENTITY_MARK));
+    glEnd();
+}
+
+// Corner j of a floor quad, flat on the plan.
+void FloorCorner(const MapPolygon& p, int j) {
+    const MapVertex& v = doc.vertices[p.vertexIndex[j]];
+    PlanVertex(v.x, v.z);
+}
+
+// The state every paint relies on: no depth test, textures, lighting or blending.
+void ResetTopState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LINE_STIPPLE);
+    glShadeModel(GL_FLAT);
+}
+}  // namespace
+
+void InitTopProjection(int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glMatrixMode (GL_PROJECTION)");
+    glLoadIdentity();
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glLoadIdentity()");
+    glOrtho(-GRIDSIZE, GRIDSIZE, -GRIDSIZE, GRIDSIZE, TOP_DEPTH_NEAR, TOP_DEPTH_FAR);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glOrtho (-GRIDSIZE, GRIDSIZE, -GRIDSIZE, GRIDSIZE, -5000, 5000)");
+    glRotatef(-90, 1, 0, 0);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glRotatef (-90, 1, 0, 0)");
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glViewport (0, 0, r.right, r.bottom)");
+}
+
+// World (x, 0, z) lands at ((x - TopX) / (256 zoom), (z + TopZ) / (256 zoom)) in
+// normalised device coordinates; the square area is stretched over the whole view.
+void PaintTopView() {
+    ResetTopState();
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const double s = doc.zoom;
+    glMatrixMode(GL_PROJECTION);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glMatrixMode (GL_PROJECTION)");
+    glLoadIdentity();
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glLoadIdentity()");
+    glOrtho(-GRIDSIZE * s, GRIDSIZE * s, -GRIDSIZE * s, GRIDSIZE * s, TOP_DEPTH_NEAR, TOP_DEPTH_FAR);
+    GL_CHECK(GL_SOURCE_TOPVIEW,
+             "glOrtho (-GRIDSIZE*zoom, GRIDSIZE*zoom, -GRIDSIZE*zoom, GRIDSIZE*zoom, -5000, 5000)");
+    glRotatef(-90, 1, 0, 0);
+    GL_CHECK(GL_SOURCE_TOPVIEW, "glRotatef (-90, 1, 0, 0)");
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    DrawTopGrid();
+    DrawTopMap();
+    DrawCameraMarker();
+    if (AddingTiles || SelectingArea) DrawDragRect();
+}
+
+// Points at every world position whose X and Z are multiples of 600 over the view,
+// then the two world axes.
+void DrawTopGrid() {
+    glPushMatrix();
+    glTranslated(0.0, doc.TopY, 0.0);
+    glColor3f(0.3f, 0.3f, 0.3f);
+    const int offX = -(doc.TopX % TILESIZE);  // % keeps the dividend's sign
+    const int offZ = doc.TopZ % TILESIZE;
+    const double reach = doc.zoom + 1.0;
+    const int first = static_cast<int>(-reach);
+    glBegin(GL_POINTS);
+    for (int i = first; i < reach; i++)
+        for (int j = first; j < reach; j++) PlanVertex(i * TILESIZE + offX, j * TILESIZE + offZ);
+    glEnd();
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslated(-static_cast<double>(doc.TopX), doc.TopY, doc.TopZ);
+    glColor3f(0.5f, 0.8f, 0.9f);
+    glBegin(GL_LINES);
+    PlanVertex(0, -30000000);
+    PlanVertex(0, 30000000);
+    PlanVertex(-30000000, 0);
+    PlanVertex(30000000, 0);
+    glEnd();
+    glPopMatrix();
+}
+
+// Floor quads as outlines (only the edges flagged 1), selected floors filled, entities.
+void DrawTopMap() {
+    glPushMatrix();
+    glTranslated(-static_cast<double>(doc.TopX), doc.TopY, doc.TopZ);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (doc.edgeFlagsDirty) RefreshEdgeFlags();
+
+    glColor3f(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < doc.numFloors; i++) {
+        const MapPolygon& p = doc.floors[i];
+        if (p.vertexCount != 4) continue;
+        glBegin(GL_QUADS);
+        for (int j = 0; j < 4; j++) {
+            glEdgeFlag(p.edgeFlags[j] ? GL_TRUE : GL_FALSE);
+            FloorCorner(p, j);
+        }
+        glEnd();
+        glEdgeFlag(GL_TRUE);
+    }
+
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor3ub(120, 196, 34);
+    for (int k = 0; k < doc.numSelected; k++) {
+        const SelectionEntry& entry = doc.selection[k];
+        if (entry.kind != SELECT_FLOOR || entry.index < 0 || entry.index >= doc.numFloors) continue;
+        const MapPolygon& p = doc.floors[entry.index];
+        if (p.vertexCount != 4) continue;
+        glBegin(GL_QUADS);
+        for (int j = 0; j < 4; j++) FloorCorner(p, j);
+        glEnd();
+    }
+
+    for (int i = 0; i < doc.numEntities; i++) DrawEntityMarker(doc.entities[i]);
+    glPopMatrix();
+}
+
+// A square of constant screen size at the preview eye, with a line toward its heading.
+void DrawCameraMarker() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LINE_STIPPLE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(-static_cast<double>(doc.TopX) - doc.previewX, 0.0, doc.TopZ - doc.previewZ);
+    glRotated(360.0 - doc.previewYaw, 0.0, 1.0, 0.0);
+    glColor3f(0.0f, 0.0f, 0.7f);
+    const double half = 20.0 * doc.zoom;
+    glBegin(GL_LINE_LOOP);
+    glVertex3d(-half, 0.0, -half);
+    glVertex3d(half, 0.0, -half);
+    glVertex3d(half, 0.0, half);
+    glVertex3d(-half, 0.0, half);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex3d(0.0, 0.0, 0.0);
+    glVertex3d(0.0, 0.0, -half);
+    glEnd();
+    glPopMatrix();
+}
+
+// Outline of DragRect: violet while adding tiles, dark red while selecting.
+void DrawDragRect() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(-static_cast<double>(doc.TopX), doc.TopY, doc.TopZ);
+    glDisable(GL_LINE_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (AddingTiles)
+        glColor3ub(127, 0, 255);
+    else if (SelectingArea)
+        glColor3ub(127, 0, 0);
+    glBegin(GL_QUADS);
+    PlanVertex(DragRect.x0, DragRect.z0);
+    PlanVertex(DragRect.x1, DragRect.z0);
+    PlanVertex(DragRect.x1, DragRect.z1);
+    PlanVertex(DragRect.x0, DragRect.z1);
+    glEnd();
+    glPopMatrix();
+}

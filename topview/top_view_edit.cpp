@@ -1,0 +1,166 @@
+// top_view_edit.cpp — editing in the top view with the mouse: adding tiles over a
+// dragged rectangle, selecting polygons by area, placing entities, panning, zooming.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "document/lighting.h"
+#include "document/map_document.h"
+#include "document/selection.h"
+#include "document/walls.h"
+#include "shell/app_globals.h"
+#include "topview/top_view.h"
+
+int AddingTiles = 0;
+int SelectingArea = 0;
+TopDragRect DragRect = {0, 0, 0, 0};
+int32_t TopLastMouseX = 0;
+int32_t TopLastMouseY = 0;
+
+namespace {
+constexpr double ZOOM_STEP = 0.1;  // zoom change per Ctrl + right drag step
+constexpr double PAN_STEP = 5.0;   // pan per right drag step, times zoom
+
+void PointerToWorld(const TopPointer& p, int32_t* wx, int32_t* wz) {
+    ScreenToWorld(p.x, p.y, p.width, p.height, wx, wz);
+}
+
+// True when a tile with its smallest corner at (x, z) fits in 16-bit world coordinates.
+bool TileFits(int32_t x, int32_t z) {
+    return x >= INT16_MIN && z >= INT16_MIN && x + TILESIZE <= INT16_MAX && z + TILESIZE <= INT16_MAX;
+}
+
+// Moves the view one fixed step per axis in which the pointer moved.
+void PanStep(const TopPointer& p) {
+    const double step = PAN_STEP * doc.zoom;
+    if (p.x > TopLastMouseX) doc.TopX = static_cast<int32_t>(doc.TopX - step);
+    if (p.x < TopLastMouseX) doc.TopX = static_cast<int32_t>(doc.TopX + step);
+    if (p.y > TopLastMouseY) doc.TopZ = static_cast<int32_t>(doc.TopZ - step);
+    if (p.y < TopLastMouseY) doc.TopZ = static_cast<int32_t>(doc.TopZ + step);
+    TopLastMouseX = p.x;
+    TopLastMouseY = p.y;
+    RequestTopViewPaint(false);
+}
+
+// Moving down magnifies, moving up shows more; zooming in stops at MIN_TOP_ZOOM.
+void ZoomStep(const TopPointer& p) {
+    if (p.y > TopLastMouseY) doc.zoom = std::max(doc.zoom - ZOOM_STEP, MIN_TOP_ZOOM);
+    if (p.y < TopLastMouseY) doc.zoom += ZOOM_STEP;
+    TopLastMouseX = p.x;
+    TopLastMouseY = p.y;
+    RequestTopViewPaint(false);
+}
+
+// Status line position, and the far corner of a drag following the pointer.
+void TrackPointer(const TopPointer& p) {
+    int32_t wx, wz;
+    PointerToWorld(p, &wx, &wz);
+    char text[32];
+    std::snprintf(text, sizeof text, "xy(%3d,%3d)", static_cast<int>(wx), static_cast<int>(wz));
+    SetStatusText(text);
+    if (!AddingTiles && !SelectingArea) return;
+    DragRect.x1 = SnapToCell(wx);
+    DragRect.z1 = SnapToCell(wz) + TILESIZE;
+    RequestTopViewPaint(false);
+}
+
+// Whether every corner lies inside the rectangle (bounds included, heights ignored).
+bool CornersInside(const MapPolygon& p, const MapVertex* table, const TopDragRect& r) {
+    for (int k = 0; k < p.vertexCount && k < 4; k++) {
+        const MapVertex& v = table[p.vertexIndex[k]];
+        if (v.x < r.x0 || v.x > r.x1 || v.z < r.z1 || v.z > r.z0) return false;
+    }
+    return true;
+}
+
+// Puts the corners in order: x0 <= x1 and z1 <= z0.
+void NormaliseRect(TopDragRect* r) {
+    if (r->x1 < r->x0) std::swap(r->x0, r->x1);
+    if (r->z1 > r->z0) std::swap(r->z0, r->z1);
+}
+}  // namespace
+
+// Starts a tile or selection drag on the cell under the pointer (Shift selects);
+// with an entity waiting to be placed, the release does the work instead.
+void TopLeftButtonDown(const TopPointer& p) {
+    if (PlaceEntityPending) return;
+    if (p.keys & TOP_KEY_SHIFT)
+        SelectingArea = 1;
+    else
+        AddingTiles = 1;
+    int32_t wx, wz;
+    PointerToWorld(p, &wx, &wz);
+    DragRect.x0 = SnapToCell(wx);
+    DragRect.x1 = DragRect.x0 + TILESIZE;
+    DragRect.z0 = SnapToCell(wz) + TILESIZE;
+    DragRect.z1 = DragRect.z0 - TILESIZE;
+    RequestTopViewPaint(true);
+}
+
+void TopRightButtonDown(const TopPointer& p) {
+    TopLastMouseX = p.x;
+    TopLastMouseY = p.y;
+}
+
+// Right alone pans, Ctrl + right zooms; anything else reports the position and
+// drags the rectangle's far corner.
+void TopMouseMove(const TopPointer& p) {
+    const int buttonsAndKeys = p.keys & (TOP_KEY_LBUTTON | TOP_KEY_RBUTTON | TOP_KEY_MBUTTON | TOP_KEY_SHIFT |
+                                         TOP_KEY_CONTROL);
+    if (buttonsAndKeys == TOP_KEY_RBUTTON)
+        PanStep(p);
+    else if (buttonsAndKeys == (TOP_KEY_RBUTTON | TOP_KEY_CONTROL))
+        ZoomStep(p);
+    else
+        TrackPointer(p);
+}
+
+void AddTilesInRect(const TopDragRect& r) {
+    for (int32_t x = r.x0; x < r.x1; x += TILESIZE) {
+        for (int32_t z = r.z1; z < r.z0; z += TILESIZE) {
+            if (!TileFits(x, z)) continue;
+            MapVertex origin = {static_cast<int16_t>(x), doc.workPlane.y, static_cast<int16_t>(z), 0};
+            // A full table has already warned; stop rather than warn for every cell.
+            if (AddFloorTile(origin) < 0) return;
+        }
+    }
+}
+
+void SelectPolygonsInRect(const TopDragRect& r) {
+    doc.numSelected = 0;
+    for (int i = 0; i < doc.numFloors; i++)
+        if (CornersInside(doc.floors[i], doc.vertices, r)) AddToSelection(SELECT_FLOOR, i);
+    const MapPolygon* walls = ActiveWalls();
+    const SideVertex* corners = ActiveSideVertices();
+    for (int i = 0; i < doc.numWalls; i++)
+        if (CornersInside(walls[i], corners, r)) AddToSelection(SELECT_WALL, i);
+}
+
+// Places a pending entity at the pointer, or finishes the drag: fills the rectangle
+// with tiles (and rebuilds the walls) or selects what lies inside it.
+void TopLeftButtonUp(const TopPointer& p) {
+    if (PlaceEntityPending) {
+        int32_t wx, wz;
+        PointerToWorld(p, &wx, &wz);
+        AddEntityAt(wx, wz);
+        PlaceEntityPending = 0;
+        ComputeVertexLighting();
+        UpdateMenuAndTitle();
+        RefreshViews(false);
+        return;
+    }
+    if (!AddingTiles && !SelectingArea) return;
+    NormaliseRect(&DragRect);
+    if (AddingTiles) {
+        AddingTiles = 0;
+        AddTilesInRect(DragRect);
+    }
+    if (SelectingArea) {
+        SelectPolygonsInRect(DragRect);
+        SelectingArea = 0;
+    } else {
+        RegenerateWalls();
+    }
+    UpdateMenuAndTitle();
+    RefreshViews(false);
+}

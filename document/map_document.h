@@ -152,8 +152,9 @@ void SeedRandom(unsigned seed);
 
 // Adds the 600 x 600 floor quad with corner `origin` (smallest x and z) at height
 // origin.y, or flattens and resets the existing tile on the same four (x, z) corners.
-// A full vertex or floor table warns and writes nothing. Returns the polygon index,
-// or -1 when refused.
+// A full vertex or floor table warns; a new tile is then refused and nothing is
+// written (an existing tile is still reset), as is a tile whose far corners would not
+// fit in 16 bits. Returns the polygon index, or -1 when refused.
 int AddFloorTile(MapVertex origin);
 
 // Index of the first floor polygon whose corners cover the (x, z) of every given

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void WriteVertex(ByteWriter& out, const MapVertex& v) {
     out.I16(v.x);
     out.I16(v.y);
@@ -20,7 +19,8 @@ void WriteVertex(ByteWriter& out, const MapVertex& v) {
 
 void WritePolygon(ByteWriter& out, const MapPolygon& p) {
     out.I32(p.vertexCount);
-    for (uint16_t index : p.vertexIndex) out.U16(index);
+    for (uint16_t index : p.vertexIndex)
+        out.U16(index);
     out.Bytes(p.edgeFlags, 4);
     out.Bytes(p.colour, 3);
     out.U8(p.reserved1);
@@ -53,7 +53,8 @@ int32_t WriteTable(ByteWriter& out, int32_t count, int32_t capacity, const Recor
                    void (*write)(ByteWriter&, const Record&)) {
     count = count < 0 ? 0 : (count > capacity ? capacity : count);
     out.I32(count);
-    for (int32_t i = 0; i < count; ++i) write(out, records[i]);
+    for (int32_t i = 0; i < count; ++i)
+        write(out, records[i]);
     return count;
 }
 
@@ -70,7 +71,7 @@ void WriteTextureName(ByteWriter& out, const MapPolygon& p) {
     out.Bytes(name, n);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> SerializeMap() {
     ByteWriter out;
@@ -99,8 +100,10 @@ std::vector<uint8_t> SerializeMap() {
     out.F64(doc.previewYaw);
     WriteTable(out, doc.numEntities, MAX_ENTITIES, doc.entities, WriteEntity);
 
-    for (int32_t i = 0; i < numFloors; ++i) WriteTextureName(out, doc.floors[i]);
-    for (int32_t i = 0; i < numWalls; ++i) WriteTextureName(out, ActiveWalls()[i]);
+    for (int32_t i = 0; i < numFloors; ++i)
+        WriteTextureName(out, doc.floors[i]);
+    for (int32_t i = 0; i < numWalls; ++i)
+        WriteTextureName(out, ActiveWalls()[i]);
     return std::move(out.bytes);
 }
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 // Sizes of the records in the file.
-constexpr size_t MAP_HEADER_SIZE = 80;         // formatVersion up to previewZ
-constexpr size_t MAP_VERTEX_IMAGE_SIZE = 8;    // MapVertex, SideVertex
-constexpr size_t MAP_POLYGON_IMAGE_SIZE = 96;  // MapPolygon
-constexpr size_t MAP_ENTITY_IMAGE_SIZE = 56;   // Entity
-constexpr int32_t MAX_MAP_NAME_LENGTH = 255;   // longest texture name the loader takes
+constexpr size_t MAP_HEADER_SIZE = 80;        // formatVersion up to previewZ
+constexpr size_t MAP_VERTEX_IMAGE_SIZE = 8;   // MapVertex, SideVertex
+constexpr size_t MAP_POLYGON_IMAGE_SIZE = 96; // MapPolygon
+constexpr size_t MAP_ENTITY_IMAGE_SIZE = 56;  // Entity
+constexpr int32_t MAX_MAP_NAME_LENGTH = 255;  // longest texture name the loader takes
 
 // Called while a map loads: caption (nullptr keeps the current one) and how far to
 // advance the progress bar. The advances of one load add up to 100.

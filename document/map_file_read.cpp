@@ -57,8 +57,9 @@ std::string Format(const char* format, ...) {
 // Reads a map image field by field with every read bounds-checked. The first problem
 // found is kept in `problem` as a sentence naming the field, offset and bad value.
 class MapParser {
-public:
-    MapParser(const uint8_t* data, size_t size, const Progress& progress) : in_(data, size), step_(progress) {}
+  public:
+    MapParser(const uint8_t* data, size_t size, const Progress& progress)
+        : in_(data, size), step_(progress) {}
 
     std::string problem;
 
@@ -76,7 +77,8 @@ public:
         in_.I32(m.TopZ), step_(nullptr, 1);
         in_.F64(m.zoom);
         double* camera[6] = {&m.previewPitch, &m.CamY, &m.cameraSpare, &m.previewX, &m.previewY, &m.previewZ};
-        for (double* value : camera) step_(nullptr, 1), in_.F64(*value);
+        for (double* value : camera)
+            step_(nullptr, 1), in_.F64(*value);
         if (!Ok("the top view and camera values")) return false;
 
         step_("Reading Vertices", 1);
@@ -107,7 +109,7 @@ public:
                ReadNames("wall", m.walls.size(), m.wallNames);
     }
 
-private:
+  private:
     ByteReader in_;
     Progress step_;
 
@@ -121,18 +123,21 @@ private:
 
     // Reads a record count and checks it against the table's capacity and the bytes
     // left for its records.
-    bool ReadCount(const char* field, const char* record, int32_t capacity, size_t recordSize, int32_t& count) {
+    bool ReadCount(const char* field, const char* record, int32_t capacity, size_t recordSize,
+                   int32_t& count) {
         size_t at = in_.Offset();
         in_.I32(count);
         if (!Ok(field)) return false;
         if (count < 0 || count > capacity) {
-            problem = Format("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
+            problem =
+                Format("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
             return false;
         }
         if (static_cast<size_t>(count) * recordSize > in_.Remaining()) {
-            problem = Format("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
-                             "%zu bytes follow.",
-                             field, at, count, record, static_cast<size_t>(count) * recordSize, in_.Remaining());
+            problem =
+                Format("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
+                       "%zu bytes follow.",
+                       field, at, count, record, static_cast<size_t>(count) * recordSize, in_.Remaining());
             return false;
         }
         return true;
@@ -143,7 +148,8 @@ private:
         if (!ReadCount(field, record, capacity, MAP_VERTEX_IMAGE_SIZE, count)) return false;
         step_(nullptr, 1);
         out.resize(static_cast<size_t>(count));
-        for (MapVertex& v : out) in_.I16(v.x), in_.I16(v.y), in_.I16(v.z), in_.I16(v.reserved);
+        for (MapVertex& v : out)
+            in_.I16(v.x), in_.I16(v.y), in_.I16(v.z), in_.I16(v.reserved);
         return Ok(field);
     }
 
@@ -158,12 +164,14 @@ private:
             MapPolygon& p = out[i];
             size_t at = in_.Offset();
             in_.I32(p.vertexCount);
-            for (uint16_t& index : p.vertexIndex) in_.U16(index);
+            for (uint16_t& index : p.vertexIndex)
+                in_.U16(index);
             in_.Bytes(p.edgeFlags, 4), in_.Bytes(p.colour, 3), in_.U8(p.reserved1);
             in_.I32(p.textureState), in_.I32(p.TexId), in_.I32(p.reserved2);
-            for (TexCoord& uv : p.uv) in_.F64(uv.u), in_.F64(uv.v);
+            for (TexCoord& uv : p.uv)
+                in_.F64(uv.u), in_.F64(uv.v);
             if (!Ok(field)) return false;
-            p.TexId = -1;  // found again by name
+            p.TexId = -1; // found again by name
             if (p.vertexCount != 3 && p.vertexCount != 4) {
                 problem = Format("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
                                  record, i, at, p.vertexCount);
@@ -204,9 +212,10 @@ private:
             in_.I32(length);
             if (!Ok("the texture names")) return false;
             if (length < 0 || length > MAX_MAP_NAME_LENGTH) {
-                problem = Format("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
-                                 "and %d.",
-                                 record, i, at, length, MAX_MAP_NAME_LENGTH);
+                problem =
+                    Format("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
+                           "and %d.",
+                           record, i, at, length, MAX_MAP_NAME_LENGTH);
                 return false;
             }
             char name[MAX_MAP_NAME_LENGTH + 1] = {};
@@ -279,10 +288,12 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
 
     std::string folder = MapFolder(mapPath);
     step("Re-Assigning Textures To Floors", 0);
-    for (int32_t i = 0; i < doc.numFloors; ++i) doc.floors[i].TexId = ResolveTexture(m.floorNames[i], folder);
+    for (int32_t i = 0; i < doc.numFloors; ++i)
+        doc.floors[i].TexId = ResolveTexture(m.floorNames[i], folder);
     step(nullptr, 15);
     step("Re-Assigning Textures To Floors", 0);
-    for (int32_t i = 0; i < doc.numWalls; ++i) ActiveWalls()[i].TexId = ResolveTexture(m.wallNames[i], folder);
+    for (int32_t i = 0; i < doc.numWalls; ++i)
+        ActiveWalls()[i].TexId = ResolveTexture(m.wallNames[i], folder);
     step(nullptr, 10);
 
     step("Load Complete.  Regenerating Map", 0);
@@ -290,7 +301,7 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
     step(nullptr, 10);
 }
 
-}  // namespace
+} // namespace
 
 bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
                       void* context) {

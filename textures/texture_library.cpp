@@ -57,7 +57,7 @@ bool ListedBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-}  // namespace
+} // namespace
 
 void ScanTextureDirectory(const char* dir) {
     if (!dir) return;

@@ -6,36 +6,36 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int MAX_TEXTURES = 128;   // slots in the library
-constexpr int MAX_TEXTURE_SIDE = 256;  // bitmap holds at most 256 x 256 pixels
-constexpr int TEXTURE_NAME_SIZE = 80;  // FileName with its terminator
+constexpr int MAX_TEXTURES = 128;     // slots in the library
+constexpr int MAX_TEXTURE_SIDE = 256; // bitmap holds at most 256 x 256 pixels
+constexpr int TEXTURE_NAME_SIZE = 80; // FileName with its terminator
 constexpr int TEXTURE_DIRECTORY_SIZE = 256;
 
 // Pixel modes, TimFlags & 3.
-constexpr uint32_t TIM_MODE_4BIT = 0;   // 16-colour look-up table, two pixels per byte
-constexpr uint32_t TIM_MODE_8BIT = 1;   // 256-colour look-up table, one pixel per byte
-constexpr uint32_t TIM_MODE_16BIT = 2;  // direct 15-bit colour
-constexpr uint32_t TIM_MODE_24BIT = 3;  // accepted but not converted
+constexpr uint32_t TIM_MODE_4BIT = 0;  // 16-colour look-up table, two pixels per byte
+constexpr uint32_t TIM_MODE_8BIT = 1;  // 256-colour look-up table, one pixel per byte
+constexpr uint32_t TIM_MODE_16BIT = 2; // direct 15-bit colour
+constexpr uint32_t TIM_MODE_24BIT = 3; // accepted but not converted
 
 struct TimRect {
     int16_t x, y, w, h;
 };
 
 struct TextureSlot {
-    uint16_t Clut[256];        // PlayStation colours of the look-up table
-    TimRect p;                 // x, y in video memory (16-bit units); w, h in pixels
-    uint32_t TimId;            // the file's identifier word
-    uint32_t TimFlags;         // & 3: 0 4-bit, 1 8-bit, 2 16-bit, 3 24-bit
-    uint32_t ClutBlockLength;  // the file's third header word
-    TimRect ClutRect;          // look-up table position and size in video memory
-    uint8_t bitmap[MAX_TEXTURE_SIDE * MAX_TEXTURE_SIDE * 3];  // RGB, p.w x p.h, rows packed
-    int32_t TexId;             // the slot's own index
-    int32_t BrowserY;          // top edge in the texture browser's layout
-    char FileName[TEXTURE_NAME_SIZE];  // name relative to the texture directory
+    uint16_t Clut[256];       // PlayStation colours of the look-up table
+    TimRect p;                // x, y in video memory (16-bit units); w, h in pixels
+    uint32_t TimId;           // the file's identifier word
+    uint32_t TimFlags;        // & 3: 0 4-bit, 1 8-bit, 2 16-bit, 3 24-bit
+    uint32_t ClutBlockLength; // the file's third header word
+    TimRect ClutRect;         // look-up table position and size in video memory
+    uint8_t bitmap[MAX_TEXTURE_SIDE * MAX_TEXTURE_SIDE * 3]; // RGB, p.w x p.h, rows packed
+    int32_t TexId;                                           // the slot's own index
+    int32_t BrowserY;                                        // top edge in the texture browser's layout
+    char FileName[TEXTURE_NAME_SIZE];                        // name relative to the texture directory
 };
 
 extern TextureSlot Textures[MAX_TEXTURES];
-extern int TextureCount;  // filled slots 0..TextureCount-1
+extern int TextureCount; // filled slots 0..TextureCount-1
 // Directory the textures are read from; ends with '/' when set by the program.
 extern char TextureDirectory[TEXTURE_DIRECTORY_SIZE];
 

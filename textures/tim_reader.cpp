@@ -20,11 +20,11 @@ struct TimHeader {
     uint32_t id, flags, clutBlockLength;
     TimRect clutRect;
     uint16_t clut[256];
-    int clutEntries;  // 16, 256, or 0 for direct colour
+    int clutEntries; // 16, 256, or 0 for direct colour
     int16_t x, y, fileWidth, h;
-    int32_t width;      // in pixels
-    size_t pixelStart;  // offset of the first pixel row
-    size_t rowBytes;    // bytes per pixel row in the file
+    int32_t width;     // in pixels
+    size_t pixelStart; // offset of the first pixel row
+    size_t rowBytes;   // bytes per pixel row in the file
 };
 
 void Reject(const char* path, const char* format, long long value) {
@@ -43,10 +43,11 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
     if ((h.flags & 2) == 0) {
         h.clutEntries = mode == TIM_MODE_4BIT ? 16 : 256;
         in.I16(h.clutRect.x), in.I16(h.clutRect.y), in.I16(h.clutRect.w), in.I16(h.clutRect.h);
-        for (int i = 0; i < h.clutEntries; ++i) in.U16(h.clut[i]);
+        for (int i = 0; i < h.clutEntries; ++i)
+            in.U16(h.clut[i]);
         if (in.Failed()) {
-            std::fprintf(stderr, "Colour table is cut short at offset %zu in %s.  File too short\n", in.Offset(),
-                         path);
+            std::fprintf(stderr, "Colour table is cut short at offset %zu in %s.  File too short\n",
+                         in.Offset(), path);
             return false;
         }
         // The pixel block starts where the colour table block's length says.
@@ -82,14 +83,23 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
     }
     h.pixelStart = in.Offset();
     switch (mode) {
-    case TIM_MODE_4BIT: h.rowBytes = static_cast<size_t>(h.width) / 2; break;
-    case TIM_MODE_8BIT: h.rowBytes = static_cast<size_t>(h.width); break;
-    case TIM_MODE_16BIT: h.rowBytes = static_cast<size_t>(h.width) * 2; break;
-    default: h.rowBytes = 0; break;  // 24-bit pixels are not read
+    case TIM_MODE_4BIT:
+        h.rowBytes = static_cast<size_t>(h.width) / 2;
+        break;
+    case TIM_MODE_8BIT:
+        h.rowBytes = static_cast<size_t>(h.width);
+        break;
+    case TIM_MODE_16BIT:
+        h.rowBytes = static_cast<size_t>(h.width) * 2;
+        break;
+    default:
+        h.rowBytes = 0;
+        break; // 24-bit pixels are not read
     }
     size_t needed = h.rowBytes * static_cast<size_t>(h.h);
     if (needed > in.Remaining()) {
-        std::fprintf(stderr, "Pixel data of %zu bytes at offset %zu is cut short in %s.  Only %zu bytes left\n",
+        std::fprintf(stderr,
+                     "Pixel data of %zu bytes at offset %zu is cut short in %s.  Only %zu bytes left\n",
                      needed, h.pixelStart, path, in.Remaining());
         return false;
     }
@@ -105,7 +115,7 @@ void ConvertPixels(const uint8_t* pixels, const TimHeader& h, TextureSlot& slot)
         uint16_t colour;
         if (mode == TIM_MODE_4BIT) {
             uint8_t b = pixels[i / 2];
-            colour = slot.Clut[(i & 1) ? (b >> 4) : (b & 0x0F)];  // low nibble is the left pixel
+            colour = slot.Clut[(i & 1) ? (b >> 4) : (b & 0x0F)]; // low nibble is the left pixel
         } else if (mode == TIM_MODE_8BIT) {
             colour = slot.Clut[pixels[i]];
         } else {
@@ -127,7 +137,8 @@ const char* NameInDirectory(const char* path) {
 // Reads a TIM image from memory into slot TextureCount under `fileName`.
 int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char* fileName) {
     if (TextureCount < 0 || TextureCount >= MAX_TEXTURES) {
-        std::fprintf(stderr, "Texture library is full (%d textures).  %s is not loaded\n", MAX_TEXTURES, path);
+        std::fprintf(stderr, "Texture library is full (%d textures).  %s is not loaded\n", MAX_TEXTURES,
+                     path);
         return -1;
     }
     if (std::strlen(fileName) >= static_cast<size_t>(TEXTURE_NAME_SIZE)) {
@@ -145,7 +156,7 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
     slot.TimId = h.id;
     slot.TimFlags = h.flags;
     slot.ClutBlockLength = h.clutBlockLength;
-    if (h.clutEntries > 0) {  // direct-colour images keep what the slot held
+    if (h.clutEntries > 0) { // direct-colour images keep what the slot held
         slot.ClutRect = h.clutRect;
         std::memcpy(slot.Clut, h.clut, sizeof(uint16_t) * static_cast<size_t>(h.clutEntries));
     }
@@ -155,7 +166,7 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
     return TextureCount++;
 }
 
-}  // namespace
+} // namespace
 
 bool IsPowerOfTwo(int32_t n) {
     uint32_t bits = static_cast<uint32_t>(n);
@@ -172,7 +183,9 @@ int LoadTimFromBytes(const uint8_t* data, size_t size, const char* path) {
     return LoadTimImage(data, size, path, NameInDirectory(path));
 }
 
-int LoadTim(const char* path) { return LoadTimNamed(path, NameInDirectory(path)); }
+int LoadTim(const char* path) {
+    return LoadTimNamed(path, NameInDirectory(path));
+}
 
 int LoadTimNamed(const char* path, const char* fileName) {
     std::vector<uint8_t> bytes;

@@ -48,13 +48,14 @@ struct Layout {
 };
 
 void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 class MapFileTest : public ::testing::Test {
-protected:
-    TempDir textures;  // the texture directory
-    TempDir maps;      // where maps are saved
+  protected:
+    TempDir textures; // the texture directory
+    TempDir maps;     // where maps are saved
     ScopedRecordingHost host;
 
     void SetUp() override {
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(WriteBytes(textures.File("stone.tim"), SmallTim(4, 4)));
         ASSERT_TRUE(SetTextureDirectory(textures.Path().c_str()));
         ScanTextureDirectory(TextureDirectory);
-        ASSERT_EQ(TextureCount, 2);  // brick 0, stone 1
+        ASSERT_EQ(TextureCount, 2); // brick 0, stone 1
     }
     void TearDown() override {
         ResetDocument();
@@ -79,7 +80,8 @@ protected:
         doc.zoom = 2.5;
         doc.previewPitch = 0.25, doc.CamY = -7.5, doc.cameraSpare = 9.0;
         doc.previewX = 1200.5, doc.previewY = -640.0, doc.previewZ = 33.0;
-        for (int i = 0; i < 8; ++i) doc.misc1[i] = static_cast<uint8_t>(0xA0 + i), doc.misc2[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 8; ++i)
+            doc.misc1[i] = static_cast<uint8_t>(0xA0 + i), doc.misc2[i] = static_cast<uint8_t>(i);
         doc.RenderMode = RENDER_SOLID;
         doc.moveSpeed = 3.5f;
         doc.previewYaw = 1.25;
@@ -94,7 +96,7 @@ protected:
         floor.TexId = 1;
         floor.uv[0] = TexCoord{0.125, 0.5}, floor.uv[2] = TexCoord{-1.0, 3.75};
         floor.edgeFlags[2] = 0;
-        doc.floors[1].TexId = 0;  // untextured; its slot's name is stored all the same
+        doc.floors[1].TexId = 0; // untextured; its slot's name is stored all the same
         MapPolygon& wall = ActiveWalls()[1];
         wall.textureState = TEXTURE_STATE_TEXTURED;
         wall.TexId = 0;
@@ -131,8 +133,10 @@ TEST_F(MapFileTest, EmptyMapIsOneHundredThirtyTwoBytesInFieldOrder) {
     expected.I32(1);
     expected.I16(-1), expected.I16(64), expected.I16(2), expected.I16(3);
     expected.I32(5), expected.I32(-6), expected.I32(7);
-    for (double d : {10.0, 0.5, 1.5, 2.5, 0.0, 50.0, 0.0}) expected.F64(d);
-    for (int count = 0; count < 4; ++count) expected.I32(0);
+    for (double d : {10.0, 0.5, 1.5, 2.5, 0.0, 50.0, 0.0})
+        expected.F64(d);
+    for (int count = 0; count < 4; ++count)
+        expected.I32(0);
     expected.U8(0x11), expected.Zeros(7), expected.Zeros(7), expected.U8(0x22);
     expected.I32(RENDER_WIREFRAME);
     expected.F32(1.0f);
@@ -161,10 +165,16 @@ TEST_F(MapFileTest, SaveAndLoadKeepEveryRecordAndValueExactly) {
     const MapDocument& was = *before.copy;
     EXPECT_EQ(doc.formatVersion, 1);
     EXPECT_EQ(0, std::memcmp(&doc.workPlane, &was.workPlane, sizeof doc.workPlane));
-    EXPECT_EQ(doc.TopX, 100); EXPECT_EQ(doc.TopY, -200); EXPECT_EQ(doc.TopZ, 300);
+    EXPECT_EQ(doc.TopX, 100);
+    EXPECT_EQ(doc.TopY, -200);
+    EXPECT_EQ(doc.TopZ, 300);
     EXPECT_EQ(doc.zoom, 2.5);
-    EXPECT_EQ(doc.previewPitch, 0.25); EXPECT_EQ(doc.CamY, -7.5); EXPECT_EQ(doc.cameraSpare, 9.0);
-    EXPECT_EQ(doc.previewX, 1200.5); EXPECT_EQ(doc.previewY, -640.0); EXPECT_EQ(doc.previewZ, 33.0);
+    EXPECT_EQ(doc.previewPitch, 0.25);
+    EXPECT_EQ(doc.CamY, -7.5);
+    EXPECT_EQ(doc.cameraSpare, 9.0);
+    EXPECT_EQ(doc.previewX, 1200.5);
+    EXPECT_EQ(doc.previewY, -640.0);
+    EXPECT_EQ(doc.previewZ, 33.0);
     EXPECT_EQ(0, std::memcmp(doc.misc1, was.misc1, 8));
     EXPECT_EQ(0, std::memcmp(doc.misc2, was.misc2, 8));
     EXPECT_EQ(doc.RenderMode, RENDER_SOLID);
@@ -223,7 +233,7 @@ TEST_F(MapFileTest, EntitiesWithoutPolygonsHaveNoNames) {
     std::string path = Save();
     ResetDocument();
     doc.numEntities = 5;
-    doc.entities[4].intensity = 9;  // cleared by the load
+    doc.entities[4].intensity = 9; // cleared by the load
     ASSERT_TRUE(LoadMap(path.c_str()));
     EXPECT_EQ(doc.numEntities, 2);
     EXPECT_STREQ(doc.entities[0].name, "lamp");
@@ -235,8 +245,8 @@ TEST_F(MapFileTest, EveryPolygonStoresTheNameOfTheSlotItsTexIdNames) {
     AddFloorTile(MapVertex{0, 0, 0, 0});
     AddFloorTile(MapVertex{600, 0, 0, 0});
     AddFloorTile(MapVertex{1200, 0, 0, 0});
-    doc.floors[0].TexId = 1;  // untextured, still named
-    doc.floors[1].TexId = MAX_TEXTURES;  // outside the table: empty name
+    doc.floors[0].TexId = 1;            // untextured, still named
+    doc.floors[1].TexId = MAX_TEXTURES; // outside the table: empty name
     doc.floors[2].TexId = -1;
     std::vector<uint8_t> bytes = SerializeMap();
     Layout layout{12, 3, 0, 0, 0};
@@ -261,8 +271,8 @@ TEST_F(MapFileTest, LoadRebuildsTheLibraryAndFindsTexturesByName) {
     TextureCount = 0;
     ASSERT_TRUE(LoadMap(path.c_str()));
     EXPECT_EQ(TextureCount, 3);
-    EXPECT_EQ(doc.floors[0].TexId, 2);  // stone
-    EXPECT_EQ(doc.floors[1].TexId, 1);  // brick
+    EXPECT_EQ(doc.floors[0].TexId, 2); // stone
+    EXPECT_EQ(doc.floors[1].TexId, 1); // brick
     EXPECT_EQ(ActiveWalls()[1].TexId, 1);
     EXPECT_EQ(ActiveWalls()[0].TexId, 2);
 }
@@ -293,11 +303,11 @@ TEST_F(MapFileTest, MissingTextureIsLoadedFromTheMapsFolderUnderItsStoredName) {
     ASSERT_TRUE(WriteBytes(maps.File("stone.tim"), SmallTim(8, 8)));
     std::filesystem::remove(textures.File("stone.tim"));
     ASSERT_TRUE(LoadMap(path.c_str()));
-    EXPECT_EQ(TextureCount, 2);  // brick from the directory, stone from beside the map
+    EXPECT_EQ(TextureCount, 2); // brick from the directory, stone from beside the map
     EXPECT_STREQ(Textures[1].FileName, "stone.tim");
     EXPECT_EQ(Textures[1].p.w, 8);
     EXPECT_EQ(doc.floors[0].TexId, 1);
-    EXPECT_EQ(ActiveWalls()[0].TexId, 1);  // found again by name, not loaded twice
+    EXPECT_EQ(ActiveWalls()[0].TexId, 1); // found again by name, not loaded twice
     // The next save stores the same name.
     EXPECT_EQ(ReadBytes(path), SerializeMap());
 }
@@ -333,7 +343,7 @@ TEST_F(MapFileTest, OtherFormatVersionIsReadAndWrittenBack) {
 }
 
 struct ProgressLog {
-    std::vector<std::pair<std::string, int>> steps;  // caption ("" keeps it) and advance
+    std::vector<std::pair<std::string, int>> steps; // caption ("" keeps it) and advance
     static void Record(void* context, const char* caption, int advance) {
         static_cast<ProgressLog*>(context)->steps.emplace_back(caption ? caption : "", advance);
     }
@@ -345,7 +355,7 @@ TEST_F(MapFileTest, ProgressStepsAddUpToOneHundredInOrder) {
     ProgressLog log;
     ASSERT_TRUE(LoadMap(path.c_str(), ProgressLog::Record, &log));
     int total = 0;
-    std::vector<std::pair<std::string, int>> perCaption;  // advance summed per caption
+    std::vector<std::pair<std::string, int>> perCaption; // advance summed per caption
     for (const auto& step : log.steps) {
         total += step.second;
         if (!step.first.empty()) perCaption.emplace_back(step.first, 0);
@@ -377,7 +387,7 @@ TEST_F(MapFileTest, FileEndingAnywhereEarlyIsRefusedAndChangesNothing) {
     BuildSampleMap();
     std::vector<uint8_t> bytes = SerializeMap();
     ResetDocument();
-    AddFloorTile(MapVertex{1800, 64, 1800, 0});  // the open map
+    AddFloorTile(MapVertex{1800, 64, 1800, 0}); // the open map
     Snapshot open;
     for (size_t size = 0; size < bytes.size(); ++size) {
         host.Clear();
@@ -403,7 +413,7 @@ TEST_F(MapFileTest, BadCountsNamesAndCornersAreRefusedNamingFieldOffsetAndValue)
         const char* what;
         size_t offset;
         int32_t value;
-        std::vector<std::string> message;  // pieces the text must hold
+        std::vector<std::string> message; // pieces the text must hold
     };
     const Row rows[] = {
         {"vertex count above capacity", 80, 8001, {"numVertices", "offset 80", "8001", "8000"}},
@@ -417,9 +427,13 @@ TEST_F(MapFileTest, BadCountsNamesAndCornersAreRefusedNamingFieldOffsetAndValue)
         {"negative name length", at.Names(), -5, {"texture name length", "-5"}},
         {"floor with five corners", at.Floors(), 5, {"vertexCount", "floor polygon 0", "5"}},
         {"wall with two corners", at.Walls() + 96, 2, {"vertexCount", "wall 1", "2"}},
-        {"floor corner beyond the vertices", at.Floors() + 96 + 4, 8,
+        {"floor corner beyond the vertices",
+         at.Floors() + 96 + 4,
+         8,
          {"vertexIndex[0]", "floor polygon 1", std::to_string(at.Floors() + 96 + 4), "is 8"}},
-        {"wall corner beyond the side vertices", at.Walls() + 8, static_cast<int32_t>(at.S),
+        {"wall corner beyond the side vertices",
+         at.Walls() + 8,
+         static_cast<int32_t>(at.S),
          {"vertexIndex[2]", "wall 0", std::to_string(at.Walls() + 8)}},
     };
     AddFloorTile(MapVertex{0, 0, 0, 0});
@@ -433,7 +447,8 @@ TEST_F(MapFileTest, BadCountsNamesAndCornersAreRefusedNamingFieldOffsetAndValue)
         ASSERT_EQ(host.messages.size(), 1u);
         const std::string& text = host.messages[0].text;
         EXPECT_NE(text.find("/maps/bad.map"), std::string::npos) << text;
-        for (const std::string& piece : row.message) EXPECT_NE(text.find(piece), std::string::npos) << text;
+        for (const std::string& piece : row.message)
+            EXPECT_NE(text.find(piece), std::string::npos) << text;
         EXPECT_TRUE(open.Unchanged());
     }
 }
@@ -446,7 +461,8 @@ TEST_F(MapFileTest, NamesUpToTwoHundredFiftyFiveBytesAreTaken) {
     std::string name(255, 'n');
     tail.I32(255), tail.Bytes(name.data(), 255);
     bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
-    ASSERT_TRUE(LoadMapFromBytes(bytes.data(), bytes.size(), maps.File("long.map").c_str(), nullptr, nullptr));
+    ASSERT_TRUE(
+        LoadMapFromBytes(bytes.data(), bytes.size(), maps.File("long.map").c_str(), nullptr, nullptr));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.floors[0].TexId, -1);
 }
@@ -463,7 +479,7 @@ TEST_F(MapFileTest, UnreadableFileIsRefusedSilently) {
     AddFloorTile(MapVertex{0, 0, 0, 0});
     Snapshot open;
     EXPECT_FALSE(LoadMap(maps.File("absent.map").c_str()));
-    EXPECT_FALSE(LoadMap(maps.Path().c_str()));  // a folder
+    EXPECT_FALSE(LoadMap(maps.Path().c_str())); // a folder
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(open.Unchanged());
     EXPECT_EQ(TextureCount, 2);
@@ -477,7 +493,7 @@ TEST_F(MapFileTest, SaveReplacesTheFileWholeOrReportsWhyNot) {
     ASSERT_TRUE(SaveMap(path.c_str(), &error)) << error;
     EXPECT_EQ(ReadBytes(path), SerializeMap());
     for (const auto& entry : std::filesystem::directory_iterator(maps.Path()))
-        EXPECT_EQ(entry.path().filename(), "level.map");  // no temporary left behind
+        EXPECT_EQ(entry.path().filename(), "level.map"); // no temporary left behind
 
     EXPECT_FALSE(SaveMap(maps.File("absent/level.map").c_str(), &error));
     EXPECT_NE(error.find("absent/level.map"), std::string::npos) << error;
@@ -487,7 +503,7 @@ TEST_F(MapFileTest, SaveReplacesTheFileWholeOrReportsWhyNot) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(std::filesystem::is_directory(maps.File("folder.map")));
     EXPECT_FALSE(SaveMap("", &error));
-    EXPECT_TRUE(host.messages.empty());  // the caller tells the user
+    EXPECT_TRUE(host.messages.empty()); // the caller tells the user
 }
 
-}  // namespace
+} // namespace

@@ -16,12 +16,12 @@ namespace {
 // A TIM image as the tests write it.
 struct Tim {
     uint32_t flags = TIM_MODE_16BIT;
-    std::vector<uint16_t> clut;  // written when bit 1 of flags is clear
+    std::vector<uint16_t> clut; // written when bit 1 of flags is clear
     int16_t clutX = 320, clutY = 480, clutW = 16, clutH = 1;
     int16_t x = 640, y = 0;
-    int16_t fileWidth = 0, height = 0;  // width in 16-bit units, as the file holds it
+    int16_t fileWidth = 0, height = 0; // width in 16-bit units, as the file holds it
     std::vector<uint8_t> pixels;
-    int extraClutBytes = 0;  // further look-up-table rows the reader must skip
+    int extraClutBytes = 0; // further look-up-table rows the reader must skip
 
     std::vector<uint8_t> Bytes() const {
         ByteWriter out;
@@ -30,7 +30,8 @@ struct Tim {
         if ((flags & 2) == 0) {
             out.U32(static_cast<uint32_t>(12 + 2 * clut.size() + extraClutBytes));
             out.I16(clutX), out.I16(clutY), out.I16(clutW), out.I16(clutH);
-            for (uint16_t c : clut) out.U16(c);
+            for (uint16_t c : clut)
+                out.U16(c);
             out.Zeros(static_cast<size_t>(extraClutBytes));
             out.U32(static_cast<uint32_t>(12 + pixels.size()));
         } else {
@@ -43,7 +44,7 @@ struct Tim {
 };
 
 class TimReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TextureCount = 0;
         SetTextureDirectory("/textures");
@@ -84,9 +85,9 @@ void ExpectClutPixel(const TextureSlot& slot, int i, int k) {
 
 TEST_F(TimReaderTest, FourBitImageTakesLowNibbleAsLeftPixel) {
     Tim tim;
-    tim.flags = TIM_MODE_4BIT | 8;  // the look-up-table flag is set, as real files have it
+    tim.flags = TIM_MODE_4BIT | 8; // the look-up-table flag is set, as real files have it
     tim.clut = GradientClut(16);
-    tim.fileWidth = 1;  // 4 pixels
+    tim.fileWidth = 1; // 4 pixels
     tim.height = 2;
     tim.pixels = {0x21, 0x43, 0x65, 0x0F};
     ASSERT_EQ(Load(tim), 0);
@@ -107,7 +108,8 @@ TEST_F(TimReaderTest, FourBitImageTakesLowNibbleAsLeftPixel) {
     EXPECT_EQ(slot.ClutRect.h, 1);
     EXPECT_EQ(0, std::memcmp(slot.Clut, tim.clut.data(), 32));
     const int entries[8] = {1, 2, 3, 4, 5, 6, 15, 0};
-    for (int i = 0; i < 8; ++i) ExpectClutPixel(slot, i, entries[i]);
+    for (int i = 0; i < 8; ++i)
+        ExpectClutPixel(slot, i, entries[i]);
 }
 
 TEST_F(TimReaderTest, FourBitWidthSixteenIsSixtyFourPixels) {
@@ -129,14 +131,15 @@ TEST_F(TimReaderTest, EightBitImageUsesAllTwoHundredFiftySixEntries) {
     tim.flags = TIM_MODE_8BIT;
     tim.clut = GradientClut(256);
     tim.clutW = 256;
-    tim.fileWidth = 2;  // 4 pixels
+    tim.fileWidth = 2; // 4 pixels
     tim.height = 2;
     tim.pixels = {0, 255, 7, 128, 200, 1, 2, 3};
     ASSERT_EQ(Load(tim), 0);
     EXPECT_EQ(Textures[0].p.w, 4);
     EXPECT_EQ(Textures[0].ClutBlockLength, 12u + 512u);
     EXPECT_EQ(0, std::memcmp(Textures[0].Clut, tim.clut.data(), 512));
-    for (int i = 0; i < 8; ++i) ExpectClutPixel(Textures[0], i, tim.pixels[i]);
+    for (int i = 0; i < 8; ++i)
+        ExpectClutPixel(Textures[0], i, tim.pixels[i]);
 }
 
 TEST_F(TimReaderTest, PixelBlockIsFoundAfterFurtherLookUpTableRows) {
@@ -144,7 +147,7 @@ TEST_F(TimReaderTest, PixelBlockIsFoundAfterFurtherLookUpTableRows) {
     tim.flags = TIM_MODE_8BIT;
     tim.clut = GradientClut(256);
     tim.clutH = 3;
-    tim.extraClutBytes = 2 * 512;  // two more rows, not read
+    tim.extraClutBytes = 2 * 512; // two more rows, not read
     tim.fileWidth = 1;
     tim.height = 1;
     tim.x = 704;
@@ -168,10 +171,12 @@ TEST_F(TimReaderTest, SixteenBitColoursConvertToEightBitChannels) {
     Tim tim;
     tim.fileWidth = 8;
     tim.height = 1;
-    for (const Row& row : rows) tim.pixels.push_back(row.colour & 0xFF), tim.pixels.push_back(row.colour >> 8);
+    for (const Row& row : rows)
+        tim.pixels.push_back(row.colour & 0xFF), tim.pixels.push_back(row.colour >> 8);
     ASSERT_EQ(Load(tim), 0);
     EXPECT_EQ(Textures[0].p.w, 8);
-    for (int i = 0; i < 8; ++i) ExpectPixel(Textures[0], i, rows[i].r, rows[i].g, rows[i].b);
+    for (int i = 0; i < 8; ++i)
+        ExpectPixel(Textures[0], i, rows[i].r, rows[i].g, rows[i].b);
     for (const Row& row : rows) {
         uint8_t rgb[3];
         PsxColourToRgb(row.colour, rgb);
@@ -198,12 +203,13 @@ TEST_F(TimReaderTest, TwentyFourBitImageIsCountedButNotConverted) {
     Tim tim;
     tim.flags = TIM_MODE_24BIT;
     tim.fileWidth = 2;
-    tim.height = 2;  // no pixel data follows; it is not read
+    tim.height = 2; // no pixel data follows; it is not read
     ASSERT_EQ(Load(tim), 0);
     EXPECT_EQ(TextureCount, 1);
     EXPECT_EQ(Textures[0].p.w, 2);
     EXPECT_EQ(Textures[0].TimFlags & 3, TIM_MODE_24BIT);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Textures[0].bitmap[i], 0xAB);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Textures[0].bitmap[i], 0xAB);
 }
 
 TEST_F(TimReaderTest, ZeroWidthOrHeightIsAccepted) {
@@ -223,7 +229,7 @@ TEST_F(TimReaderTest, LargestImageFillsTheWholeBitmap) {
     tim.fileWidth = 256;
     tim.height = 256;
     tim.pixels.assign(256 * 256 * 2, 0);
-    tim.pixels[tim.pixels.size() - 2] = 0x1F;  // last pixel red
+    tim.pixels[tim.pixels.size() - 2] = 0x1F; // last pixel red
     ASSERT_EQ(Load(tim), 0);
     ExpectPixel(Textures[0], 256 * 256 - 1, 248, 0, 0);
     ExpectPixel(Textures[0], 256 * 256 - 2, 0, 0, 0);
@@ -233,7 +239,7 @@ TEST_F(TimReaderTest, LargestImageFillsTheWholeBitmap) {
 struct Rejection {
     const char* what;
     Tim tim;
-    long cutTo;  // bytes of the image kept; -1 keeps them all
+    long cutTo; // bytes of the image kept; -1 keeps them all
     const char* message;
 };
 
@@ -243,7 +249,7 @@ Tim Image(uint32_t flags, int16_t fileWidth, int16_t height) {
     if ((flags & 2) == 0) tim.clut = GradientClut((flags & 3) == 0 ? 16 : 256);
     tim.fileWidth = fileWidth;
     tim.height = height;
-    size_t rowBytes = static_cast<size_t>(fileWidth) * 2;  // the file's width counts 16-bit units
+    size_t rowBytes = static_cast<size_t>(fileWidth) * 2; // the file's width counts 16-bit units
     if (fileWidth > 0 && height > 0) tim.pixels.assign(rowBytes * height, 0);
     return tim;
 }
@@ -279,7 +285,7 @@ TEST_F(TimReaderTest, BadImagesAreRejectedAndTheSlotStaysFree) {
 
 TEST_F(TimReaderTest, LookUpTableLengthBeyondTheFileIsRejected) {
     std::vector<uint8_t> bytes = Image(TIM_MODE_4BIT, 1, 1).Bytes();
-    bytes[8] = 0xF4, bytes[9] = 0xFF, bytes[10] = 0xFF, bytes[11] = 0xFF;  // 0xFFFFFFF4 + 12 wraps in 32 bits
+    bytes[8] = 0xF4, bytes[9] = 0xFF, bytes[10] = 0xFF, bytes[11] = 0xFF; // 0xFFFFFFF4 + 12 wraps in 32 bits
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadBytes(bytes), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Colour table length"), std::string::npos);
@@ -321,11 +327,11 @@ TEST_F(TimReaderTest, LoadTimReadsTheFileAndCutsTheTextureDirectory) {
     TempDir dir;
     ASSERT_TRUE(SetTextureDirectory(dir.Path().c_str()));
     ASSERT_TRUE(WriteBytes(dir.File("Rock.tim"), Image(TIM_MODE_16BIT, 2, 2).Bytes()));
-    std::string path = std::string(TextureDirectory) + "/Rock.tim";  // two separators in a row
+    std::string path = std::string(TextureDirectory) + "/Rock.tim"; // two separators in a row
     EXPECT_EQ(LoadTim(path.c_str()), 0);
     EXPECT_STREQ(Textures[0].FileName, "Rock.tim");
     EXPECT_EQ(LoadTim((std::string(TextureDirectory) + "/missing.tim").c_str()), -1);
-    EXPECT_EQ(LoadTim(std::string(TextureDirectory).c_str()), -1);  // a folder is not an image
+    EXPECT_EQ(LoadTim(std::string(TextureDirectory).c_str()), -1); // a folder is not an image
     EXPECT_EQ(TextureCount, 1);
 }
 
@@ -341,10 +347,11 @@ TEST(IsPowerOfTwoTest, CountsSetBitsOverThirtyTwoBits) {
         int32_t n;
         bool expected;
     };
-    const Row rows[] = {{0, true},      {1, true},     {2, true},      {64, true},        {256, true},
-                        {1 << 30, true}, {INT32_MIN, true}, {3, false}, {48, false},       {255, false},
-                        {-1, false},    {-64, false},  {-32768, false}, {INT32_MAX, false}};
-    for (const Row& row : rows) EXPECT_EQ(IsPowerOfTwo(row.n), row.expected) << row.n;
+    const Row rows[] = {{0, true},       {1, true},         {2, true},       {64, true},        {256, true},
+                        {1 << 30, true}, {INT32_MIN, true}, {3, false},      {48, false},       {255, false},
+                        {-1, false},     {-64, false},      {-32768, false}, {INT32_MAX, false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(IsPowerOfTwo(row.n), row.expected) << row.n;
 }
 
-}  // namespace
+} // namespace

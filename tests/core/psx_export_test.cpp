@@ -239,6 +239,31 @@ TEST_F(PsxExportTest, StepBetweenFloorsCutsLinksAndPullsInBoxes) {
     EXPECT_EQ(file.vertices.size(), 8u);
 }
 
+TEST_F(PsxExportTest, ProbeOnANeighboursEdgeFindsNoLink) {
+    // Containment is strict. Shifted half a tile along z, floor 0's +x probe (610, 300)
+    // lies on floor 1's least-z edge and floor 1's -x probe (590, 600) on floor 0's
+    // greatest-z edge; moved 10 along x, the probes (610, 300) and (600, 300) lie on
+    // the other floor's least-x and greatest-x edges.
+    struct Row {
+        int x, z;
+    } rows[] = {{600, 300}, {610, 0}};
+    for (const Row& row : rows) {
+        ResetDocument();
+        AddFlatFloor(0, 0);
+        AddFlatFloor(row.x, row.z);
+        PsxFile file = Export();
+        EXPECT_EQ(file.polygons[0].link[LINK_PLUS_X], PSX_NO_LINK) << row.x << "," << row.z;
+        EXPECT_EQ(file.polygons[1].link[LINK_MINUS_X], PSX_NO_LINK) << row.x << "," << row.z;
+        EXPECT_EQ(file.polygons[0].maxX, 600 - PSX_MARGIN);
+    }
+    // One unit inside the box is contained.
+    PsxPolygon box{};
+    box.maxX = 600, box.minX = 0, box.maxZ = 600, box.minZ = 0;
+    EXPECT_EQ(FindFloorRecordContaining(&box, 1, 1, 599), 0);
+    EXPECT_EQ(FindFloorRecordContaining(&box, 1, 0, 300), PSX_NO_LINK);
+    EXPECT_EQ(FindFloorRecordContaining(&box, 1, 300, 600), PSX_NO_LINK);
+}
+
 TEST_F(PsxExportTest, LevelEdgeFlagComparesPolygonCornersThreeAndOne) {
     // Corner heights in the editor's order 0..3.
     AddFloor(0, 0, -64, 0, -64, 0);   // corners 1 and 3 level

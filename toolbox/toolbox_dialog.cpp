@@ -1,17 +1,102 @@
-// toolbox_dialog.cpp — the toolbox (placeholder).
+// toolbox_dialog.cpp — the toolbox's controls, laid out in dialog units.
 #include "toolbox/toolbox_dialog.h"
 
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "document/map_document.h"
 #include "shell/app_globals.h"
+#include "toolbox/contour_widget.h"
+#include "toolbox/dialog_units.h"
 
-int PlaceEntityPending = 0;
-int ActiveEdge = 0;
+namespace {
 
-ToolboxDialog::ToolboxDialog(QWidget* parent) : QWidget(parent) { setWindowTitle("Toolbox"); }
+// The buttons of the toolbox, in Tab order after the height box.
+struct ButtonSpec {
+    int id;
+    const char* text;
+    int x, y, width, height;
+};
+const ButtonSpec kButtons[] = {
+    {IDC_UP, "Up", 14, 68, 22, 30},
+    {IDC_DOWN, "Dn", 14, 18, 22, 30},
+    {IDC_ASSIGN, "Assign To Selected", 39, 98, 91, 14},
+    {IDC_SWITCH_VERTICES, "Switch Vertices", 153, 36, 62, 12},
+    {IDC_ROTATE_TEXTURE, "Rotate Texture", 153, 49, 62, 12},
+    {IDC_ADD_ENTITY, "Add Entity", 215, 36, 62, 12},
+    {IDC_DELETE_ENTITY, "Delete Entity", 215, 49, 62, 12},
+    {IDC_FLIP_V, "Flip Texture (V)", 153, 62, 62, 12},
+    {IDC_EDIT_ENTITY, "Edit Entity", 215, 62, 62, 12},
+    {IDC_COPY_ENTITY, "Copy Entity", 215, 75, 62, 12},
+    {IDC_FLIP_H, "Flip Texture (H)", 153, 75, 62, 12},
+};
+
+}  // namespace
+
+ToolboxDialog::ToolboxDialog(QWidget* parent) : QDialog(parent, Qt::Widget) {
+    setWindowTitle("Toolbox");
+    setFont(DialogFont());
+    QSize base = DialogBaseUnits(font());
+    setFixedSize(DialogRect(base, 0, 0, 296, 127).size());
+
+    // The two frames first, so that every control lies above them.
+    auto* outer = new QGroupBox(this);
+    outer->setGeometry(DialogRect(base, 7, 7, 282, 109));
+    auto* heightTools = new QGroupBox(this);
+    heightTools->setGeometry(DialogRect(base, 7, 7, 139, 109));
+
+    auto* edit = new QLineEdit(this);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setGeometry(DialogRect(base, 14, 51, 22, 13));
+    controls_[IDC_HEIGHT_EDIT - 1000] = edit;
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setGeometry(DialogRect(base, 39, 19, 92, 78));
+    controls_[IDC_CONTOUR_FRAME - 1000] = frame;
+
+    QWidget* previous = edit;
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
+        button->setGeometry(DialogRect(base, spec.x, spec.y, spec.width, spec.height));
+        int id = spec.id;
+        connect(button, &QPushButton::clicked, this, [id] { ToolboxCommand(id, 0); });
+        controls_[id - 1000] = button;
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    static_cast<QPushButton*>(controls_[IDC_ASSIGN - 1000])->setDefault(true);
+    for (int id = IDC_HEIGHT_EDIT; id <= IDC_FLIP_H; ++id) controls_[id - 1000]->setObjectName(QString::number(id));
+
+    PlaceContour();
+    ShowHeight();
+}
+
+QWidget* ToolboxDialog::Control(int id) const {
+    if (id < IDC_HEIGHT_EDIT || id > IDC_FLIP_H) return nullptr;
+    return controls_[id - 1000];
+}
+
+void ToolboxDialog::ShowHeight() {
+    static_cast<QLineEdit*>(controls_[0])->setText(QString::asprintf("%d", doc.workPlane.y));
+}
+
+void ToolboxDialog::PlaceContour() {
+    // The widget covers the inside of the sunken frame.
+    QWidget* frame = controls_[IDC_CONTOUR_FRAME - 1000];
+    QRect inside = static_cast<QFrame*>(frame)->contentsRect().translated(frame->pos());
+    if (!hContourWnd) hContourWnd = new ContourWidget(this);
+    hContourWnd->setGeometry(inside);
+    hContourWnd->show();
+}
 
 QWidget* CreateToolbox(QWidget* parent) {
     hToolboxDlg = new ToolboxDialog(parent);
     return hToolboxDlg;
 }
 
-void SendToolboxCommand(int, int) {}
-void AddEntityAt(int, int) {}
+void SendToolboxCommand(int id, int value) {
+    if (hToolboxDlg) ToolboxCommand(id, value);
+}

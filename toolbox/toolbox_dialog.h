@@ -1,10 +1,49 @@
-// toolbox_dialog.h — the toolbox dialog inside the frame.
+// toolbox_dialog.h — the toolbox: a modeless dialog living as a child window of the
+// frame, with the height, texture and entity tools.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
-class ToolboxDialog : public QWidget {
+class QLineEdit;
+class QFrame;
+
+// Control ids of the toolbox; each control's objectName is its id in decimal.
+enum ToolboxControl {
+    IDC_HEIGHT_EDIT = 1000,
+    IDC_UP = 1001,
+    IDC_DOWN = 1002,
+    IDC_CONTOUR_FRAME = 1003,
+    IDC_ASSIGN = 1004,
+    IDC_SWITCH_VERTICES = 1005,
+    IDC_ROTATE_TEXTURE = 1006,
+    IDC_ADD_ENTITY = 1007,
+    IDC_DELETE_ENTITY = 1008,
+    IDC_FLIP_V = 1009,
+    IDC_EDIT_ENTITY = 1010,
+    IDC_COPY_ENTITY = 1011,
+    IDC_FLIP_H = 1012,
+};
+
+class ToolboxDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ToolboxDialog(QWidget* parent = nullptr);
+
+    // A control by id, or nullptr.
+    QWidget* Control(int id) const;
+    // Writes workPlane.y into the height box.
+    void ShowHeight();
+    // Puts the contour widget over the static frame, creating it the first time.
+    void PlaceContour();
+
+protected:
+    // The toolbox cannot be closed or cancelled: Escape and the close box do nothing.
+    void reject() override {}
+
+private:
+    QWidget* controls_[13] = {};  // by id - 1000
 };
+
+// Runs a toolbox command: a button id (1001-1012) or CMD_SET_HEIGHT / CMD_CREATE_CONTOUR
+// with its value. Other ids are ignored.
+void ToolboxCommand(int id, int value);

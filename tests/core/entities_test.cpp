@@ -6,7 +6,7 @@
 
 #include "document/entities.h"
 #include "document/map_document.h"
-#include "recording_host.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 

@@ -1,0 +1,150 @@
+// shell_settings_test.cpp — the texture directory setting: defaults written to the
+// user's store, the system store as fall-back, values that do not fit, and the
+// messages when the store cannot be opened or written. Also the export path setting.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "shell/settings.h"
+#include "textures/texture_library.h"
+#include "tests/support/recording_host.h"
+
+class ShellSettingsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir* temp = nullptr;
+    ScopedRecordingHost* host = nullptr;
+
+    QString UserFile() { return temp->filePath("user/Tarnwick.conf"); }
+    QString SystemFile() { return temp->filePath("system/Tarnwick.conf"); }
+    void WriteValue(const QString& file, const char* name, const QString& value) {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(name, value);
+    }
+    QVariant UserValue(const char* name) { return QSettings(UserFile(), QSettings::IniFormat).value(name); }
+    void PointScopesAt(const QString& user, const QString& system) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system);
+    }
+
+private slots:
+    void initTestCase() { SetApplicationNames(); }
+    void init() {
+        temp = new QTemporaryDir;
+        QDir().mkpath(temp->filePath("user"));
+        QDir().mkpath(temp->filePath("system"));
+        PointScopesAt(temp->filePath("user"), temp->filePath("system"));
+        host = new ScopedRecordingHost;
+        std::strcpy(TextureDirectory, "unset");
+    }
+    void cleanup() {
+        delete host;
+        delete temp;
+    }
+
+    void firstRunWritesTheDefaultToTheUserStore() {
+        QCOMPARE(ReadTexturePath(), 0);
+        QString expected = QDir::currentPath() + "/tims/";
+        QCOMPARE(QString(TextureDirectory), expected);
+        QCOMPARE(UserValue("TexturePath").toString(), expected);
+        QVERIFY(!QFile::exists(SystemFile()));
+        QCOMPARE(host->messages.size(), size_t(0));
+    }
+
+    void storedValueWinsOverTheCurrentDirectory() {
+        WriteValue(UserFile(), "TexturePath", "/levels/tims/");
+        QByteArray before = [&] { QFile f(UserFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        ReadTexturePath();
+        QCOMPARE(QString(TextureDirectory), QString("/levels/tims/"));
+        QFile after(UserFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);  // not written again
+    }
+
+    void valueWithoutSeparatorIsUsedUnchanged() {
+        WriteValue(UserFile(), "TexturePath", "/levels/textures");
+        ReadTexturePath();
+        QCOMPARE(QString(TextureDirectory), QString("/levels/textures"));
+    }
+
+    void systemValueIsTheFallBackAndIsNotCopied() {
+        WriteValue(SystemFile(), "TexturePath", "/srv/shared/tims/");
+        ReadTexturePath();
+        QCOMPARE(QString(TextureDirectory), QString("/srv/shared/tims/"));
+        QVERIFY(!UserValue("TexturePath").isValid());
+        // The user's own value overrides the system one.
+        WriteValue(UserFile(), "TexturePath", "/home/me/tims/");
+        ReadTexturePath();
+        QCOMPARE(QString(TextureDirectory), QString("/home/me/tims/"));
+    }
+
+    void valueTooLongCountsAsMissing_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("255 fits") << 255 << true;
+        QTest::newRow("256 does not") << 256 << false;
+    }
+    void valueTooLongCountsAsMissing() {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        QString value = "/" + QString(length - 1, 'a');
+        WriteValue(UserFile(), "TexturePath", value);
+        ReadTexturePath();
+        QString expected = kept ? value : QDir::currentPath() + "/tims/";
+        QCOMPARE(QString(TextureDirectory), expected);
+        QCOMPARE(UserValue("TexturePath").toString(), expected);
+    }
+
+    void storeFailuresAreToldAndUseTheDefault_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("folder cannot be made")
+            << 0 << "Error opening registry SOFTWARE key. Could be something screwed in your registry." << "Ermmm";
+        QTest::newRow("store cannot be read")
+            << 1 << "Error opening/creating Tarnwick registry key.  Could be something screwy about your registry."
+            << "Ermmm";
+        QTest::newRow("value cannot be written") << 2 << "Error creating TexturePath value." << "Ermmm.";
+    }
+    void storeFailuresAreToldAndUseTheDefault() {
+        QFETCH(int, failure);
+        QString user;
+        if (failure == 0) {
+            // A file stands where the folder should be.
+            QFile blocker(temp->filePath("blocker"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            user = temp->filePath("blocker/config");
+        } else if (failure == 1) {
+            // The store's file is a folder.
+            user = temp->filePath("odd");
+            QVERIFY(QDir().mkpath(user + "/Tarnwick.conf"));
+        } else {
+            // A folder nobody can create files in, root included.
+            user = "/proc";
+        }
+        PointScopesAt(user, temp->filePath("system"));
+        ReadTexturePath();
+        QCOMPARE(host->messages.size(), size_t(1));
+        QTEST(QString::fromStdString(host->messages[0].text), "text");
+        QTEST(QString::fromStdString(host->messages[0].caption), "caption");
+        QVERIFY(!host->messages[0].ownedByFrame);
+        QCOMPARE(host->messages[0].buttons, BUTTONS_OK);
+        QCOMPARE(QString(TextureDirectory), QDir::currentPath() + "/tims/");
+    }
+
+    void exportPathDefaultsToTheDataFolderAndFollowsTheSetting() {
+        qputenv("XDG_DATA_HOME", temp->filePath("data").toLocal8Bit());
+        QCOMPARE(QString::fromStdString(ExportPath()), temp->filePath("data") + "/Tarnwick/mapedit/export.psx");
+        QVERIFY(QDir(temp->filePath("data/Tarnwick/mapedit")).exists());
+        QCOMPARE(QString::fromStdString(AutosavePath()), temp->filePath("data") + "/Tarnwick/mapedit/autosave.map");
+        WriteValue(SystemFile(), "ExportPath", "/srv/out/level.psx");
+        QCOMPARE(QString::fromStdString(ExportPath()), QString("/srv/out/level.psx"));
+        WriteValue(UserFile(), "ExportPath", "/home/me/level.psx");
+        QCOMPARE(QString::fromStdString(ExportPath()), QString("/home/me/level.psx"));
+    }
+};
+
+QTEST_MAIN(ShellSettingsTest)
+#include "shell_settings_test.moc"

@@ -2,6 +2,7 @@
 #include "textures/texture_assign.h"
 
 #include "document/map_document.h"
+#include "textures/texture_library.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ bool AssignTextureSpanning(int32_t texId) {
 }
 
 bool AssignTexture(int32_t texId, bool span) {
-    if (texId < 0) return false;
+    // After a map load the chosen slot may lie beyond the library: no polygon may be
+    // given a texture that does not exist.
+    if (texId < 0 || texId >= TextureCount || texId >= MAX_TEXTURES) return false;
     if (span) return AssignTextureSpanning(texId);
     AssignTexturePlain(texId);
     return doc.numSelected > 0;

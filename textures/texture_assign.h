@@ -17,5 +17,6 @@ void AssignTexturePlain(int32_t texId);
 bool AssignTextureSpanning(int32_t texId);
 
 // The browser's double-click: plain, or spanning when span is set. Nothing happens
-// when texId is -1 (no texture chosen). Returns true when polygons were assigned.
+// when texId is -1 (no texture chosen) or names no filled library slot. Returns true
+// when polygons were assigned.
 bool AssignTexture(int32_t texId, bool span);

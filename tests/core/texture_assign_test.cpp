@@ -3,12 +3,16 @@
 
 #include "document/map_document.h"
 #include "textures/texture_assign.h"
+#include "textures/texture_library.h"
 
 namespace {
 
 class TextureAssignTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDocument(); }
+    void SetUp() override {
+        ResetDocument();
+        TextureCount = 10;
+    }
 
     // A floor quad with corners (x0,z0) (x1,z0) (x1,z1) (x0,z1), all at height y.
     int AddFloor(int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t y = 0) {
@@ -87,6 +91,8 @@ TEST_F(TextureAssignTest, NoTextureChosenOrNothingSelectedChangesNothing) {
     Select(SELECT_FLOOR, a);
     EXPECT_FALSE(AssignTexture(-1, false));
     EXPECT_FALSE(AssignTexture(-1, true));
+    EXPECT_FALSE(AssignTexture(10, false));  // a slot beyond the library (after a reload)
+    EXPECT_FALSE(AssignTexture(10, true));
     EXPECT_EQ(doc.floors[a].textureState, TEXTURE_STATE_UNTEXTURED);
     EXPECT_EQ(doc.floors[a].TexId, -1);
 }

@@ -2,7 +2,7 @@
 //
 // An edge is smooth (flag 0) when another floor polygon has the same edge at the same
 // height at its first end; a border (only this polygon has it) or a step gets flag 1.
-#include "document/floor_edges.h"
+#include "document/edge_index.h"
 #include "document/walls.h"
 
 uint8_t ClassifyFloorEdge(int32_t i, int k) {
@@ -17,23 +17,36 @@ uint8_t ClassifyFloorEdge(int32_t i, int k) {
             const MapVertex *P, *Q;
             if (!FloorEdge(poly, m, &P, &Q)) continue;
             // Only the height at A's end is compared.
-            if (SameXZ(*P, *A) && SameXZ(*Q, *B)) {
-                if (P->y != A->y) return 1;
-                ++equal;
-            } else if (SameXZ(*Q, *A) && SameXZ(*P, *B)) {
-                if (Q->y != A->y) return 1;
-                ++equal;
-            }
+            const int verdict = CompareFloorEdge(*A, *B, *P, *Q);
+            if (verdict == 1) return 1;
+            if (verdict == 0) ++equal;
         }
     }
     return equal < 2 ? 1 : 0;
 }
 
-void RefreshEdgeFlags() {
+namespace {
+
+// Classifies every edge of every floor with `classify` (edge flags never feed back into
+// the classification, so writing them as we go is safe).
+template <typename Classify>
+void RefreshWith(Classify classify) {
     for (int32_t i = 0; i < doc.numFloors; ++i) {
         MapPolygon& poly = doc.floors[i];
         const int count = PolygonCornerCount(poly);
-        for (int k = 0; k < count; ++k) poly.edgeFlags[k] = ClassifyFloorEdge(i, k);
+        for (int k = 0; k < count; ++k) poly.edgeFlags[k] = classify(i, k);
     }
     doc.edgeFlagsDirty = 0;
 }
+
+}  // namespace
+
+void RefreshEdgeFlags() {
+    // Only edges filed under the same segment can be the same edge, so one hash index
+    // of all floor edges replaces the scan over every edge.
+    static KeyIndex edges;
+    BuildFloorEdgeIndex(edges);
+    RefreshWith([](int32_t i, int k) { return ClassifyFloorEdgeIndexed(edges, i, k); });
+}
+
+void RefreshEdgeFlagsLiteral() { RefreshWith(ClassifyFloorEdge); }

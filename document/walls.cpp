@@ -8,11 +8,16 @@
 
 #include <cstdio>
 
-#include "document/floor_edges.h"
+#include "document/edge_index.h"
 #include "document/host.h"
 #include "document/lighting.h"
 
 namespace {
+
+// The indexes of the running regeneration; nullptr outside one (and in the plain-scan
+// reference run), when the searches scan the tables.
+const KeyIndex* neighbourIndex = nullptr;
+const KeyIndex* previousWallIndex = nullptr;
 
 // Set when a wall of the running generation found its bank full.
 bool wallBankOverflowed = false;
@@ -126,6 +131,10 @@ void WallsForEdge(int32_t i, const MapVertex& A, const MapVertex& B) {
 }  // namespace
 
 int32_t FindNeighbour(const MapVertex& a, const MapVertex& b, int32_t self) {
+    return neighbourIndex ? FindNeighbourIndexed(*neighbourIndex, a, b, self) : FindNeighbourLiteral(a, b, self);
+}
+
+int32_t FindNeighbourLiteral(const MapVertex& a, const MapVertex& b, int32_t self) {
     for (int32_t p = 0; p < doc.numFloors; ++p) {
         if (p == self) continue;
         const MapPolygon& poly = doc.floors[p];
@@ -156,24 +165,16 @@ bool IsSloped(int32_t poly) {
 }
 
 int32_t FindPreviousWall(const SideVertex* corners, int n) {
+    return previousWallIndex ? FindPreviousWallIndexed(*previousWallIndex, corners, n)
+                             : FindPreviousWallLiteral(corners, n);
+}
+
+int32_t FindPreviousWallLiteral(const SideVertex* corners, int n) {
     const MapPolygon* walls = PreviousWalls();
     const SideVertex* side = PreviousSideVertices();
     const int32_t count = doc.previousNumWalls < MAX_WALLS ? doc.previousNumWalls : MAX_WALLS;
-    for (int32_t w = 0; w < count; ++w) {
-        const MapPolygon& wall = walls[w];
-        const int wallCorners = PolygonCornerCount(wall);
-        int matched = 0;
-        for (int c = 0; c < n; ++c) {
-            for (int k = 0; k < wallCorners; ++k) {
-                const uint16_t si = wall.vertexIndex[k];
-                if (si < MAX_SIDE_VERTICES && SameXYZ(side[si], corners[c])) {
-                    ++matched;
-                    break;
-                }
-            }
-        }
-        if (matched >= n) return w;
-    }
+    for (int32_t w = 0; w < count; ++w)
+        if (WallHasCorners(walls[w], side, corners, n)) return w;
     return -1;
 }
 
@@ -208,12 +209,26 @@ int32_t EmitWall(const SideVertex* corners, int n) {
     return w;
 }
 
-void RegenerateWalls() {
+namespace {
+
+// The whole regeneration. With `indexed`, the neighbour and previous-wall searches go
+// through hash indexes filled once from the floors and the previous bank (neither
+// changes while the walls are generated); without, they scan the tables.
+void Regenerate(bool indexed) {
     doc.previousNumWalls = doc.numWalls;
     doc.activeWallBank = 1 - doc.activeWallBank;
     doc.numWalls = 0;
     doc.numSideVertices = 0;
     wallBankOverflowed = false;
+
+    static KeyIndex edges;
+    static KeyIndex previous;
+    if (indexed) {
+        BuildFloorEdgeIndex(edges);
+        BuildPreviousWallIndex(previous);
+        neighbourIndex = &edges;
+        previousWallIndex = &previous;
+    }
 
     for (int32_t i = 0; i < doc.numFloors && !wallBankOverflowed; ++i) {
         const MapPolygon& poly = doc.floors[i];
@@ -223,6 +238,8 @@ void RegenerateWalls() {
             if (FloorEdge(poly, k, &A, &B)) WallsForEdge(i, *A, *B);
         }
     }
+    neighbourIndex = nullptr;
+    previousWallIndex = nullptr;
 
     if (wallBankOverflowed) {
         char text[200];
@@ -237,6 +254,12 @@ void RegenerateWalls() {
     ComputeVertexLighting();
     doc.edgeFlagsDirty = 1;
 }
+
+}  // namespace
+
+void RegenerateWalls() { Regenerate(true); }
+
+void RegenerateWallsLiteral() { Regenerate(false); }
 
 void ResetWallBanks() {
     doc.activeWallBank = 0;

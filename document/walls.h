@@ -19,8 +19,8 @@ void ResetWallBanks();
 // clears edgeFlagsDirty.
 void RefreshEdgeFlags();
 
-// The searches wall generation is built from. They are plain scans in table order
-// (first match wins) and are kept separate so faster versions can be checked against them.
+// The searches wall generation is built from: first match in table order wins. During a
+// regeneration they use its hash indexes, otherwise they scan the tables.
 
 // First floor polygon other than `self` having an edge whose ends lie at the (x, z) of
 // a and b, in either direction; heights are ignored. -1 if none.
@@ -49,3 +49,12 @@ int32_t EmitWall(const SideVertex* corners, int n);
 // Edge flag (1 step or border, 0 smooth) of edge k of floor polygon i, found by
 // scanning every floor edge in table order.
 uint8_t ClassifyFloorEdge(int32_t i, int k);
+
+// The reference versions: the same operations done with plain scans over the tables
+// in table order, as slow as they are simple. RegenerateWalls, RefreshEdgeFlags and the
+// searches above give exactly the same tables through hash indexes; tests and
+// benchmarks compare the two.
+void RegenerateWallsLiteral();
+void RefreshEdgeFlagsLiteral();
+int32_t FindNeighbourLiteral(const MapVertex& a, const MapVertex& b, int32_t self);
+int32_t FindPreviousWallLiteral(const SideVertex* corners, int n);

@@ -1,0 +1,93 @@
+// bench_main.cpp — runs the benchmarks and prints the table of speed-ups over the
+// plain-scan reference versions and the time of every user operation.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "document/host.h"
+
+namespace {
+
+// Benchmarks report boxes nobody would see in a real run; keep them off the terminal.
+class SilentHost : public Host {
+public:
+    int MessageBox(const char*, const char*, bool, HostIcon, HostButtons) override { return ANSWER_OK; }
+    void Beep(HostBeep) override {}
+};
+
+// Keeps the real time per iteration of every run, besides printing it as usual.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> millis;      // processor time, by benchmark name
+    std::map<std::string, double> wallMillis;  // elapsed time, by benchmark name
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find('/'));  // without "/iterations:3"
+            const double n = static_cast<double>(run.iterations);
+            millis[name] = run.cpu_accumulated_time * 1e3 / n;
+            wallMillis[name] = run.real_accumulated_time * 1e3 / n;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// One line of the table: an operation, its reference version (if any) and its goals.
+struct Goal {
+    const char* label;
+    const char* fast;
+    const char* literal;  // nullptr: no reference version
+    double minRatio;      // 0: no ratio goal
+    double maxMillis;
+};
+
+const Goal GOALS[] = {
+    {"RegenerateWalls (with lighting)", "BM_RegenerateWalls", "BM_RegenerateWallsLiteral", 100, 2},
+    {"RefreshEdgeFlags", "BM_RefreshEdgeFlags", "BM_RefreshEdgeFlagsLiteral", 100, 2},
+    {"ExportPsx with sets", "BM_ExportPsx", "BM_ExportPsxLiteral", 20, 16},
+    {"ComputeVertexLighting", "BM_ComputeVertexLighting", nullptr, 0, 16},
+    {"20 x 20 tile drag + regeneration", "BM_AddFloorTileDrag", nullptr, 0, 16},
+    {"DeleteSelectedFloors (one island)", "BM_DeleteSelectedFloors", nullptr, 0, 16},
+    {"SaveMap + LoadMap", "BM_SaveAndLoadMap", nullptr, 0, 16},
+};
+
+// Times are processor time per run (what the operation costs, whatever else the machine
+// is doing); the elapsed time of the indexed version is shown beside it.
+void PrintTable(const std::map<std::string, double>& millis, const std::map<std::string, double>& wallMillis) {
+    std::printf("\n%-36s %10s %10s %10s %9s   %s\n", "operation (full map)", "ms", "elapsed ms", "literal ms",
+                "ratio", "goal");
+    for (const Goal& g : GOALS) {
+        auto fast = millis.find(g.fast);
+        if (fast == millis.end()) continue;
+        auto literal = g.literal ? millis.find(g.literal) : millis.end();
+        std::string goal = "< " + std::to_string(static_cast<int>(g.maxMillis)) + " ms";
+        bool met = fast->second < g.maxMillis;
+        if (literal != millis.end()) {
+            const double ratio = literal->second / fast->second;
+            goal += ", >= " + std::to_string(static_cast<int>(g.minRatio)) + "x";
+            met = met && ratio >= g.minRatio;
+            std::printf("%-36s %10.3f %10.3f %10.1f %8.0fx   %s %s\n", g.label, fast->second,
+                        wallMillis.at(g.fast), literal->second, ratio, goal.c_str(), met ? "met" : "MISSED");
+        } else {
+            std::printf("%-36s %10.3f %10.3f %10s %9s   %s %s\n", g.label, fast->second, wallMillis.at(g.fast),
+                        "-", "-", goal.c_str(), met ? "met" : "MISSED");
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SilentHost host;
+    SetHost(&host);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter.millis, reporter.wallMillis);
+    benchmark::Shutdown();
+    return 0;
+}

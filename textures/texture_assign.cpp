@@ -59,9 +59,15 @@ struct Extent {
 };
 
 using Axis = float (*)(const MapVertex&);
-float AxisX(const MapVertex& v) { return v.x; }
-float AxisY(const MapVertex& v) { return v.y; }
-float AxisZ(const MapVertex& v) { return v.z; }
+float AxisX(const MapVertex& v) {
+    return v.x;
+}
+float AxisY(const MapVertex& v) {
+    return v.y;
+}
+float AxisZ(const MapVertex& v) {
+    return v.z;
+}
 
 // Extent of one axis over every readable corner of the selected polygons of a kind.
 Extent SelectionExtent(int32_t kind, Axis axis) {
@@ -104,7 +110,7 @@ void SpanKind(int32_t kind, int32_t texId) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void AssignTexturePlain(int32_t texId) {
     static const TexCoord corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -112,7 +118,8 @@ void AssignTexturePlain(int32_t texId) {
         MapPolygon* polygon = SelectedPolygon(doc.selection[i]);
         if (!polygon) continue;
         MarkTextured(*polygon, texId);
-        for (int c = 0; c < 4; ++c) polygon->uv[c] = corners[c];
+        for (int c = 0; c < 4; ++c)
+            polygon->uv[c] = corners[c];
     }
 }
 

@@ -28,14 +28,29 @@ int BrowserProjectionBottom(int width, int height) {
 
 int BrowserScrollStep(int pos, BrowserScrollCode code, int thumbPos) {
     switch (code) {
-    case SCROLL_LINE_UP: pos -= 1; break;
-    case SCROLL_LINE_DOWN: pos += 1; break;
-    case SCROLL_PAGE_UP: pos -= BROWSER_SCROLL_PAGE; break;
-    case SCROLL_PAGE_DOWN: pos += BROWSER_SCROLL_PAGE; break;
-    case SCROLL_THUMB: pos = thumbPos; break;
-    case SCROLL_TOP: pos = 0; break;
-    case SCROLL_BOTTOM: pos = BROWSER_SCROLL_MAX; break;
-    case SCROLL_OTHER: break;
+    case SCROLL_LINE_UP:
+        pos -= 1;
+        break;
+    case SCROLL_LINE_DOWN:
+        pos += 1;
+        break;
+    case SCROLL_PAGE_UP:
+        pos -= BROWSER_SCROLL_PAGE;
+        break;
+    case SCROLL_PAGE_DOWN:
+        pos += BROWSER_SCROLL_PAGE;
+        break;
+    case SCROLL_THUMB:
+        pos = thumbPos;
+        break;
+    case SCROLL_TOP:
+        pos = 0;
+        break;
+    case SCROLL_BOTTOM:
+        pos = BROWSER_SCROLL_MAX;
+        break;
+    case SCROLL_OTHER:
+        break;
     }
     if (pos <= 0) return 0;
     if (pos >= BROWSER_SCROLL_MAX) return BROWSER_SCROLL_MAX;
@@ -65,8 +80,8 @@ std::string TextureStatusText(int slot) {
                                           " - Unknown Colour Depth -"};
     const TextureSlot& tp = Textures[slot];
     char text[256];
-    std::snprintf(text, sizeof text, "Size(%d, %d), pos(%d,%d)%s             Selected texture : %.*s",
-                  tp.p.w, tp.p.h, tp.p.x, tp.p.y, depths[tp.TimFlags & 3],
+    std::snprintf(text, sizeof text, "Size(%d, %d), pos(%d,%d)%s             Selected texture : %.*s", tp.p.w,
+                  tp.p.h, tp.p.x, tp.p.y, depths[tp.TimFlags & 3],
                   static_cast<int>(strnlen(tp.FileName, sizeof tp.FileName)), tp.FileName);
     return text;
 }

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-constexpr int BROWSER_UNITS_ACROSS = 256;  // browser units across the window, whatever its width
-constexpr int BROWSER_SCROLL_MAX = 100;    // scroll positions 0..100
-constexpr int BROWSER_SCROLL_PAGE = 16;    // positions moved by one page
-constexpr int BROWSER_SCROLL_UNITS = 100;  // browser units moved by one position
+constexpr int BROWSER_UNITS_ACROSS = 256; // browser units across the window, whatever its width
+constexpr int BROWSER_SCROLL_MAX = 100;   // scroll positions 0..100
+constexpr int BROWSER_SCROLL_PAGE = 16;   // positions moved by one page
+constexpr int BROWSER_SCROLL_UNITS = 100; // browser units moved by one position
 
 // Scroll position 0..BROWSER_SCROLL_MAX; BrowserScrollOffset (app_globals.h) is
 // always -BROWSER_SCROLL_UNITS times it.
@@ -29,10 +29,10 @@ enum BrowserScrollCode {
     SCROLL_LINE_DOWN,
     SCROLL_PAGE_UP,
     SCROLL_PAGE_DOWN,
-    SCROLL_THUMB,   // move to the position the request carries
+    SCROLL_THUMB, // move to the position the request carries
     SCROLL_TOP,
     SCROLL_BOTTOM,
-    SCROLL_OTHER,   // leaves the position
+    SCROLL_OTHER, // leaves the position
 };
 
 // The scroll position after a request at position pos, clamped to 0..BROWSER_SCROLL_MAX.

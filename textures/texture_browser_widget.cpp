@@ -41,24 +41,33 @@ void DrawThumbnailQuad(const TextureSlot& tp, GLenum mode) {
 
 // The chosen texture, or nullptr when none is chosen or its slot is not filled.
 const TextureSlot* ChosenTexture() {
-    if (CurrentTexture < 0 || CurrentTexture >= TextureCount || CurrentTexture >= MAX_TEXTURES) return nullptr;
+    if (CurrentTexture < 0 || CurrentTexture >= TextureCount || CurrentTexture >= MAX_TEXTURES)
+        return nullptr;
     return &Textures[CurrentTexture];
 }
 
 BrowserScrollCode ScrollCodeFor(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SCROLL_LINE_UP;
-    case QAbstractSlider::SliderSingleStepAdd: return SCROLL_LINE_DOWN;
-    case QAbstractSlider::SliderPageStepSub: return SCROLL_PAGE_UP;
-    case QAbstractSlider::SliderPageStepAdd: return SCROLL_PAGE_DOWN;
-    case QAbstractSlider::SliderMove: return SCROLL_THUMB;
-    case QAbstractSlider::SliderToMinimum: return SCROLL_TOP;
-    case QAbstractSlider::SliderToMaximum: return SCROLL_BOTTOM;
-    default: return SCROLL_OTHER;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SCROLL_LINE_UP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SCROLL_LINE_DOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SCROLL_PAGE_UP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SCROLL_PAGE_DOWN;
+    case QAbstractSlider::SliderMove:
+        return SCROLL_THUMB;
+    case QAbstractSlider::SliderToMinimum:
+        return SCROLL_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SCROLL_BOTTOM;
+    default:
+        return SCROLL_OTHER;
     }
 }
 
-}  // namespace
+} // namespace
 
 TextureBrowserWidget::TextureBrowserWidget(QWidget* parent)
     : QOpenGLWidget(parent), scrollBar_(new QScrollBar(Qt::Vertical)) {
@@ -119,7 +128,9 @@ void TextureBrowserWidget::SetProjection() {
     glViewport(0, 0, w, h);
 }
 
-void TextureBrowserWidget::initializeGL() { DefineTexturesAndProjection(); }
+void TextureBrowserWidget::initializeGL() {
+    DefineTexturesAndProjection();
+}
 
 void TextureBrowserWidget::resizeGL(int, int) {
     SetProjection();
@@ -244,7 +255,9 @@ void TextureBrowserWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) ClosePreviewPopup();
 }
 
-void TextureBrowserWidget::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(scrollBar_, event); }
+void TextureBrowserWidget::wheelEvent(QWheelEvent* event) {
+    QCoreApplication::sendEvent(scrollBar_, event);
+}
 
 void AssignCurrentTexture(bool span) {
     const TextureSlot* tp = ChosenTexture();

@@ -10,7 +10,7 @@ class TexturePreviewWidget;
 
 class TextureBrowserWidget : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     explicit TextureBrowserWidget(QWidget* parent = nullptr);
     ~TextureBrowserWidget() override;
 
@@ -24,7 +24,7 @@ public:
     // The slot drawn at (x, y) in GL window coordinates (y from the bottom), or -1.
     int PickTexture(int x, int y);
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -33,7 +33,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     void DefineTexturesAndProjection();
     void SetProjection();
     void SelectAt(const QPointF& position);

@@ -7,12 +7,12 @@
 
 class TexturePreviewWidget : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     // A frameless top-level window owned by owner; the browser places and shows it.
     explicit TexturePreviewWidget(QWidget* owner);
     ~TexturePreviewWidget() override;
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;

@@ -8,7 +8,7 @@
 namespace {
 
 class TextureAssignTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetDocument();
         TextureCount = 10;
@@ -51,7 +51,9 @@ protected:
         return AddWall(corners);
     }
 
-    void Select(int32_t kind, int32_t index) { doc.selection[doc.numSelected++] = SelectionEntry{kind, index}; }
+    void Select(int32_t kind, int32_t index) {
+        doc.selection[doc.numSelected++] = SelectionEntry{kind, index};
+    }
 
     static void ExpectUv(const MapPolygon& polygon, const float expected[4][2]) {
         for (int c = 0; c < 4; ++c) {
@@ -68,7 +70,7 @@ TEST_F(TextureAssignTest, PlainGivesEverySelectedPolygonTheWholeTexture) {
     int b = AddFloor(600, 0, 1200, 600);
     int untouched = AddFloor(0, 600, 600, 1200);
     int wall = AddUprightWall(0, 0, 600, 0, -128, 0);
-    doc.floors[b].vertexCount = 3;  // a triangle still gets all four pairs
+    doc.floors[b].vertexCount = 3; // a triangle still gets all four pairs
     doc.floors[b].uv[3] = TexCoord{7, 7};
     Select(SELECT_FLOOR, a);
     Select(SELECT_FLOOR, b);
@@ -87,11 +89,11 @@ TEST_F(TextureAssignTest, PlainGivesEverySelectedPolygonTheWholeTexture) {
 
 TEST_F(TextureAssignTest, NoTextureChosenOrNothingSelectedChangesNothing) {
     int a = AddFloor(0, 0, 600, 600);
-    EXPECT_FALSE(AssignTexture(3, false));  // nothing selected
+    EXPECT_FALSE(AssignTexture(3, false)); // nothing selected
     Select(SELECT_FLOOR, a);
     EXPECT_FALSE(AssignTexture(-1, false));
     EXPECT_FALSE(AssignTexture(-1, true));
-    EXPECT_FALSE(AssignTexture(10, false));  // a slot beyond the library (after a reload)
+    EXPECT_FALSE(AssignTexture(10, false)); // a slot beyond the library (after a reload)
     EXPECT_FALSE(AssignTexture(10, true));
     EXPECT_EQ(doc.floors[a].textureState, TEXTURE_STATE_UNTEXTURED);
     EXPECT_EQ(doc.floors[a].TexId, -1);
@@ -108,7 +110,7 @@ TEST_F(TextureAssignTest, SpanningNeedsTwoSelectedPolygons) {
 TEST_F(TextureAssignTest, SpanningTwoFloorsSideBySideMeetsAtHalf) {
     int left = AddFloor(0, 0, 600, 600);
     int right = AddFloor(600, 0, 1200, 600);
-    Select(SELECT_FLOOR, right);  // order of the selection does not matter
+    Select(SELECT_FLOOR, right); // order of the selection does not matter
     Select(SELECT_FLOOR, left);
 
     EXPECT_TRUE(AssignTexture(9, true));
@@ -210,12 +212,12 @@ TEST_F(TextureAssignTest, SpanningAMixedSelectionTreatsEachEntryByItsKind) {
 TEST_F(TextureAssignTest, StaleEntriesAreSkippedWithoutTouchingOtherPolygons) {
     int a = AddFloor(0, 0, 600, 600);
     int b = AddFloor(600, 0, 1200, 600);
-    int spare = doc.numFloors;  // a table row beyond the count
+    int spare = doc.numFloors; // a table row beyond the count
     doc.floors[spare].TexId = 77;
     Select(SELECT_FLOOR, a);
     Select(SELECT_FLOOR, spare);
-    Select(SELECT_WALL, 0);  // no walls exist
-    Select(3, a);            // unknown kind
+    Select(SELECT_WALL, 0); // no walls exist
+    Select(3, a);           // unknown kind
     Select(SELECT_FLOOR, b);
 
     AssignTexture(1, true);
@@ -242,4 +244,4 @@ TEST_F(TextureAssignTest, CornersNamingMissingVerticesAreLeftAlone) {
     EXPECT_FLOAT_EQ(static_cast<float>(doc.floors[a].uv[3].v), 1.0f);
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,7 @@ void FillSlot(int slot, int w, int h, Rgb top, Rgb bottom, uint32_t flags = 2, c
 
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
 
-}  // namespace
+} // namespace
 
 class BrowserWidgetTest : public QObject {
     Q_OBJECT
@@ -94,7 +94,7 @@ class BrowserWidgetTest : public QObject {
         }
     }
 
-private slots:
+  private slots:
     void init() {
         ResetDocument();
         TextureCount = 0;
@@ -136,7 +136,8 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("to");
-        QTest::newRow("page down from 95 stops at 100") << 95 << int(QAbstractSlider::SliderPageStepAdd) << 100;
+        QTest::newRow("page down from 95 stops at 100")
+            << 95 << int(QAbstractSlider::SliderPageStepAdd) << 100;
         QTest::newRow("line up from 0 stays") << 0 << int(QAbstractSlider::SliderSingleStepSub) << 0;
         QTest::newRow("line down") << 40 << int(QAbstractSlider::SliderSingleStepAdd) << 41;
         QTest::newRow("page up") << 40 << int(QAbstractSlider::SliderPageStepSub) << 24;
@@ -271,10 +272,11 @@ private slots:
     }
 
     void lastSlotIsPickedAfterScrolling() {
-        for (int i = 0; i < MAX_TEXTURES; ++i) FillSlot(i, 64, 64, kGreen, kGreen);
+        for (int i = 0; i < MAX_TEXTURES; ++i)
+            FillSlot(i, 64, 64, kGreen, kGreen);
         OpenBrowser();
         QCOMPARE(Textures[127].BrowserY, 127 * 64);
-        browser->ScrollBar()->setValue(81);  // slot 127 now starts 28 units below the top
+        browser->ScrollBar()->setValue(81); // slot 127 now starts 28 units below the top
         QCOMPARE(BrowserScrollOffset, -8100);
         Click(At(10, 127 * 64 + 10));
         QCOMPARE(CurrentTexture, 127);
@@ -283,22 +285,22 @@ private slots:
     }
 
     void thumbnailsAreDrawnAtHalfSizeWithTheChosenOneFramed() {
-        FillSlot(0, 64, 64, kGreen, kBlue);  // first bitmap row at the top
+        FillSlot(0, 64, 64, kGreen, kBlue); // first bitmap row at the top
         FillSlot(1, 128, 32, kYellow, kYellow);
         OpenBrowser();
         QImage shot = browser->grabFramebuffer();
         QCOMPARE(shot.pixelColor(16, 8), QColor(0, 255, 0));
         QCOMPARE(shot.pixelColor(16, 24), QColor(0, 0, 255));
         QCOMPARE(shot.pixelColor(40, 40), QColor(255, 255, 0));
-        QCOMPARE(shot.pixelColor(100, 20), QColor(Qt::white));  // beside the first
-        QCOMPARE(shot.pixelColor(20, 100), QColor(Qt::white));  // below the strip
-        QCOMPARE(shot.pixelColor(32, 16), QColor(Qt::white));   // right edge, no frame yet
+        QCOMPARE(shot.pixelColor(100, 20), QColor(Qt::white)); // beside the first
+        QCOMPARE(shot.pixelColor(20, 100), QColor(Qt::white)); // below the strip
+        QCOMPARE(shot.pixelColor(32, 16), QColor(Qt::white));  // right edge, no frame yet
 
         Click(At(10, 10));
         shot = browser->grabFramebuffer();
-        QCOMPARE(shot.pixelColor(32, 16), QColor(255, 0, 0));  // the frame
+        QCOMPARE(shot.pixelColor(32, 16), QColor(255, 0, 0)); // the frame
         QCOMPARE(shot.pixelColor(16, 8), QColor(0, 255, 0));
-        QCOMPARE(shot.pixelColor(66, 40), QColor(Qt::white));  // the other one is not framed
+        QCOMPARE(shot.pixelColor(66, 40), QColor(Qt::white)); // the other one is not framed
 
         // Scrolling one step moves the strip up by 100 units, 50 pixels.
         browser->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -341,7 +343,7 @@ private slots:
         FillSlot(0, 64, 64, kRed, kRed);
         OpenBrowser();
         SelectTwoFloors();
-        Click(At(10, 10));  // a texture chosen earlier is cleared by the first click
+        Click(At(10, 10)); // a texture chosen earlier is cleared by the first click
         QCOMPARE(CurrentTexture, 0);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         DoubleClick(At(200, 10));
@@ -379,9 +381,10 @@ private slots:
             QVERIFY(popup);
             QCOMPARE(hTexturePreviewWnd, popup);
             QCOMPARE(popup->windowTitle(), QString("Texture Preview"));
-            PopupRect rect = TexturePreviewRect(screen.width(), screen.height(), Textures[slot].p.w,
-                                                Textures[slot].p.h);
-            QCOMPARE(popup->geometry(), QRect(screen.x() + rect.left, screen.y() + rect.top, rect.width, rect.height));
+            PopupRect rect =
+                TexturePreviewRect(screen.width(), screen.height(), Textures[slot].p.w, Textures[slot].p.h);
+            QCOMPARE(popup->geometry(),
+                     QRect(screen.x() + rect.left, screen.y() + rect.top, rect.width, rect.height));
             QVERIFY(QTest::qWaitForWindowExposed(popup));
             QImage shot = popup->grabFramebuffer();
             QVERIFY(!shot.isNull());
@@ -392,7 +395,8 @@ private slots:
             QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 1), colour);
 
             QPointer<TexturePreviewWidget> watch(popup);
-            QTest::mouseRelease(browser, Qt::RightButton, Qt::NoModifier, At(10, Textures[slot].BrowserY + 10));
+            QTest::mouseRelease(browser, Qt::RightButton, Qt::NoModifier,
+                                At(10, Textures[slot].BrowserY + 10));
             QVERIFY(watch.isNull());
             QVERIFY(!browser->PreviewPopup());
             QVERIFY(!hTexturePreviewWnd);

@@ -8,3 +8,11 @@ foreach(file ${GUI_TEST_FILES})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
 endforeach()
+
+# The smoke check: the real editor started under X, its frame, menu and child windows
+# seen from inside by a preloaded probe, and a screenshot.
+add_library(smoke_probe MODULE ${CMAKE_SOURCE_DIR}/tests/smoke/smoke_probe.cpp)
+target_link_libraries(smoke_probe PRIVATE Qt6::Widgets)
+add_test(NAME smoke COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:mapedit>
+                                 $<TARGET_FILE:smoke_probe>)
+set_tests_properties(smoke PROPERTIES TIMEOUT 60)

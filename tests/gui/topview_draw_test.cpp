@@ -51,19 +51,7 @@ QString Describe(const QImage& image, QPoint p) {
 }
 
 int PutTile(int x, int z, int y = 0) {
-    MapPolygon& p = doc.floors[doc.numFloors];
-    p = MapPolygon{};
-    p.vertexCount = 4;
-    const int corners[4][2] = {{x, z}, {x + 600, z}, {x + 600, z + 600}, {x, z + 600}};
-    for (int k = 0; k < 4; k++) {
-        doc.vertices[doc.numVertices] = {static_cast<int16_t>(corners[k][0]), static_cast<int16_t>(y),
-                                         static_cast<int16_t>(corners[k][1]), 0};
-        p.vertexIndex[k] = static_cast<uint16_t>(doc.numVertices++);
-        p.edgeFlags[k] = 1;
-    }
-    p.textureState = TEXTURE_STATE_UNTEXTURED;
-    doc.edgeFlagsDirty = 1;
-    return doc.numFloors++;
+    return AddFloorTile({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z), 0});
 }
 
 void Select(int floor) { doc.selection[doc.numSelected++] = {SELECT_FLOOR, floor}; }

@@ -71,7 +71,9 @@ int PutFloor(std::initializer_list<std::pair<int, int>> corners, int y = 0) {
     return doc.numFloors++;
 }
 
-int PutTile(int x, int z, int y = 0) { return PutFloor({{x, z}, {x + 600, z}, {x + 600, z + 600}, {x, z + 600}}, y); }
+int PutTile(int x, int z, int y = 0) {
+    return AddFloorTile({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z), 0});
+}
 
 // Appends a vertical wall quad along (xa, za)-(xb, zb) between heights y0 and y1.
 int PutWall(int xa, int za, int xb, int zb, int y0, int y1) {

@@ -13,18 +13,18 @@ class ToolboxDialog;
 class ContourWidget;
 
 // Window handles, set once when the windows are created (nullptr before).
-extern MainFrame* hMainWnd;            // the main frame
-extern ToolboxDialog* hToolboxDlg;     // the toolbox dialog inside the frame
-extern PreviewWidget* hPreviewWnd;     // 3D preview
-extern TopViewWidget* hTopWnd;         // top view
-extern TextureBrowserWidget* hTextureWnd;  // texture browser
-extern QStatusBar* hStatusWnd;         // status line
-extern ContourWidget* hContourWnd;     // the toolbox's contour widget
+extern MainFrame* hMainWnd;               // the main frame
+extern ToolboxDialog* hToolboxDlg;        // the toolbox dialog inside the frame
+extern PreviewWidget* hPreviewWnd;        // 3D preview
+extern TopViewWidget* hTopWnd;            // top view
+extern TextureBrowserWidget* hTextureWnd; // texture browser
+extern QStatusBar* hStatusWnd;            // status line
+extern ContourWidget* hContourWnd;        // the toolbox's contour widget
 
 // Private command ids.
-constexpr int CMD_SET_HEIGHT = 1524;      // to the toolbox: show this editing height
-constexpr int CMD_CREATE_CONTOUR = 1525;  // to the toolbox: redraw the contour widget
-constexpr int BROWSER_REINIT = 1724;      // to the texture browser: re-initialise
+constexpr int CMD_SET_HEIGHT = 1524;     // to the toolbox: show this editing height
+constexpr int CMD_CREATE_CONTOUR = 1525; // to the toolbox: redraw the contour widget
+constexpr int BROWSER_REINIT = 1724;     // to the texture browser: re-initialise
 
 // --- shell/ ---
 // Repaints the preview then the top view at once (erase: clear the background too).
@@ -41,10 +41,10 @@ const char* StatusText();
 void RefreshAfterLoad();
 
 // --- view factories: each creates its widget, stores the handle above, returns it ---
-QWidget* CreateTopView(QWidget* parent);          // topview/
-QWidget* CreatePreview(QWidget* parent);          // preview/
-QWidget* CreateTextureBrowser(QWidget* parent);   // textures/
-QWidget* CreateToolbox(QWidget* parent);          // toolbox/
+QWidget* CreateTopView(QWidget* parent);        // topview/
+QWidget* CreatePreview(QWidget* parent);        // preview/
+QWidget* CreateTextureBrowser(QWidget* parent); // textures/
+QWidget* CreateToolbox(QWidget* parent);        // toolbox/
 
 // --- toolbox/ ---
 // Sends the toolbox a private command (CMD_SET_HEIGHT with the height, or
@@ -60,7 +60,7 @@ extern int ActiveEdge;
 // --- textures/ (browser) ---
 // The BROWSER_REINIT command: new layout, textures defined in the browser's context.
 void BrowserReinit();
-extern int BrowserScrollOffset;  // -100 x scroll position, in browser units
+extern int BrowserScrollOffset; // -100 x scroll position, in browser units
 
 // --- preview/ ---
 // Puts the preview camera back to its start and repaints the preview and top view.

@@ -10,7 +10,7 @@
 #include "shell/settings.h"
 
 namespace {
-QPointer<QMessageBox> failureNote;  // the open note about a failed autosave, if any
+QPointer<QMessageBox> failureNote; // the open note about a failed autosave, if any
 }
 
 void Autosave() {
@@ -23,7 +23,8 @@ void Autosave() {
     // box every five minutes: the status line says it, and one note stays open.
     std::string text = "Autosave to " + path + " failed: " + error;
     SetStatusText(text.c_str());
-    QString note = QString::fromLocal8Bit(text.c_str()) + "\n\nSave the map with File > Save to keep your work.";
+    QString note =
+        QString::fromLocal8Bit(text.c_str()) + "\n\nSave the map with File > Save to keep your work.";
     if (failureNote) {
         failureNote->setText(note);
         return;
@@ -35,4 +36,6 @@ void Autosave() {
     failureNote->show();
 }
 
-QWidget* AutosaveFailureNote() { return failureNote.data(); }
+QWidget* AutosaveFailureNote() {
+    return failureNote.data();
+}

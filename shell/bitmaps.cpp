@@ -33,19 +33,21 @@ QImage ToIndexed(const QImage& image, int colours) {
     return indexed;
 }
 
-}  // namespace
+} // namespace
 
 QImage StoneBitmap() {
     // Two courses of stones 40 pixels high, the lower one shifted by half a stone;
     // mortar lines one pixel wide, each stone a speckled grey of its own.
     QImage image(STONE_SIZE, STONE_SIZE, QImage::Format_Indexed8);
     QVector<QRgb> table;
-    for (int i = 0; i < 256; ++i) table.append(qRgb(i, i, i));
+    for (int i = 0; i < 256; ++i)
+        table.append(qRgb(i, i, i));
     image.setColorTable(table);
     Noise noise{0x5eed};
     int stoneShade[2][3];
     for (auto& course : stoneShade)
-        for (int& shade : course) shade = 120 + noise.Next(50);
+        for (int& shade : course)
+            shade = 120 + noise.Next(50);
     for (int y = 0; y < STONE_SIZE; ++y) {
         int course = y / 40;
         int shift = course == 0 ? 0 : 20;
@@ -57,7 +59,7 @@ QImage StoneBitmap() {
             if (mortar)
                 grey = 70 + noise.Next(12);
             else {
-                bool lit = y % 40 == 0 || sx % 40 == 0;  // bevelled upper and left edges
+                bool lit = y % 40 == 0 || sx % 40 == 0; // bevelled upper and left edges
                 grey = stoneShade[course][stone] + noise.Next(24) - 12 + (lit ? 30 : 0);
             }
             image.setPixel(x, y, static_cast<uint>(qBound(0, grey, 255)));

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QImage>
 
-constexpr int STONE_SIZE = 80;      // the stone tile is 80 x 80 pixels
-constexpr int STONE_ROW_STEP = 79;  // tile rows overlap by one pixel row
+constexpr int STONE_SIZE = 80;     // the stone tile is 80 x 80 pixels
+constexpr int STONE_ROW_STEP = 79; // tile rows overlap by one pixel row
 
 // 80 x 80, 256-colour grey stone-tile pattern.
 QImage StoneBitmap();

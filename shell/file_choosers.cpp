@@ -17,7 +17,7 @@
 FileChooserFn RunFileChooser = RunFileDialog;
 
 namespace {
-std::string lastImportedTexture;  // the import chooser's starting file
+std::string lastImportedTexture; // the import chooser's starting file
 }
 
 QString RunFileDialog(const FileChooserRequest& request) {
@@ -33,12 +33,8 @@ QString RunFileDialog(const FileChooserRequest& request) {
 }
 
 std::string ChooseMapFile(QWidget* owner, const char* title, int mode) {
-    FileChooserRequest request{owner,
-                               QString::fromLatin1(title),
-                               {"Map files (*.map)", "All Files (*.*)"},
-                               "map",
-                               mode == CHOOSE_SAVE,
-                               false,
+    FileChooserRequest request{owner,    QString::fromLatin1(title), {"Map files (*.map)", "All Files (*.*)"},
+                               "map",    mode == CHOOSE_SAVE,        false,
                                QString()};
     QString path = RunFileChooser(request);
     if (path.isEmpty()) return std::string();
@@ -67,14 +63,18 @@ void ImportTexture() {
     if (file.open(QIODevice::ReadOnly)) file.close();
 }
 
-const std::string& LastImportedTexture() { return lastImportedTexture; }
+const std::string& LastImportedTexture() {
+    return lastImportedTexture;
+}
 
 void OpenMapCommand() {
-    std::string path = ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
+    std::string path =
+        ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
     QFile probe(QString::fromStdString(path));
     if (!probe.open(QIODevice::ReadOnly)) {
-        std::string text = "The map file \"" + path + "\" could not be opened:\n" + probe.errorString().toStdString();
+        std::string text =
+            "The map file \"" + path + "\" could not be opened:\n" + probe.errorString().toStdString();
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
     } else {
         probe.close();
@@ -87,7 +87,8 @@ void OpenMapCommand() {
 }
 
 void SaveMapCommand() {
-    std::string path = ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Save Map in Internal Format", CHOOSE_SAVE);
+    std::string path =
+        ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Save Map in Internal Format", CHOOSE_SAVE);
     if (path.empty()) return;
     std::string error;
     if (!SaveMap(path.c_str(), &error)) {

@@ -8,18 +8,18 @@
 
 class QWidget;
 
-constexpr int CHOOSE_SAVE = 1;  // ChooseMapFile mode: save chooser
-constexpr int CHOOSE_OPEN = 2;  // ChooseMapFile mode: open chooser
+constexpr int CHOOSE_SAVE = 1; // ChooseMapFile mode: save chooser
+constexpr int CHOOSE_OPEN = 2; // ChooseMapFile mode: open chooser
 
 // What a file chooser is asked to show.
 struct FileChooserRequest {
     QWidget* owner;
     QString title;
-    QStringList filters;    // "Name (*.ext)" entries, the first selected
-    QString defaultSuffix;  // appended to a typed name without extension
-    bool save;              // save chooser (no question before replacing a file)
-    bool mustExist;         // the chosen file must exist
-    QString initialPath;    // file name the chooser starts with
+    QStringList filters;   // "Name (*.ext)" entries, the first selected
+    QString defaultSuffix; // appended to a typed name without extension
+    bool save;             // save chooser (no question before replacing a file)
+    bool mustExist;        // the chosen file must exist
+    QString initialPath;   // file name the chooser starts with
 };
 
 // Runs a chooser and returns the chosen path, or "" when the user cancelled.

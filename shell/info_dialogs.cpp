@@ -30,7 +30,9 @@ QRect DialogUnits::Rect(int x, int y, int w, int h) const {
     return QRect(QPoint(x * baseX / 4, y * baseY / 8), Size(w, h));
 }
 
-QSize DialogUnits::Size(int w, int h) const { return QSize(w * baseX / 4, h * baseY / 8); }
+QSize DialogUnits::Size(int w, int h) const {
+    return QSize(w * baseX / 4, h * baseY / 8);
+}
 
 InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,8 +44,11 @@ void InfoDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Enter:
-    case Qt::Key_Return: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Return:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
 }
 
@@ -112,7 +117,7 @@ void ShowCentred(InfoDialog* dialog) {
     CentreOverFrame(dialog);
 }
 
-}  // namespace
+} // namespace
 
 InfoDialog* ShowGlInfoDialog(QWidget* owner) {
     auto* dialog = new InfoDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

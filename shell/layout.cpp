@@ -35,8 +35,8 @@ int CreateChildWindows(MainFrame* frame) {
     hStatusWnd = status;
     SetStatusText("Ready");
 
-    ChildLayout layout = ComputeChildLayout(frame->Desk()->width(), frame->Desk()->height() + status->height(),
-                                            status->height());
+    ChildLayout layout = ComputeChildLayout(frame->Desk()->width(),
+                                            frame->Desk()->height() + status->height(), status->height());
     errno = 0;
     QWidget* preview = CreatePreview(nullptr);
     if (preview) {
@@ -46,10 +46,12 @@ int CreateChildWindows(MainFrame* frame) {
         std::snprintf(text, sizeof text, "Error on Preview %d", errno);
         HostMessageBox(text, nullptr, false, ICON_NONE, BUTTONS_OK);
     }
-    if (QWidget* top = CreateTopView(nullptr)) frame->AddChildWindow(top, "Top View")->setGeometry(layout.topView);
+    if (QWidget* top = CreateTopView(nullptr))
+        frame->AddChildWindow(top, "Top View")->setGeometry(layout.topView);
     if (QWidget* browser = CreateTextureBrowser(nullptr))
         frame->AddChildWindow(browser, "Texture Browser")->setGeometry(layout.browser);
-    for (QMdiSubWindow* child : frame->Desk()->subWindowList()) child->show();
+    for (QMdiSubWindow* child : frame->Desk()->subWindowList())
+        child->show();
     status->show();
     return 0;
 }

@@ -4,13 +4,13 @@
 #include <QPoint>
 #include <QRect>
 
-constexpr int TEXTURE_COLUMN_WIDTH = 128;  // the texture browser's fixed width
+constexpr int TEXTURE_COLUMN_WIDTH = 128; // the texture browser's fixed width
 
 struct ChildLayout {
-    QRect preview;    // upper left quarter of the part left of the browser
-    QRect topView;    // upper right quarter of that part
-    QRect browser;    // full-height column at the right edge, above the status line
-    QPoint toolbox;   // top-left corner of the toolbox (its size is its own)
+    QRect preview;  // upper left quarter of the part left of the browser
+    QRect topView;  // upper right quarter of that part
+    QRect browser;  // full-height column at the right edge, above the status line
+    QPoint toolbox; // top-left corner of the toolbox (its size is its own)
 };
 
 // Rectangles in client coordinates for a client area of width w and height h whose

@@ -47,9 +47,13 @@ void LoadProgressWindow::Step(const char* caption, int advance) {
     repaint();
 }
 
-int LoadProgressWindow::Progress() const { return bar_->value(); }
+int LoadProgressWindow::Progress() const {
+    return bar_->value();
+}
 
-QString LoadProgressWindow::Caption() const { return caption_->text(); }
+QString LoadProgressWindow::Caption() const {
+    return caption_->text();
+}
 
 void LoadProgressStep(void* context, const char* caption, int advance) {
     static_cast<LoadProgressWindow*>(context)->Step(caption, advance);

@@ -8,7 +8,7 @@ class QProgressBar;
 
 class LoadProgressWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit LoadProgressWindow(QWidget* owner);
     // Shows the window centred over the frame and has it painted before loading starts.
     void Open();
@@ -18,7 +18,7 @@ public:
     int Progress() const;
     QString Caption() const;
 
-private:
+  private:
     QProgressBar* bar_;
     QLabel* caption_;
 };

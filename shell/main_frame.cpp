@@ -36,9 +36,9 @@ QStatusBar* hStatusWnd = nullptr;
 ContourWidget* hContourWnd = nullptr;
 
 namespace {
-QByteArray statusText;          // the status line's text
-QLabel* statusLabel = nullptr;  // the label showing it inside the status bar
-}  // namespace
+QByteArray statusText;         // the status line's text
+QLabel* statusLabel = nullptr; // the label showing it inside the status bar
+} // namespace
 
 FrameDesk::FrameDesk(QWidget* parent) : QMdiArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -51,7 +51,8 @@ void FrameDesk::paintEvent(QPaintEvent*) {
     static const QPixmap stone = QPixmap::fromImage(StoneBitmap());
     QPainter painter(viewport());
     for (int y = 0; y < viewport()->height(); y += STONE_ROW_STEP)
-        for (int x = 0; x < viewport()->width(); x += STONE_SIZE) painter.drawPixmap(x, y, stone);
+        for (int x = 0; x < viewport()->width(); x += STONE_SIZE)
+            painter.drawPixmap(x, y, stone);
 }
 
 void FrameDesk::resizeEvent(QResizeEvent* event) {
@@ -91,7 +92,9 @@ MainFrame::~MainFrame() {
     }
 }
 
-void MainFrame::BuildMenu() { BuildFrameMenu(menuBar()); }
+void MainFrame::BuildMenu() {
+    BuildFrameMenu(menuBar());
+}
 
 QMdiSubWindow* MainFrame::ChildWindowOf(QWidget* widget) const {
     // A view may sit inside a widget of its own (the browser with its scroll bar).
@@ -164,7 +167,7 @@ void UploadTexturesInto(QOpenGLWidget* view, const char* callText) {
     UploadTextures();
     view->doneCurrent();
 }
-}  // namespace
+} // namespace
 
 void RefreshAfterLoad() {
     UploadTexturesInto(static_cast<QOpenGLWidget*>(hPreviewWnd), "wglMakeCurrent (htmpdc, hPreviewOGL)");
@@ -189,4 +192,6 @@ void SetStatusText(const char* text) {
     }
 }
 
-const char* StatusText() { return statusText.constData(); }
+const char* StatusText() {
+    return statusText.constData();
+}

@@ -17,17 +17,17 @@ constexpr int AUTOSAVE_PERIOD_MS = 300000;
 // window lies and lays the children out again whenever its size changes.
 class FrameDesk : public QMdiArea {
     Q_OBJECT
-public:
+  public:
     explicit FrameDesk(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 
 class MainFrame : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Creating the frame scans the texture directory, creates the status line and
     // the three views, resets the wall banks and starts the autosave timer.
     explicit MainFrame(QWidget* parent = nullptr);
@@ -44,7 +44,7 @@ public:
     QTimer& AutosaveTimer() { return autosaveTimer_; }
     QLabel* StatusLabel() const { return statusLabel_; }
 
-private:
+  private:
     void BuildMenu();
 
     FrameDesk* desk_;

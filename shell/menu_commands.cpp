@@ -37,43 +37,62 @@ void SetMoveSpeed(int which) {
     UpdateMenuAndTitle();
 }
 
+void ExportToPsx() {
+    ExportPsx(ExportPath().c_str());
+}
+
+void CloseFrame() {
+    if (hMainWnd) static_cast<QWidget*>(hMainWnd)->close();
+}
+
+// The same as double-clicking the chosen thumbnail in the texture browser.
+void AssignToSelection() {
+    if (AssignTexture(CurrentTexture, false)) Refresh();
+}
+
+void ShowGlInfo() {
+    ShowGlInfoDialog(hMainWnd);
+}
+void ShowAbout() {
+    ShowAboutDialog(hMainWnd);
+}
+
 struct MenuCommand {
     int id;
     const char* text;
-    void (*handler)();
+    void (*operation)();
+    bool refresh; // RefreshViews(true) and UpdateMenuAndTitle() after the operation
 };
 
 const MenuCommand COMMANDS[] = {
-    {IDM_NEW, "New", [] { NewMap(); Refresh(); }},
-    {IDM_OPEN, "Open", OpenMapCommand},
-    {IDM_SAVE, "Save", SaveMapCommand},
-    {IDM_EXPORT_PSX, "Export to Psx", [] { ExportPsx(ExportPath().c_str()); }},
-    {IDM_EXIT, "Exit", [] { if (hMainWnd) static_cast<QWidget*>(hMainWnd)->close(); }},
-    {IDM_SELECT_ALL_FLOORS, "Select All Floors", [] { SelectAllFloors(); Refresh(); }},
-    {IDM_SELECT_ALL_WALLS, "Select All Walls", [] { SelectAllWalls(); Refresh(); }},
-    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", [] { SelectAllTriangles(); Refresh(); }},
-    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", [] { SelectAllUntextured(); Refresh(); }},
-    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", [] { SelectUntexturedFloors(); Refresh(); }},
-    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", [] { SelectUntexturedWalls(); Refresh(); }},
-    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles",
-     [] { SelectUntexturedTriangles(); Refresh(); }},
-    {IDM_UNSELECT_ALL, "Unselect All", [] { UnselectAll(); Refresh(); }},
-    {IDM_INVERT_SELECTION, "Invert Selection", [] { InvertSelection(); Refresh(); }},
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", [] { DeleteSelectedFloors(); Refresh(); }},
-    {IDM_IMPORT, "Import", ImportTexture},
-    // The same as double-clicking the chosen thumbnail in the texture browser.
-    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", [] { if (AssignTexture(CurrentTexture, false)) Refresh(); }},
-    {IDM_WIREFRAME, "Wireframe", [] { SetRenderMode(RENDER_WIREFRAME); }},
-    {IDM_TEXTURED_TILES, "Textured Tiles", [] { SetRenderMode(RENDER_TEXTURED); }},
-    {IDM_SOLID_FILL, "Solid Fill", [] { SetRenderMode(RENDER_SOLID); }},
-    {IDM_MOVE_SPEED_1, "Move Speed 1", [] { SetMoveSpeed(0); }},
-    {IDM_MOVE_SPEED_2, "Move Speed 2", [] { SetMoveSpeed(1); }},
-    {IDM_MOVE_SPEED_3, "Move Speed 3", [] { SetMoveSpeed(2); }},
-    {IDM_MOVE_SPEED_4, "Move Speed 4", [] { SetMoveSpeed(3); }},
-    {IDM_MOVE_SPEED_5, "Move Speed 5", [] { SetMoveSpeed(4); }},
-    {IDM_RESET_CAMERA, "Reset Camera", ResetPreviewCamera},
-    {IDM_OPENGL_INFO, "OpenGL Info", [] { ShowGlInfoDialog(hMainWnd); }},
-    {IDM_ABOUT, "About", [] { ShowAboutDialog(hMainWnd); }},
+    {IDM_NEW, "New", NewMap, true},
+    {IDM_OPEN, "Open", OpenMapCommand, false},
+    {IDM_SAVE, "Save", SaveMapCommand, false},
+    {IDM_EXPORT_PSX, "Export to Psx", ExportToPsx, false},
+    {IDM_EXIT, "Exit", CloseFrame, false},
+    {IDM_SELECT_ALL_FLOORS, "Select All Floors", SelectAllFloors, true},
+    {IDM_SELECT_ALL_WALLS, "Select All Walls", SelectAllWalls, true},
+    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", SelectAllTriangles, true},
+    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", SelectAllUntextured, true},
+    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", SelectUntexturedFloors, true},
+    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", SelectUntexturedWalls, true},
+    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", SelectUntexturedTriangles, true},
+    {IDM_UNSELECT_ALL, "Unselect All", UnselectAll, true},
+    {IDM_INVERT_SELECTION, "Invert Selection", InvertSelection, true},
+    {IDM_DELETE_SELECTED, "Delete Selected Polygons", DeleteSelectedFloors, true},
+    {IDM_IMPORT, "Import", ImportTexture, false},
+    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", AssignToSelection, false},
+    {IDM_WIREFRAME, "Wireframe", [] { SetRenderMode(RENDER_WIREFRAME); }, false},
+    {IDM_TEXTURED_TILES, "Textured Tiles", [] { SetRenderMode(RENDER_TEXTURED); }, false},
+    {IDM_SOLID_FILL, "Solid Fill", [] { SetRenderMode(RENDER_SOLID); }, false},
+    {IDM_MOVE_SPEED_1, "Move Speed 1", [] { SetMoveSpeed(0); }, false},
+    {IDM_MOVE_SPEED_2, "Move Speed 2", [] { SetMoveSpeed(1); }, false},
+    {IDM_MOVE_SPEED_3, "Move Speed 3", [] { SetMoveSpeed(2); }, false},
+    {IDM_MOVE_SPEED_4, "Move Speed 4", [] { SetMoveSpeed(3); }, false},
+    {IDM_MOVE_SPEED_5, "Move Speed 5", [] { SetMoveSpeed(4); }, false},
+    {IDM_RESET_CAMERA, "Reset Camera", ResetPreviewCamera, false},
+    {IDM_OPENGL_INFO, "OpenGL Info", ShowGlInfo, false},
+    {IDM_ABOUT, "About", ShowAbout, false},
 };
 
 const MenuCommand* FindCommand(int id) {
@@ -98,8 +117,8 @@ const Popup POPUPS[] = {
      14},
     {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}, 2},
     {"&Preview",
-     {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2, IDM_MOVE_SPEED_3,
-      IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA},
+     {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
+      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA},
      11},
     {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}, 2},
 };
@@ -109,7 +128,7 @@ bool IsCheckable(int id) {
            (id >= IDM_MOVE_SPEED_1 && id <= IDM_MOVE_SPEED_5);
 }
 
-}  // namespace
+} // namespace
 
 void BuildFrameMenu(QMenuBar* bar) {
     for (const Popup& popup : POPUPS) {
@@ -129,5 +148,8 @@ void BuildFrameMenu(QMenuBar* bar) {
 }
 
 void RunCommand(int id) {
-    if (const MenuCommand* command = FindCommand(id)) command->handler();
+    const MenuCommand* command = FindCommand(id);
+    if (!command) return;
+    command->operation();
+    if (command->refresh) Refresh();
 }

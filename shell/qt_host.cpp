@@ -14,26 +14,48 @@ int QtHost::MessageBox(const char* text, const char* caption, bool ownedByFrame,
     box.setWindowTitle(QString::fromLocal8Bit(caption ? caption : DEFAULT_CAPTION));
     box.setText(QString::fromLocal8Bit(text ? text : ""));
     switch (icon) {
-    case ICON_INFORMATION: box.setIcon(QMessageBox::Information); break;
-    case ICON_WARNING: box.setIcon(QMessageBox::Warning); break;
-    case ICON_ERROR: box.setIcon(QMessageBox::Critical); break;
-    case ICON_QUESTION: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case ICON_INFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case ICON_WARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case ICON_ERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case ICON_QUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     switch (buttons) {
-    case BUTTONS_OK_CANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case BUTTONS_YES_NO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case BUTTONS_OK_CANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case BUTTONS_YES_NO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case BUTTONS_YES_NO_CANCEL:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Cancel: return ANSWER_CANCEL;
-    case QMessageBox::Yes: return ANSWER_YES;
-    case QMessageBox::No: return ANSWER_NO;
-    default: return ANSWER_OK;
+    case QMessageBox::Cancel:
+        return ANSWER_CANCEL;
+    case QMessageBox::Yes:
+        return ANSWER_YES;
+    case QMessageBox::No:
+        return ANSWER_NO;
+    default:
+        return ANSWER_OK;
     }
 }
 
-void QtHost::Beep(HostBeep) { QApplication::beep(); }
+void QtHost::Beep(HostBeep) {
+    QApplication::beep();
+}

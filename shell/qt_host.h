@@ -4,7 +4,7 @@
 #include "document/host.h"
 
 class QtHost : public Host {
-public:
+  public:
     int MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                    HostButtons buttons) override;
     void Beep(HostBeep kind) override;

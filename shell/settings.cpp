@@ -27,7 +27,7 @@ bool StoreTextureDirectory(const std::string& path) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void SetApplicationNames() {
     QCoreApplication::setOrganizationName(SETTINGS_ORGANISATION);
@@ -86,7 +86,9 @@ std::string UserDataFolder() {
     return folder.toStdString();
 }
 
-std::string AutosavePath() { return UserDataFolder() + "/autosave.map"; }
+std::string AutosavePath() {
+    return UserDataFolder() + "/autosave.map";
+}
 
 std::string ExportPath() {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);

@@ -35,6 +35,7 @@
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
 #include "textures/texture_browser_widget.h"
+#include "textures/current_texture.h"
 #include "textures/texture_library.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
@@ -62,9 +63,11 @@ void BuildSmallMap() {
     doc.numEntities = 1;
 }
 
-QString Expected(const char* format) { return QString::fromLatin1(format); }
+QString Expected(const char* format) {
+    return QString::fromLatin1(format);
+}
 
-}  // namespace
+} // namespace
 
 class ShellFrameTest : public QObject {
     Q_OBJECT
@@ -80,7 +83,7 @@ class ShellFrameTest : public QObject {
         return ids;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(temp.isValid());
         QDir().mkpath(TempPath("user"));
@@ -118,7 +121,8 @@ private slots:
             captions << child->windowTitle();
             QVERIFY(!(child->windowFlags() & Qt::WindowSystemMenuHint));
         }
-        for (const char* caption : {"Preview", "Top View", "Texture Browser"}) QVERIFY(captions.contains(caption));
+        for (const char* caption : {"Preview", "Top View", "Texture Browser"})
+            QVERIFY(captions.contains(caption));
         QVERIFY(frame->ChildWindowOf(static_cast<QWidget*>(hToolboxDlg)));
         QVERIFY(frame->AutosaveTimer().isActive());
         QCOMPARE(frame->AutosaveTimer().interval(), 300000);
@@ -161,17 +165,36 @@ private slots:
                 if (id) QCOMPARE(items[i]->data().toInt(), id);
             }
         }
-        const QList<QPair<int, QString>> texts = {
-            {40001, "New"}, {40014, "Open"}, {40013, "Save"}, {40016, "Export to Psx"}, {40002, "Exit"},
-            {40012, "Select All Floors"}, {40025, "Select All Walls"}, {40030, "Select All Triangles"},
-            {40026, "Select All Untextured"}, {40027, "Select All Untextured Floors"},
-            {40029, "Select All Untextured Walls"}, {40028, "Select All Untextured Triangles"},
-            {40006, "Unselect All"}, {40022, "Invert Selection"}, {40007, "Delete Selected Polygons"},
-            {40003, "Import"}, {40008, "Assign to selection"}, {40011, "Wireframe"}, {40010, "Textured Tiles"},
-            {40009, "Solid Fill"}, {40017, "Move Speed 1"}, {40018, "Move Speed 2"}, {40019, "Move Speed 3"},
-            {40020, "Move Speed 4"}, {40021, "Move Speed 5"}, {40004, "Reset Camera"}, {40023, "OpenGL Info"},
-            {40031, "About"}};
-        for (const auto& [id, text] : texts) QCOMPARE(frame->CommandAction(id)->text(), text);
+        const QList<QPair<int, QString>> texts = {{40001, "New"},
+                                                  {40014, "Open"},
+                                                  {40013, "Save"},
+                                                  {40016, "Export to Psx"},
+                                                  {40002, "Exit"},
+                                                  {40012, "Select All Floors"},
+                                                  {40025, "Select All Walls"},
+                                                  {40030, "Select All Triangles"},
+                                                  {40026, "Select All Untextured"},
+                                                  {40027, "Select All Untextured Floors"},
+                                                  {40029, "Select All Untextured Walls"},
+                                                  {40028, "Select All Untextured Triangles"},
+                                                  {40006, "Unselect All"},
+                                                  {40022, "Invert Selection"},
+                                                  {40007, "Delete Selected Polygons"},
+                                                  {40003, "Import"},
+                                                  {40008, "Assign to selection"},
+                                                  {40011, "Wireframe"},
+                                                  {40010, "Textured Tiles"},
+                                                  {40009, "Solid Fill"},
+                                                  {40017, "Move Speed 1"},
+                                                  {40018, "Move Speed 2"},
+                                                  {40019, "Move Speed 3"},
+                                                  {40020, "Move Speed 4"},
+                                                  {40021, "Move Speed 5"},
+                                                  {40004, "Reset Camera"},
+                                                  {40023, "OpenGL Info"},
+                                                  {40031, "About"}};
+        for (const auto& [id, text] : texts)
+            QCOMPARE(frame->CommandAction(id)->text(), text);
         QCOMPARE(popups[PREVIEW_POPUP_INDEX]->text(), QString("&Preview"));
     }
 
@@ -216,11 +239,12 @@ private slots:
         frame->CommandAction(IDM_SELECT_ALL_FLOORS)->trigger();
         QCOMPARE(doc.numSelected, 2);
         QString walls = QString::number(doc.numWalls);
-        QCOMPARE(frame->windowTitle(), QString("Polys[2] Sides[%1] Selected[2] Textured[-1] Total[%2] Entities[1] "
-                                               "SideVerts[%3]")
-                                           .arg(walls)
-                                           .arg(2 + doc.numWalls)
-                                           .arg(doc.numSideVertices));
+        QCOMPARE(frame->windowTitle(),
+                 QString("Polys[2] Sides[%1] Selected[2] Textured[-1] Total[%2] Entities[1] "
+                         "SideVerts[%3]")
+                     .arg(walls)
+                     .arg(2 + doc.numWalls)
+                     .arg(doc.numSideVertices));
         frame->CommandAction(IDM_UNSELECT_ALL)->trigger();
         QVERIFY(frame->windowTitle().contains("Selected[0]"));
         frame->CommandAction(IDM_SELECT_ALL_FLOORS)->trigger();
@@ -241,10 +265,28 @@ private slots:
                  Expected("Polys[0] Sides[0] Selected[0] Textured[-1] Total[0] Entities[1] SideVerts[0]"));
     }
 
+    void assignToSelectionUsesTheChosenTexture() {
+        BuildSmallMap();
+        frame->CommandAction(IDM_SELECT_ALL_FLOORS)->trigger();
+        CurrentTexture = -1;
+        frame->CommandAction(IDM_ASSIGN_TO_SELECTION)->trigger();
+        QCOMPARE(doc.floors[0].textureState, TEXTURE_STATE_UNTEXTURED);
+        int textures = TextureCount;
+        if (TextureCount == 0) TextureCount = 1; // slot 0 stands for a loaded texture
+        CurrentTexture = 0;
+        frame->CommandAction(IDM_ASSIGN_TO_SELECTION)->trigger();
+        TextureCount = textures;
+        for (int f = 0; f < 2; ++f) {
+            QCOMPARE(doc.floors[f].textureState, TEXTURE_STATE_TEXTURED);
+            QCOMPARE(doc.floors[f].TexId, 0);
+        }
+        CurrentTexture = -1;
+    }
+
     // --- file commands ---
     void saveAndOpenGoThroughTheChooser() {
         BuildSmallMap();
-        doc.moveSpeed = 2.0f;  // matches none of the five speeds
+        doc.moveSpeed = 2.0f; // matches none of the five speeds
         int walls = doc.numWalls;
         // A typed name without an extension gets ".map".
         chooserAnswer = TempPath("level");
@@ -316,7 +358,7 @@ private slots:
         bad.close();
         chooserAnswer = bad.fileName();
         frame->CommandAction(IDM_OPEN)->trigger();
-        QCOMPARE(host->messages.size(), size_t(1));  // the loader's own refusal
+        QCOMPARE(host->messages.size(), size_t(1)); // the loader's own refusal
         QCOMPARE(doc.numFloors, 2);
         QCOMPARE(doc.numEntities, 1);
         QVERIFY(frame->windowTitle().startsWith("Polys[2]"));
@@ -387,7 +429,7 @@ private slots:
         Autosave();
         Autosave();
         qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
-        QCOMPARE(host->messages.size(), size_t(0));  // no modal box
+        QCOMPARE(host->messages.size(), size_t(0)); // no modal box
         QVERIFY(QString(StatusText()).startsWith("Autosave to "));
         QVERIFY(QString(StatusText()).contains("failed"));
         QPointer<QWidget> note = AutosaveFailureNote();
@@ -404,12 +446,13 @@ private slots:
         QTest::addColumn<QRect>("top");
         QTest::addColumn<QRect>("browser");
         QTest::addColumn<QPoint>("toolbox");
-        QTest::newRow("1024x700") << QSize(1024, 700) << 20 << QRect(0, 0, 448, 340) << QRect(448, 0, 448, 340)
-                                  << QRect(896, 0, 128, 680) << QPoint(0, 340);
-        QTest::newRow("odd width") << QSize(1025, 701) << 20 << QRect(0, 0, 448, 340) << QRect(448, 0, 448, 340)
-                                   << QRect(897, 0, 128, 681) << QPoint(0, 340);
-        QTest::newRow("narrower than the column") << QSize(100, 10) << 22 << QRect(0, 0, 0, 0)
-                                                  << QRect(0, 0, 0, 0) << QRect(-28, 0, 128, 0) << QPoint(0, 0);
+        QTest::newRow("1024x700") << QSize(1024, 700) << 20 << QRect(0, 0, 448, 340)
+                                  << QRect(448, 0, 448, 340) << QRect(896, 0, 128, 680) << QPoint(0, 340);
+        QTest::newRow("odd width") << QSize(1025, 701) << 20 << QRect(0, 0, 448, 340)
+                                   << QRect(448, 0, 448, 340) << QRect(897, 0, 128, 681) << QPoint(0, 340);
+        QTest::newRow("narrower than the column")
+            << QSize(100, 10) << 22 << QRect(0, 0, 0, 0) << QRect(0, 0, 0, 0) << QRect(-28, 0, 128, 0)
+            << QPoint(0, 0);
     }
     void layoutArithmetic() {
         QFETCH(QSize, client);
@@ -437,7 +480,9 @@ private slots:
         int h = frame->Desk()->height() + statusHeight;
         QCOMPARE(h, frame->height() - frame->menuBar()->height());
         int halfW = (w - 128) / 2, halfH = (h - statusHeight) / 2;
-        auto childOf = [this](void* view) { return frame->ChildWindowOf(static_cast<QWidget*>(view))->geometry(); };
+        auto childOf = [this](void* view) {
+            return frame->ChildWindowOf(static_cast<QWidget*>(view))->geometry();
+        };
         QCOMPARE(childOf(hPreviewWnd), QRect(0, 0, halfW, halfH));
         QCOMPARE(childOf(hTopWnd), QRect(halfW, 0, halfW, halfH));
         QCOMPARE(childOf(hTextureWnd), QRect(w - 128, 0, 128, h - statusHeight));
@@ -466,7 +511,8 @@ private slots:
         QVERIFY(!first->isModal());
         QCOMPARE(first->pos(), second->pos());
         QRect client = FrameClientRect();
-        QCOMPARE(first->pos(), CentredPosition(client.topLeft(), client.size(), first->frameGeometry().size()));
+        QCOMPARE(first->pos(),
+                 CentredPosition(client.topLeft(), client.size(), first->frameGeometry().size()));
         QVERIFY(!first->findChild<QLineEdit*>("vendor")->text().isEmpty());
         QVERIFY(!first->findChild<QLineEdit*>("version")->text().isEmpty());
         QVERIFY(first->findChild<QLineEdit*>("renderer")->isReadOnly());
@@ -510,7 +556,8 @@ private slots:
         preview->doneCurrent();
         QCOMPARE(host->messages.size(), size_t(1));
         QCOMPARE(QString::fromStdString(host->messages[0].text),
-                 QString("Error in WM_CREATE\nglGetError (1280, 0x500)\n Rurozaz %1\nglMatrixMode (0)\ninvalid enumerant")
+                 QString("Error in WM_CREATE\nglGetError (1280, 0x500)\n Rurozaz %1\nglMatrixMode "
+                         "(0)\ninvalid enumerant")
                      .arg(line));
         QVERIFY(!host->messages[0].hasCaption);
         QVERIFY(!host->messages[0].ownedByFrame);
@@ -521,7 +568,8 @@ private slots:
         UpdateMenuAndTitle();
         QString title = frame->windowTitle();
         frame->setFocus();
-        for (int key : {Qt::Key_Delete, Qt::Key_N, Qt::Key_S, Qt::Key_Escape}) QTest::keyClick(frame, Qt::Key(key));
+        for (int key : {Qt::Key_Delete, Qt::Key_N, Qt::Key_S, Qt::Key_Escape})
+            QTest::keyClick(frame, Qt::Key(key));
         QCOMPARE(doc.numFloors, 2);
         QCOMPARE(frame->windowTitle(), title);
         QVERIFY(frame->isVisible());

@@ -28,7 +28,7 @@ class ShellSettingsTest : public QObject {
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system);
     }
 
-private slots:
+  private slots:
     void initTestCase() { SetApplicationNames(); }
     void init() {
         temp = new QTemporaryDir;
@@ -54,12 +54,16 @@ private slots:
 
     void storedValueWinsOverTheCurrentDirectory() {
         WriteValue(UserFile(), "TexturePath", "/levels/tims/");
-        QByteArray before = [&] { QFile f(UserFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QByteArray before = [&] {
+            QFile f(UserFile());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         ReadTexturePath();
         QCOMPARE(QString(TextureDirectory), QString("/levels/tims/"));
         QFile after(UserFile());
         QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), before);  // not written again
+        QCOMPARE(after.readAll(), before); // not written again
     }
 
     void valueWithoutSeparatorIsUsedUnchanged() {
@@ -101,11 +105,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         QTest::newRow("folder cannot be made")
-            << 0 << "Error opening registry SOFTWARE key. Could be something screwed in your registry." << "Ermmm";
-        QTest::newRow("store cannot be read")
-            << 1 << "Error opening/creating Tarnwick registry key.  Could be something screwy about your registry."
+            << 0 << "Error opening registry SOFTWARE key. Could be something screwed in your registry."
             << "Ermmm";
-        QTest::newRow("value cannot be written") << 2 << "Error creating TexturePath value." << "Ermmm.";
+        QTest::newRow("store cannot be read")
+            << 1
+            << "Error opening/creating Tarnwick registry key.  Could be something screwy about your registry."
+            << "Ermmm";
+        QTest::newRow("value cannot be written") << 2 << "Error creating TexturePath value."
+                                                 << "Ermmm.";
     }
     void storeFailuresAreToldAndUseTheDefault() {
         QFETCH(int, failure);
@@ -136,9 +143,11 @@ private slots:
 
     void exportPathDefaultsToTheDataFolderAndFollowsTheSetting() {
         qputenv("XDG_DATA_HOME", temp->filePath("data").toLocal8Bit());
-        QCOMPARE(QString::fromStdString(ExportPath()), temp->filePath("data") + "/Tarnwick/mapedit/export.psx");
+        QCOMPARE(QString::fromStdString(ExportPath()),
+                 temp->filePath("data") + "/Tarnwick/mapedit/export.psx");
         QVERIFY(QDir(temp->filePath("data/Tarnwick/mapedit")).exists());
-        QCOMPARE(QString::fromStdString(AutosavePath()), temp->filePath("data") + "/Tarnwick/mapedit/autosave.map");
+        QCOMPARE(QString::fromStdString(AutosavePath()),
+                 temp->filePath("data") + "/Tarnwick/mapedit/autosave.map");
         WriteValue(SystemFile(), "ExportPath", "/srv/out/level.psx");
         QCOMPARE(QString::fromStdString(ExportPath()), QString("/srv/out/level.psx"));
         WriteValue(UserFile(), "ExportPath", "/home/me/level.psx");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -25,7 +26,10 @@ template <typename T>
 void WhenModal(std::function<void(T*)> act, int triesLeft = 200) {
     QTimer::singleShot(10, [act, triesLeft] {
         if (T* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            QPointer<T> open(dialog);
             act(dialog);
+            // A check that failed inside act left the dialog open: end it so the test goes on.
+            if (open && open->isVisible()) static_cast<QDialog*>(open.data())->done(QDialog::Rejected);
         } else if (triesLeft > 0) {
             WhenModal<T>(act, triesLeft - 1);
         }

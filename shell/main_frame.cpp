@@ -48,11 +48,11 @@ FrameDesk::FrameDesk(QWidget* parent) : QMdiArea(parent) {
 
 void FrameDesk::paintEvent(QPaintEvent*) {
     // Columns every 80 pixels, rows every 79: consecutive rows overlap by one row.
-    static const QPixmap stone = QPixmap::fromImage(StoneBitmap());
+    if (stone_.isNull()) stone_ = QPixmap::fromImage(StoneBitmap());
     QPainter painter(viewport());
     for (int y = 0; y < viewport()->height(); y += STONE_ROW_STEP)
         for (int x = 0; x < viewport()->width(); x += STONE_SIZE)
-            painter.drawPixmap(x, y, stone);
+            painter.drawPixmap(x, y, stone_);
 }
 
 void FrameDesk::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QTimer>
 
 class QAction;
@@ -23,6 +24,9 @@ class FrameDesk : public QMdiArea {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPixmap stone_;  // the 80 x 80 tile, made on the first paint
 };
 
 class MainFrame : public QMainWindow {

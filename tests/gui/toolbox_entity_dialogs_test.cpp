@@ -17,25 +17,11 @@
 #include "tests/support/recording_host.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
+#include "tests/gui/toolbox_test_helpers.h"
 #include "topview/top_view.h"
 #include "topview/top_view_widget.h"
 
 namespace {
-
-// Runs `act` on the next modal dialog of type T once it is open, inside its event loop.
-template <typename T>
-void WhenModal(std::function<void(T*)> act, int triesLeft = 200) {
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (T* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            QPointer<T> open(dialog);
-            act(dialog);
-            // A check that failed inside act left the dialog open: end it so the test goes on.
-            if (open && open->isVisible()) static_cast<QDialog*>(open.data())->done(QDialog::Rejected);
-        } else if (triesLeft > 0) {
-            WhenModal<T>(act, triesLeft - 1);
-        }
-    });
-}
 
 QLineEdit* Field(QWidget* d, int id) { return d->findChild<QLineEdit*>(QString::number(id)); }
 QString Text(QWidget* d, int id) { return Field(d, id)->text(); }

@@ -11,6 +11,7 @@
 #include "document/atomic_file.h"
 #include "document/byte_io.h"
 #include "document/host.h"
+#include "export/export_indexes.h"
 #include "export/pvs.h"
 #include "textures/texture_library.h"
 
@@ -151,7 +152,8 @@ int FindPsxVertex(const MapVertex& vertex) {
 }
 
 int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour) {
-    int found = FindPsxVertex(vertex);
+    const bool indexed = ExportIndexesActive();
+    int found = indexed ? FindPsxVertexIndexed(vertex) : FindPsxVertex(vertex);
     if (found >= 0) return found;
     if (PsxVertexCount >= PSX_MAX_VERTICES) {
         PsxVerticesOverflowed = true;
@@ -160,6 +162,7 @@ int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour) {
     PsxVertices[PsxVertexCount] = vertex;
     PsxVertexColours[PsxVertexCount] = {PsxColourByte(colour.r), PsxColourByte(colour.g),
                                         PsxColourByte(colour.b)};
+    if (indexed) FilePsxVertex(PsxVertexCount);
     return PsxVertexCount++;
 }
 
@@ -244,6 +247,9 @@ uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px,
 
 void LinkFloorNeighbours(PsxPolygon* records, int count) {
     // Links, from the boxes before any margin.
+    const bool indexed = ExportIndexesActive();
+    if (indexed) BuildFloorRecordIndex(records, count);
+    auto FindFloorRecordContaining = indexed ? FindFloorRecordContainingIndexed : ::FindFloorRecordContaining;
     for (int i = 0; i < count; i++) {
         PsxPolygon& r = records[i];
         int x1 = r.maxX, x0 = r.minX, z1 = r.maxZ, z0 = r.minZ;
@@ -307,11 +313,16 @@ void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
     out.Zeros(8);
 }
 
-bool ExportPsx(const char* mapPath) {
+namespace {
+
+// The export; with `indexed` its searches go through the indexes of export_indexes.h,
+// otherwise they scan the tables.
+bool Export(const char* mapPath, bool indexed) {
     if (!CheckExport()) return false;
     if (!CheckTexturesInLibrary()) return false;
 
     PvsScope pvsScope;
+    ExportIndexScope indexScope(indexed);
     if (!PvsBegin()) {
         Refuse("Not enough memory for the potentially visible sets.\nNothing was written.");
         return false;
@@ -419,3 +430,9 @@ bool ExportPsx(const char* mapPath) {
     }
     return WriteTexturesInUse(mapPath);
 }
+
+}  // namespace
+
+bool ExportPsx(const char* mapPath) { return Export(mapPath, true); }
+
+bool ExportPsxLiteral(const char* mapPath) { return Export(mapPath, false); }

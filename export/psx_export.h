@@ -53,6 +53,9 @@ extern bool PsxVerticesOverflowed;
 // refuses untextured polygons; writes nothing unless everything could be built.
 // True only when both files were written.
 bool ExportPsx(const char* mapPath);
+// The same export with plain scans for the shared vertices, the neighbour links and
+// the visible sets: the reference the indexed export is checked against.
+bool ExportPsxLiteral(const char* mapPath);
 
 // Shows the polygon statistics (owned by the frame). True when every polygon is
 // textured and the export may go on.

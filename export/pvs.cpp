@@ -7,6 +7,7 @@
 #include <new>
 
 #include "document/host.h"
+#include "export/export_indexes.h"
 
 PvsEntry PvsEntries[PVS_MAX_ENTRIES];
 int PvsEntryCount = 0;
@@ -69,7 +70,8 @@ int PvsAddPolygon(const MapPolygon& floor) {
     if (!PvsList) return -1;
     const MapVertex& a = doc.vertices[floor.vertexIndex[0]];
     int room = PVS_LIST_SIZE - PvsTotal;
-    int n = PvsGatherSet(a, PvsList + PvsTotal, room);
+    int n = ExportIndexesActive() ? PvsGatherSetIndexed(a, PvsList + PvsTotal, room)
+                                  : PvsGatherSet(a, PvsList + PvsTotal, room);
     if (n > room) return -1; // the run does not fit; what was written lies past PvsTotal
     PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
     PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);

@@ -1,0 +1,30 @@
+// export_bench.cpp — the PlayStation export of the full map, sets included, beside the
+// plain-scan reference export.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/full_map.h"
+#include "export/psx_export.h"
+
+namespace {
+
+template <bool (*ExportFn)(const char*)>
+void RunExport(benchmark::State& state) {
+    BuildFullMap();
+    const std::string path = "/tmp/mapedit-bench-" + std::to_string(getpid()) + ".psx";
+    for (auto _ : state)
+        if (!ExportFn(path.c_str())) state.SkipWithError("export refused");
+    unlink(path.c_str());
+    unlink((path.substr(0, path.size() - 4) + ".tui").c_str());
+}
+
+void BM_ExportPsx(benchmark::State& state) { RunExport<ExportPsx>(state); }
+BENCHMARK(BM_ExportPsx)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPsxLiteral(benchmark::State& state) { RunExport<ExportPsxLiteral>(state); }
+BENCHMARK(BM_ExportPsxLiteral)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

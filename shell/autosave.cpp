@@ -1,9 +1,11 @@
-// autosave.cpp — the five-minute autosave of the whole map to the per-user folder.
+// autosave.cpp — the five-minute autosave of the whole map to the per-user folder,
+// keeping the two previous autosaves beside the newest.
 #include <QMessageBox>
 #include <QPointer>
 #include <string>
 
 #include "document/host.h"
+#include "document/autosave_file.h"
 #include "document/map_file.h"
 #include "shell/app_globals.h"
 #include "shell/main_frame.h"
@@ -17,7 +19,7 @@ void Autosave() {
     HostBeepSound(BEEP_INFORMATION);
     std::string path = AutosavePath();
     std::string error;
-    if (SaveMap(path.c_str(), &error)) return;
+    if (WriteAutosave(path, SerializeMap(), &error)) return;
 
     // The user must learn that the safety copy is not being made, without a modal
     // box every five minutes: the status line says it, and one note stays open.
@@ -34,6 +36,14 @@ void Autosave() {
     failureNote->setAttribute(Qt::WA_DeleteOnClose);
     failureNote->setModal(false);
     failureNote->show();
+}
+
+void AutosaveOnClose() {
+    std::string path = AutosavePath();
+    std::string error;
+    if (WriteAutosave(path, SerializeMap(), &error)) return;
+    std::string text = "The map could not be autosaved to " + path + " when closing: " + error;
+    HostMessageBox(text.c_str(), "Autosave failed", true, ICON_WARNING);
 }
 
 QWidget* AutosaveFailureNote() {

@@ -3,6 +3,7 @@
 #include "shell/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -76,6 +77,11 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     autosaveTimer_.setInterval(AUTOSAVE_PERIOD_MS);
     connect(&autosaveTimer_, &QTimer::timeout, [] { Autosave(); });
     autosaveTimer_.start();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    AutosaveOnClose();
+    QMainWindow::closeEvent(event);
 }
 
 MainFrame::~MainFrame() {

@@ -48,6 +48,10 @@ class MainFrame : public QMainWindow {
     QTimer& AutosaveTimer() { return autosaveTimer_; }
     QLabel* StatusLabel() const { return statusLabel_; }
 
+  protected:
+    // Closing the frame writes the autosave one last time, without asking.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void BuildMenu();
 
@@ -72,6 +76,8 @@ void RunCommand(int id);
 // The autosave: information beep, then the whole map to the autosave file. A failure
 // is shown on the status line and in a note that does not block.
 void Autosave();
+// The last autosave when the frame closes: the same write, without the beep.
+void AutosaveOnClose();
 // The open note about a failed autosave, or nullptr.
 QWidget* AutosaveFailureNote();
 

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "document/map_document.h"
+#include "document/autosave_file.h"
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/walls.h"
@@ -573,6 +574,23 @@ class ShellFrameTest : public QObject {
         QCOMPARE(doc.numFloors, 2);
         QCOMPARE(frame->windowTitle(), title);
         QVERIFY(frame->isVisible());
+    }
+
+    // Runs last: it closes the frame.
+    void closingTheFrameWritesTheAutosaveKeepingTheOlderCopies() {
+        QString path = QString::fromStdString(AutosavePath());
+        QString older = QString::fromStdString(AutosaveCopyPath(AutosavePath(), 1));
+        BuildSmallMap();
+        Autosave(); // the last good autosave
+        int floors = doc.numFloors;
+        NewMap(); // an accidental New, then the program is closed
+        host->Clear();
+        QVERIFY(frame->close());
+        QCOMPARE(host->messages.size(), size_t(0)); // nothing is asked
+        QVERIFY(LoadMap(path.toLocal8Bit().constData()));
+        QCOMPARE(doc.numFloors, 0);
+        QVERIFY(LoadMap(older.toLocal8Bit().constData()));
+        QCOMPARE(doc.numFloors, floors);
     }
 };
 

@@ -8,20 +8,9 @@
 #include <string>
 
 #include "document/host.h"
-
-#if __has_include("document/lighting.h")
 #include "document/lighting.h"
-#define MAPEDIT_HAS_LIGHTING 1
-#endif
 
 namespace {
-
-// Recomputes the vertex colours after the entity table changed.
-void RelightVertices() {
-#ifdef MAPEDIT_HAS_LIGHTING
-    ComputeVertexLighting();
-#endif
-}
 
 const char* SkipBlanks(const char* p) {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
@@ -121,7 +110,7 @@ bool StoreEntityRecord(const Entity& record, bool adding) {
     target = record;
     target.name[ENTITY_NAME_MAX_CHARS] = '\0';
     if (adding) doc.numEntities++;
-    RelightVertices();
+    ComputeVertexLighting();
     return true;
 }
 

@@ -1,15 +1,135 @@
-// preview_widget.cpp — the 3D preview window (placeholder).
+// preview_widget.cpp — the 3D preview window: context, resize, paint, and the
+// mouse rules for turning, height drags, flying and Shift-click picking.
 #include "preview/preview_widget.h"
 
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <cstdio>
+
+#include "preview/preview_camera.h"
+#include "preview/preview_draw.h"
+#include "preview/preview_pick.h"
 #include "shell/app_globals.h"
 #include "shell/gl_support.h"
+#include "topview/top_view_widget.h"
 
-PreviewWidget::PreviewWidget(QWidget* parent) : QOpenGLWidget(parent) { setFormat(SetupPixelFormat()); }
+QOpenGLContext* hPreviewOGL = nullptr;
+
+namespace {
+constexpr int FLY_INTERVAL_MS = 10;
+
+// Size of the widget in device pixels, as the frame buffer counts them.
+int DevicePixels(int logical, qreal ratio) {
+    return static_cast<int>(logical * ratio + 0.5);
+}
+} // namespace
+
+PreviewWidget::PreviewWidget(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(SetupPixelFormat());
+    setCursor(Qt::SizeAllCursor);
+    flyForwardTimer_.setInterval(FLY_INTERVAL_MS);
+    flyBackwardTimer_.setInterval(FLY_INTERVAL_MS);
+    flyForwardTimer_.setTimerType(Qt::PreciseTimer);
+    flyBackwardTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&flyForwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(true); });
+    connect(&flyBackwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(false); });
+}
+
+int PreviewWidget::MouseFlags(const QMouseEvent* event) {
+    Qt::MouseButtons buttons = event->buttons();
+    Qt::KeyboardModifiers keys = event->modifiers();
+    int flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (buttons & Qt::XButton1) flags |= MK_XBUTTON1;
+    if (buttons & Qt::XButton2) flags |= MK_XBUTTON2;
+    if (keys & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (keys & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+// The context is (re)created: projection and this context's copy of the textures.
+// Qt makes a new context when the widget moves to another top-level window.
+void PreviewWidget::initializeGL() {
+    hPreviewOGL = context();
+    qreal ratio = devicePixelRatioF();
+    SetPreviewProjection(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
+    UploadTextures();
+}
+
+void PreviewWidget::resizeGL(int width, int height) {
+    qreal ratio = devicePixelRatioF();
+    SetPreviewProjection(DevicePixels(width, ratio), DevicePixels(height, ratio));
+    update();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %d", width, height);
+    SetStatusText(text);
+}
+
+void PreviewWidget::paintGL() {
+    DrawPreview();
+}
+
+void PreviewWidget::mousePressEvent(QMouseEvent* event) {
+    int x = static_cast<int>(event->position().x());
+    int y = static_cast<int>(event->position().y());
+    int flags = MouseFlags(event);
+    if (event->button() == Qt::LeftButton) {
+        if (flags == (MK_LBUTTON | MK_SHIFT)) {
+            TogglePickedPolygon(this, x, y);
+            RefreshViews(true);
+            update(); // the back buffer holds the pick colours until the next paint
+        } else {
+            PreviewDragStart(x, y);
+        }
+    } else if (event->button() == Qt::RightButton) {
+        if (flags & MK_SHIFT)
+            flyBackwardTimer_.start();
+        else
+            flyForwardTimer_.start();
+    }
+}
+
+void PreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        flyForwardTimer_.stop();
+        flyBackwardTimer_.stop();
+    }
+}
+
+void PreviewWidget::mouseMoveEvent(QMouseEvent* event) {
+    makeCurrent();
+    int changed = PreviewDragMove(static_cast<int>(event->position().x()),
+                                  static_cast<int>(event->position().y()), MouseFlags(event));
+    if (changed == 1) {
+        if (hTopWnd) hTopWnd->repaint();
+        repaint();
+    } else if (changed == 2) {
+        update();
+    }
+}
+
+// A second press within the double-click time does nothing: no pick, no drag
+// anchor, no flying.
+void PreviewWidget::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void PreviewWidget::FlyTimerStep(bool forward) {
+    if (forward)
+        CameraStepForward();
+    else
+        CameraStepBackward();
+    update();
+    if (hTopWnd) hTopWnd->update();
+}
 
 QWidget* CreatePreview(QWidget* parent) {
     hPreviewWnd = new PreviewWidget(parent);
     return hPreviewWnd;
 }
 
-void ResetPreviewCamera() {}
-void UploadTextures() {}
+void UploadPreviewTextures() {
+    if (!hPreviewWnd || !hPreviewWnd->isValid()) return;
+    hPreviewWnd->makeCurrent();
+    UploadTextures();
+}

@@ -1,10 +1,39 @@
-// preview_widget.h — the 3D preview window.
+// preview_widget.h — the 3D preview window: a GL view with its own context that
+// turns Qt's mouse events into the preview's navigation and picking operations.
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QTimer>
+
+class QOpenGLContext;
+
+// The preview's GL context (the widget's own), nullptr before it is first shown.
+extern QOpenGLContext* hPreviewOGL;
 
 class PreviewWidget : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     explicit PreviewWidget(QWidget* parent = nullptr);
+
+    // The MK_ flags of a mouse event: buttons held and Shift / Ctrl.
+    static int MouseFlags(const QMouseEvent* event);
+
+  protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void FlyTimerStep(bool forward);
+
+    QTimer flyForwardTimer_;  // timer 0: CameraStepForward every 10 ms
+    QTimer flyBackwardTimer_; // timer 1: CameraStepBackward every 10 ms
 };
+
+// Makes the preview's context current and defines the library's textures in it
+// (after a map load refilled the library). Does nothing before the preview exists.
+void UploadPreviewTextures();

@@ -1,0 +1,104 @@
+// preview_pick.cpp — colour-coded picking in the preview and the Shift-click toggle
+// of the picked polygon in the selection list.
+#include "preview/preview_pick.h"
+
+#include <GL/gl.h>
+
+#include "document/host.h"
+#include "document/map_document.h"
+#include "document/selection.h"
+#include "preview/preview_camera.h"
+#include "preview/preview_widget.h"
+#include "shell/app_globals.h"
+
+namespace {
+// Draws one polygon filled in the colour of `code`: quads as GL_QUADS, anything
+// else as a triangle of corners 0..2.
+void DrawPickPolygon(const MapPolygon& p, const MapVertex* corners, int32_t code) {
+    PickColour c = PickCodeColour(code);
+    glColor3ub(c.red, c.green, c.blue);
+    int count = p.vertexCount == 4 ? 4 : 3;
+    glBegin(count == 4 ? GL_QUADS : GL_TRIANGLES);
+    for (int k = 0; k < count; ++k) {
+        const MapVertex& v = corners[p.vertexIndex[k]];
+        glVertex3i(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+// Sets every state the pick pass relies on, so the colour read back is the one drawn.
+void SetPickState() {
+    glMatrixMode(GL_MODELVIEW);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glShadeModel(GL_FLAT);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// workPlane.y = height of the floor polygon's first corner; the toolbox shows it.
+void FollowFloorHeight(int32_t floorIndex) {
+    doc.workPlane.y = doc.vertices[doc.floors[floorIndex].vertexIndex[0]].y;
+    SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
+}
+
+} // namespace
+
+int PickPolygonAt(int x, int y, PickHit* hit) {
+    if (!hPreviewWnd || !hPreviewWnd->isValid()) return 0;
+    hPreviewWnd->makeCurrent();
+    SetPickState();
+    PushCameraTransform();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    int32_t code = 1;
+    for (int i = 0; i < doc.numFloors; ++i, ++code)
+        DrawPickPolygon(doc.floors[i], doc.vertices, code);
+    const MapPolygon* walls = ActiveWalls();
+    for (int i = 0; i < doc.numWalls; ++i, ++code)
+        DrawPickPolygon(walls[i], ActiveSideVertices(), code);
+    PopCameraTransform();
+    glShadeModel(GL_SMOOTH);
+
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    PickColour c{0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RED, GL_UNSIGNED_BYTE, &c.red);
+    glReadPixels(x, y, 1, 1, GL_GREEN, GL_UNSIGNED_BYTE, &c.green);
+    glReadPixels(x, y, 1, 1, GL_BLUE, GL_UNSIGNED_BYTE, &c.blue);
+    return DecodePickColour(c, doc.numFloors, doc.numWalls, hit);
+}
+
+int TogglePickedPolygon(QWidget* window, int x, int y) {
+    if (!window || window != hPreviewWnd) return 0;
+    // Client pixels to GL window pixels: the frame buffer counts device pixels
+    // from the bottom row up.
+    double ratio = hPreviewWnd->devicePixelRatioF();
+    int glX = static_cast<int>(x * ratio);
+    int glY = static_cast<int>(hPreviewWnd->height() * ratio) - 1 - static_cast<int>(y * ratio);
+    PickHit hit{0, 0};
+    int result = PickPolygonAt(glX, glY, &hit);
+    if (result == 1) FollowFloorHeight(hit.index);
+    if (result != 0) {
+        int position = FindInSelection(hit.kind, hit.index);
+        if (position >= 0) {
+            RemoveFromSelection(position);
+            if (doc.numSelected > 0) {
+                const SelectionEntry& last = doc.selection[doc.numSelected - 1];
+                if (last.kind == SELECT_FLOOR && last.index >= 0 && last.index < doc.numFloors) {
+                    FollowFloorHeight(last.index);
+                }
+            }
+        } else if (doc.numSelected >= MAX_SELECTION) {
+            HostMessageBox("Maximum number of polygons selected", "Error selecting polygon", false, ICON_NONE,
+                           BUTTONS_OK);
+        } else {
+            AddToSelection(hit.kind, hit.index);
+        }
+    }
+    UpdateMenuAndTitle();
+    return result;
+}

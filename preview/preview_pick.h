@@ -1,0 +1,17 @@
+// preview_pick.h — picking a floor or wall polygon in the preview by colour codes.
+#pragma once
+
+#include "preview/pick_code.h"
+
+class QWidget;
+
+// Draws every floor and wall in its pick colour into the preview's back buffer
+// (never shown) and reads the pixel at GL window coordinates (x, y), origin at the
+// bottom left. Returns 0 (nothing), 1 (floor) or 2 (wall) and fills *hit.
+int PickPolygonAt(int x, int y, PickHit* hit);
+
+// Shift-click in `window` at client position (x, y), origin at the top left: picks,
+// then selects an unselected polygon or unselects a selected one. A picked floor
+// moves the editing height to its first corner and tells the toolbox. Only the
+// preview picks: any other window returns 0 and changes nothing.
+int TogglePickedPolygon(QWidget* window, int x, int y);

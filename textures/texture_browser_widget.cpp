@@ -19,6 +19,7 @@
 #include "textures/texture_assign.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
+#include "textures/upload_textures.h"
 #include "textures/texture_preview_widget.h"
 
 namespace {
@@ -147,7 +148,7 @@ void TextureBrowserWidget::paintGL() {
     GL_CHECK(GL_SOURCE_TEXTURE, "glClear(GL_COLOR_BUFFER_BIT)");
     for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) {
         const TextureSlot* tp = &Textures[i];
-        glBindTexture(GL_TEXTURE_2D, tp->TexId);
+        glBindTexture(GL_TEXTURE_2D, SlotTextureName(tp->TexId));
         GL_CHECK(GL_SOURCE_TEXTURE, "glBindTexture (GL_TEXTURE_2D, tp->TexId)");
         glEnable(GL_TEXTURE_2D);
         GL_CHECK(GL_SOURCE_TEXTURE, "glEnable(GL_TEXTURE_2D)");

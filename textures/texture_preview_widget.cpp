@@ -8,6 +8,7 @@
 #include "shell/gl_support.h"
 #include "textures/current_texture.h"
 #include "textures/texture_library.h"
+#include "textures/upload_textures.h"
 
 TexturePreviewWidget* hTexturePreviewWnd = nullptr;
 
@@ -53,7 +54,7 @@ void TexturePreviewWidget::paintGL() {
     if (CurrentTexture < 0 || CurrentTexture >= TextureCount || CurrentTexture >= MAX_TEXTURES) return;
     const TextureSlot* tp = &Textures[CurrentTexture];
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tp->TexId);
+    glBindTexture(GL_TEXTURE_2D, SlotTextureName(tp->TexId));
     GL_CHECK(GL_SOURCE_TEXTURE, "glBindTexture (GL_TEXTURE_2D, tp->TexId)");
     glColor3f(1, 1, 1);
     GL_CHECK(GL_SOURCE_TEXTURE, "glColor3f(1,1,1)");

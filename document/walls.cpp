@@ -10,6 +10,7 @@
 
 #include "document/edge_index.h"
 #include "document/host.h"
+#include "document/light_grid.h"
 #include "document/lighting.h"
 
 namespace {
@@ -213,7 +214,8 @@ namespace {
 
 // The whole regeneration. With `indexed`, the neighbour and previous-wall searches go
 // through hash indexes filled once from the floors and the previous bank (neither
-// changes while the walls are generated); without, they scan the tables.
+// changes while the walls are generated) and the lighting through its vertex grid;
+// without, they scan the tables.
 void Regenerate(bool indexed) {
     doc.previousNumWalls = doc.numWalls;
     doc.activeWallBank = 1 - doc.activeWallBank;
@@ -251,7 +253,7 @@ void Regenerate(bool indexed) {
         wallBankOverflowed = false;
     }
 
-    ComputeVertexLighting();
+    indexed ? ComputeVertexLighting() : ComputeVertexLightingLiteral();
     doc.edgeFlagsDirty = 1;
 }
 

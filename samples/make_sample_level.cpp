@@ -135,11 +135,18 @@ int main(int argc, char** argv) {
     AddEntity("Player start", 3900, 0, 600, false, 0, 0, 0, 0);
     AddEntity("Key pickup", 1200, -256, 600, false, 0, 0, 0, 0);
     ComputeVertexLighting();
+    RefreshEdgeFlags();  // stored with the map: the views show them as loaded
 
     // A view that shows the whole courtyard.
     doc.TopX = (kCols * TILESIZE) / 2;   // world x at the view's centre
     doc.TopZ = -(kRows * TILESIZE) / 2;  // the centre lies at z = -TopZ
     doc.zoom = 16.0;
+    // The preview looks across the pool and the path to the steps and the deck.
+    doc.previewX = -4500;
+    doc.previewY = 1800;
+    doc.previewZ = -1800;
+    doc.previewYaw = 200;
+    doc.previewPitch = -28;
 
     std::string error;
     if (!SaveMap(argv[2], &error)) Fail(error.c_str());

@@ -1,0 +1,74 @@
+// take_screenshots.cpp — opens the sample level in the real editor and saves the
+// README's pictures: the whole frame, and the export statistics box.
+//
+// Usage (from the folder holding tims/ and samples/courtyard.map):
+//   take_screenshots OUTDIR
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "document/host.h"
+#include "document/map_document.h"
+#include "shell/app_globals.h"
+#include "shell/file_choosers.h"
+#include "shell/main_frame.h"
+#include "shell/menu_commands.h"
+#include "shell/qt_host.h"
+#include "textures/current_texture.h"
+#include "textures/texture_library.h"
+
+namespace {
+QString outDir;
+
+QString ChooseSampleLevel(const FileChooserRequest&) { return "samples/courtyard.map"; }
+
+void Settle(int ms) {
+    QTimer t;
+    t.start(ms);
+    while (t.isActive() && t.remainingTime() > 0) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Grabs the export statistics box while it is open, then closes it.
+void GrabStatisticsBoxSoon() {
+    QTimer::singleShot(500, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            GrabStatisticsBoxSoon();
+            return;
+        }
+        box->grab().save(outDir + "/export-statistics.png");
+        if (auto* messageBox = qobject_cast<QMessageBox*>(box)) messageBox->accept();
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: take_screenshots OUTDIR\n");
+        return 2;
+    }
+    outDir = argv[1];
+    QtHost host;
+    SetHost(&host);
+    MainFrame* frame = StartEditor();
+    frame->setGeometry(0, 0, 1280, 1000);
+    Settle(500);
+
+    RunFileChooser = ChooseSampleLevel;
+    RunCommand(IDM_OPEN);
+    CurrentTexture = 0;
+    SetStatusText("Ready");
+    RefreshViews(true);
+    UpdateMenuAndTitle();
+    Settle(1500);
+    // The screen as the user sees it (the GL views are drawn into the X window).
+    frame->screen()->grabWindow(0).copy(frame->geometry()).save(outDir + "/editor.png");
+
+    GrabStatisticsBoxSoon();
+    RunCommand(IDM_EXPORT_PSX);
+    frame->close();
+    return 0;
+}

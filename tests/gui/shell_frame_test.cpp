@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 
 #include "document/map_document.h"
@@ -317,6 +318,21 @@ class ShellFrameTest : public QObject {
         // The refresh after loading wrote the title and left every speed unmarked.
         QVERIFY(frame->windowTitle().startsWith("Polys[2] Sides[" + QString::number(walls) + "]"));
         QCOMPARE(CheckedIds(), QList<int>{IDM_TEXTURED_TILES});
+    }
+
+    void openedMapWithAnUnusableZoomDrawsWithoutErrors() {
+        for (double zoom : {0.0, -3.0, std::nan("")}) {
+            BuildSmallMap();
+            doc.zoom = zoom;
+            QVERIFY(SaveMap(TempPath("zoom.map").toLocal8Bit().constData()));
+            host->Clear();
+            chooserAnswer = TempPath("zoom.map");
+            frame->CommandAction(IDM_OPEN)->trigger();
+            QCOMPARE(doc.numFloors, 2);
+            QCOMPARE(doc.zoom, 10.0);
+            static_cast<QWidget*>(hTopWnd)->repaint();
+            QCOMPARE(host->messages.size(), size_t(0)); // no GL error box
+        }
     }
 
     void cancelledChoosersChangeNothing() {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "document/host.h"
+#include "fuzz/silent_host.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
@@ -15,11 +16,6 @@
 #include "textures/texture_library.h"
 
 namespace {
-class SilentHost : public Host {
-public:
-    int MessageBox(const char*, const char*, bool, HostIcon, HostButtons) override { return ANSWER_OK; }
-    void Beep(HostBeep) override {}
-};
 SilentHost host;
 
 void FillTextures() {

@@ -6,16 +6,12 @@
 #include <cstring>
 
 #include "document/host.h"
+#include "fuzz/silent_host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "textures/texture_library.h"
 
 namespace {
-class SilentHost : public Host {
-public:
-    int MessageBox(const char*, const char*, bool, HostIcon, HostButtons) override { return ANSWER_OK; }
-    void Beep(HostBeep) override {}
-};
 SilentHost host;
 MapDocument before;
 }  // namespace

@@ -6,7 +6,12 @@ foreach(file ${GUI_TEST_FILES})
   add_executable(${name} ${file})
   target_link_libraries(${name} PRIVATE mapedit_gui mapedit_test_support Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+  # Each test gets its own settings and data folders, so a developer's real settings
+  # and autosaves are neither read nor touched.
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home}/config ${home}/data)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
 endforeach()
 
 # The smoke check: the real editor started under X, its frame, menu and child windows

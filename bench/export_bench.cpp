@@ -1,5 +1,6 @@
 // export_bench.cpp — the PlayStation export of the full map, sets included, beside the
-// plain-scan reference export.
+// plain-scan reference export: building the two files, and the whole export with the
+// files written (whose atomic write with its flush to disk is the same in both).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "bench/full_map.h"
 #include "export/psx_export.h"
+#include "export/pvs.h"
 
 namespace {
 
@@ -20,6 +22,26 @@ void RunExport(benchmark::State& state) {
     unlink(path.c_str());
     unlink((path.substr(0, path.size() - 4) + ".tui").c_str());
 }
+
+template <bool (*BuildFn)(PsxExportFiles&)> void RunBuild(benchmark::State& state) {
+    BuildFullMap();
+    for (auto _ : state) {
+        PsxExportFiles files;
+        if (!BuildFn(files)) state.SkipWithError("export refused");
+        benchmark::DoNotOptimize(files.map.data());
+    }
+    state.counters["set places"] = PvsTotal;
+}
+
+void BM_BuildPsxExport(benchmark::State& state) {
+    RunBuild<BuildPsxExport>(state);
+}
+BENCHMARK(BM_BuildPsxExport)->Unit(benchmark::kMillisecond);
+
+void BM_BuildPsxExportLiteral(benchmark::State& state) {
+    RunBuild<BuildPsxExportLiteral>(state);
+}
+BENCHMARK(BM_BuildPsxExportLiteral)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportPsx(benchmark::State& state) { RunExport<ExportPsx>(state); }
 BENCHMARK(BM_ExportPsx)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "export/export_indexes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "document/key_index.h"
@@ -19,41 +20,100 @@ constexpr int BIG_BOX_CELLS = 64;
 KeyIndex boxCells;
 std::vector<int32_t> bigBoxes;
 
-// First corners by cells of 4096 units, larger than the visible range, so a probe looks
-// at the 3 x 3 cells around it at most.
-constexpr int PVS_SHIFT = 12;
-KeyIndex floorCorners;
-KeyIndex wallCorners;
+// First corners by cells of 2048 units. Each cell lists its polygons ascending, with
+// the ground position of their first corner.
+constexpr int PVS_SHIFT = 11;
+constexpr int PVS_SIDE = 65536 >> PVS_SHIFT;
+struct CornerItem {
+    int32_t number; // floor or wall index
+    int16_t x, z;   // its first corner
+};
+struct CornerGrid {
+    std::vector<int32_t> cellStart; // PVS_SIDE x PVS_SIDE cells, then the end
+    std::vector<CornerItem> items;
+};
+CornerGrid floorCorners;
+CornerGrid wallCorners;
+// One bit per polygon of a grid, set for those in range of the probe, and the numbers
+// of the set bits in ascending order.
+std::vector<uint64_t> inRange;
 std::vector<int32_t> candidates;
+
+int PvsCell(int x) {
+    return (x + 32768) >> PVS_SHIFT;
+}
 
 uint64_t CellKey(int cx, int cz) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
 }
 
-void BuildPvsIndex() {
-    floorCorners.Reset(doc.numFloors);
-    for (int f = 0; f < doc.numFloors; f++) {
-        const MapVertex& v = doc.vertices[doc.floors[f].vertexIndex[0]];
-        floorCorners.Add(CellKey(v.x >> PVS_SHIFT, v.z >> PVS_SHIFT), f);
+// Files `count` polygons whose first corners corner(i) gives into the grid.
+template <class Corner> void BuildCornerGrid(CornerGrid& grid, int count, Corner corner) {
+    constexpr int CELLS = PVS_SIDE * PVS_SIDE;
+    grid.cellStart.assign(CELLS + 1, 0);
+    grid.items.resize(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; i++) {
+        const MapVertex& v = corner(i);
+        grid.cellStart[PvsCell(v.x) * PVS_SIDE + PvsCell(v.z) + 1] += 1;
     }
-    const MapPolygon* walls = ActiveWalls();
-    const SideVertex* side = ActiveSideVertices();
-    wallCorners.Reset(doc.numWalls);
-    for (int w = 0; w < doc.numWalls; w++) {
-        const MapVertex& v = side[walls[w].vertexIndex[0]];
-        wallCorners.Add(CellKey(v.x >> PVS_SHIFT, v.z >> PVS_SHIFT), w);
+    for (int c = 0; c < CELLS; c++)
+        grid.cellStart[c + 1] += grid.cellStart[c];
+    for (int i = 0; i < count; i++) {
+        const MapVertex& v = corner(i);
+        int32_t& next = grid.cellStart[PvsCell(v.x) * PVS_SIDE + PvsCell(v.z)];
+        grid.items[next++] = {i, v.x, v.z};
     }
+    for (int c = CELLS; c > 0; c--)
+        grid.cellStart[c] = grid.cellStart[c - 1];
+    grid.cellStart[0] = 0;
 }
 
-// Numbers of the polygons filed in the cells within PVS_RANGE of a, ascending.
-void Candidates(const KeyIndex& index, const MapVertex& a) {
-    candidates.clear();
+void BuildPvsIndex() {
+    BuildCornerGrid(floorCorners, doc.numFloors,
+                    [](int f) -> const MapVertex& { return doc.vertices[doc.floors[f].vertexIndex[0]]; });
+    const MapPolygon* walls = ActiveWalls();
+    const SideVertex* side = ActiveSideVertices();
+    BuildCornerGrid(wallCorners, doc.numWalls,
+                    [&](int w) -> const MapVertex& { return side[walls[w].vertexIndex[0]]; });
+}
+
+// The polygons of the grid whose first corner lies within PVS_RANGE of a, ascending,
+// into candidates[0 .. count - 1]; returns count. Only the cells the range circle meets
+// are looked at; each polygon found in range sets its bit, so the test needs no branch
+// and reading the bits gives the polygons in table order.
+int GatherNear(const CornerGrid& grid, const MapVertex& a) {
+    const int polygons = static_cast<int>(grid.items.size());
+    inRange.resize(static_cast<size_t>((polygons + 63) / 64), 0); // all clear between probes
+    candidates.resize(static_cast<size_t>(polygons));
+    uint64_t* bits = inRange.data();
+    int lowest = polygons, highest = -1; // the numbers found in range lie between these
+    const int64_t rangeSquared = static_cast<int64_t>(PVS_RANGE * PVS_RANGE);
     const int range = static_cast<int>(PVS_RANGE) + 1;
-    for (int cx = (a.x - range) >> PVS_SHIFT; cx <= (a.x + range) >> PVS_SHIFT; cx++)
-        for (int cz = (a.z - range) >> PVS_SHIFT; cz <= (a.z + range) >> PVS_SHIFT; cz++)
-            for (int32_t e = index.First(CellKey(cx, cz)); e != -1; e = index.Next(e))
-                candidates.push_back(index.Value(e));
-    std::sort(candidates.begin(), candidates.end());
+    const int cx1 = PvsCell(std::min(a.x + range, 32767));
+    for (int cx = PvsCell(std::max(a.x - range, -32768)); cx <= cx1; cx++) {
+        // The ground distance from a to the column, and how far along z the circle
+        // reaches at that distance.
+        const int columnLow = (cx << PVS_SHIFT) - 32768, columnHigh = columnLow + (1 << PVS_SHIFT) - 1;
+        const int64_t dx = a.x < columnLow ? columnLow - a.x : (a.x > columnHigh ? a.x - columnHigh : 0);
+        if (dx * dx >= rangeSquared) continue;
+        const int reach = static_cast<int>(std::sqrt(static_cast<double>(rangeSquared - dx * dx))) + 1;
+        const int cz0 = PvsCell(std::max(a.z - reach, -32768)), cz1 = PvsCell(std::min(a.z + reach, 32767));
+        const int32_t end = grid.cellStart[cx * PVS_SIDE + cz1 + 1];
+        for (int32_t k = grid.cellStart[cx * PVS_SIDE + cz0]; k < end; k++) {
+            const CornerItem& item = grid.items[k];
+            const bool in = PvsInRange(a.x, a.z, item.x, item.z);
+            bits[item.number >> 6] |= static_cast<uint64_t>(in) << (item.number & 63);
+            lowest = std::min(lowest, in ? item.number : polygons);
+            highest = std::max(highest, in ? item.number : -1);
+        }
+    }
+    int count = 0;
+    for (int w = lowest >> 6; w <= highest >> 6; w++) {
+        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+            candidates[count++] = w * 64 + __builtin_ctzll(word);
+        bits[w] = 0;
+    }
+    return count;
 }
 
 bool Contains(const PsxPolygon& r, int px, int pz) {
@@ -118,21 +178,11 @@ uint16_t FindFloorRecordContainingIndexed(const PsxPolygon* records, int count, 
 
 int PvsGatherSetIndexed(const MapVertex& a, uint16_t* out, int capacity) {
     int n = 0;
-    Candidates(floorCorners, a);
-    for (int32_t f : candidates) {
-        if (PvsDistance(a, doc.vertices[doc.floors[f].vertexIndex[0]]) < PVS_RANGE) {
-            if (n < capacity) out[n] = static_cast<uint16_t>(f);
-            n++;
-        }
-    }
-    Candidates(wallCorners, a);
-    const MapPolygon* walls = ActiveWalls();
-    const SideVertex* side = ActiveSideVertices();
-    for (int32_t w : candidates) {
-        if (PvsDistance(a, side[walls[w].vertexIndex[0]]) < PVS_RANGE) {
-            if (n < capacity) out[n] = static_cast<uint16_t>(doc.numFloors + w);
-            n++;
-        }
-    }
+    const int floors = GatherNear(floorCorners, a);
+    for (int k = 0; k < floors; k++, n++)
+        if (n < capacity) out[n] = static_cast<uint16_t>(candidates[k]);
+    const int walls = GatherNear(wallCorners, a);
+    for (int k = 0; k < walls; k++, n++)
+        if (n < capacity) out[n] = static_cast<uint16_t>(doc.numFloors + candidates[k]);
     return n;
 }

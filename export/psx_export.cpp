@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "document/atomic_file.h"
@@ -310,14 +311,14 @@ void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
     out.I16(r.textureY);
     out.I16(r.clutX);
     out.I16(r.clutY);
-    out.Zeros(8);
+    out.U64(0); // 8 reserved bytes
 }
 
 namespace {
 
-// The export; with `indexed` its searches go through the indexes of export_indexes.h,
-// otherwise they scan the tables.
-bool Export(const char* mapPath, bool indexed) {
+// Builds the export's two files; with `indexed` its searches go through the indexes of
+// export_indexes.h, otherwise they scan the tables.
+bool Build(PsxExportFiles& files, bool indexed) {
     if (!CheckExport()) return false;
     if (!CheckTexturesInLibrary()) return false;
 
@@ -396,9 +397,14 @@ bool Export(const char* mapPath, bool indexed) {
     for (int k = 0; k < numPolygons; k++)
         measuringPoints[k] = PsxVertices[records[k].corners[0]];
     for (int f = 0; f < numFloors; f++)
-        PvsSortEntry(records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
+        (indexed ? PvsSortEntry : PvsSortEntryLiteral)(
+            records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
 
     ByteWriter out;
+    out.bytes.reserve(16 + static_cast<size_t>(numPolygons) * PSX_POLYGON_SIZE + PsxVertexCount * 12u +
+                      static_cast<size_t>(doc.numEntities > 0 ? doc.numEntities : 0) *
+                          (8 + sizeof(Entity::name)) +
+                      PvsEntryCount * 4u + PvsTotal * 2u);
     out.U32(static_cast<uint32_t>(numPolygons));
     for (const PsxPolygon& r : records)
         WritePsxPolygon(out, r);
@@ -424,11 +430,20 @@ bool Export(const char* mapPath, bool indexed) {
     for (int i = 0; i < PvsTotal; i++)
         out.U16(PvsList[i]);
 
-    if (!WriteFileAtomically(mapPath, out.bytes)) {
+    files.map = std::move(out.bytes);
+    files.texturesInUse = TexturesInUseText();
+    return true;
+}
+
+// Builds the files and writes them: the map, then the ".tui" beside it.
+bool Export(const char* mapPath, bool indexed) {
+    PsxExportFiles files;
+    if (!Build(files, indexed)) return false;
+    if (!WriteFileAtomically(mapPath, files.map)) {
         HostMessageBox("", "Could not write PSX Map file", false, ICON_NONE);
         return false;
     }
-    return WriteTexturesInUse(mapPath);
+    return WriteTexturesInUse(mapPath, files.texturesInUse);
 }
 
 }  // namespace
@@ -436,3 +451,11 @@ bool Export(const char* mapPath, bool indexed) {
 bool ExportPsx(const char* mapPath) { return Export(mapPath, true); }
 
 bool ExportPsxLiteral(const char* mapPath) { return Export(mapPath, false); }
+
+bool BuildPsxExport(PsxExportFiles& files) {
+    return Build(files, true);
+}
+
+bool BuildPsxExportLiteral(PsxExportFiles& files) {
+    return Build(files, false);
+}

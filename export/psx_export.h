@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/map_document.h"
 
@@ -57,6 +58,17 @@ bool ExportPsx(const char* mapPath);
 // the visible sets: the reference the indexed export is checked against.
 bool ExportPsxLiteral(const char* mapPath);
 
+// The bytes of the two files an export writes.
+struct PsxExportFiles {
+    std::vector<uint8_t> map;  // the PlayStation map
+    std::string texturesInUse; // the ".tui" list
+};
+// All of ExportPsx short of writing: the statistics, the checks and refusals with their
+// messages, and the bytes of both files. False when the export is refused.
+bool BuildPsxExport(PsxExportFiles& files);
+// The same with the plain scans of ExportPsxLiteral.
+bool BuildPsxExportLiteral(PsxExportFiles& files);
+
 // Shows the polygon statistics (owned by the frame). True when every polygon is
 // textured and the export may go on.
 bool CheckExport();
@@ -85,6 +97,8 @@ uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px,
 
 // Writes the ".tui" list for the map path. False (after its message) on failure.
 bool WriteTexturesInUse(const char* mapPath);
+// Writes `text` as the ".tui" list for the map path. False (after its message) on failure.
+bool WriteTexturesInUse(const char* mapPath, const std::string& text);
 // The ".tui" path: `mapPath` with its extension replaced by ".tui" (appended when
 // the file name has none).
 std::string TexturesInUsePath(const char* mapPath);

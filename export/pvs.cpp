@@ -2,9 +2,12 @@
 #include "export/pvs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "document/host.h"
 #include "export/export_indexes.h"
@@ -79,7 +82,74 @@ int PvsAddPolygon(const MapPolygon& floor) {
     return PvsEntryCount++;
 }
 
+namespace {
+
+// Places of the run in sorted order by ranks: each element's rank is the number of
+// keys smaller than its own. The keys are all different and found without a branch,
+// with the same number of steps for every element, which suits the short runs of a map.
+// `keys` holds `padded` keys, a multiple of 8: the count, then keys above all others.
+void SortByRank(uint16_t* run, const uint16_t* numbers, const int32_t* keys, int count, int padded) {
+    for (int i = 0; i < count; i++) {
+        const int32_t key = keys[i];
+        int rank = 0;
+        for (int j = 0; j < padded; j++)
+            rank += keys[j] < key;
+        run[rank] = numbers[i];
+    }
+}
+
+// The same order by sorting keys made of the distance and then the place in the run.
+void SortByKey(uint16_t* run, const uint16_t* numbers, const int64_t* distance, int count) {
+    static std::vector<uint64_t> keys;
+    keys.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        keys[i] = static_cast<uint64_t>(distance[i]) << 16 | static_cast<uint64_t>(i);
+    std::sort(keys.begin(), keys.end());
+    for (int i = 0; i < count; i++)
+        run[i] = numbers[keys[i] & 0xFFFF];
+}
+
+} // namespace
+
 int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuringPoints) {
+    PvsEntry& e = PvsEntries[entry];
+    uint16_t* run = PvsList + e.Start;
+    const int count = e.Count;
+    // Each polygon's distance once, squared: squared distances are whole numbers below
+    // 2^34 whose correctly rounded square roots keep their order and their ties
+    // (neighbouring roots lie far more than a rounding step apart), so ordering by them,
+    // equal ones in run order, is the stable order by PvsDistance.
+    static std::vector<int64_t> distance;
+    static std::vector<int32_t> shortKeys;
+    static std::vector<uint16_t> numbers;
+    distance.resize(static_cast<size_t>(count));
+    numbers.assign(run, run + count);
+    int64_t largest = 0;
+    for (int i = 0; i < count; i++) {
+        const MapVertex& p = measuringPoints[run[i]];
+        const int64_t dx = static_cast<int64_t>(reference.x) - p.x;
+        const int64_t dz = static_cast<int64_t>(reference.z) - p.z;
+        distance[i] = dx * dx + dz * dz;
+        largest = std::max(largest, distance[i]);
+    }
+    // A short run of near polygons ranks 32-bit keys: the distance, then the place in
+    // the run in the low RANK_PLACE_BITS bits.
+    constexpr int RANK_PLACE_BITS = 6;
+    constexpr int RANK_SORT_MAX = 1 << RANK_PLACE_BITS;
+    if (count <= RANK_SORT_MAX && largest < (int64_t{1} << (31 - RANK_PLACE_BITS))) {
+        const int padded = (count + 7) & ~7;
+        shortKeys.assign(static_cast<size_t>(padded), INT32_MAX);
+        for (int i = 0; i < count; i++)
+            shortKeys[i] = static_cast<int32_t>(distance[i] << RANK_PLACE_BITS | i);
+        SortByRank(run, numbers.data(), shortKeys.data(), count, padded);
+    } else {
+        SortByKey(run, numbers.data(), distance.data(), count);
+    }
+    if (e.Count > PVS_MAX_VISIBLE) e.Count = PVS_MAX_VISIBLE;
+    return e.Count;
+}
+
+int PvsSortEntryLiteral(int entry, const MapVertex& reference, const MapVertex* measuringPoints) {
     PvsEntry& e = PvsEntries[entry];
     uint16_t* run = PvsList + e.Start;
     std::stable_sort(run, run + e.Count, [&](uint16_t a, uint16_t b) {

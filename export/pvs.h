@@ -38,10 +38,22 @@ bool PvsListFull(const char* file, int line);
 int PvsAddPolygon(const MapPolygon& floor);
 // Distance between two vertices across the ground plane (x and z; height ignored).
 double PvsDistance(const MapVertex& a, const MapVertex& b);
+// True when (bx, bz) lies closer than PVS_RANGE to (ax, az): exactly when PvsDistance
+// of the two is below PVS_RANGE, found without a square root. The squared distance is
+// a whole number below 2^34, exact in a double, and the square root is correctly
+// rounded, so sqrt(s) < 3500 exactly when s < 3500 x 3500.
+inline bool PvsInRange(int ax, int az, int bx, int bz) {
+    const int64_t dx = static_cast<int64_t>(ax) - bx, dz = static_cast<int64_t>(az) - bz;
+    return dx * dx + dz * dz < static_cast<int64_t>(PVS_RANGE * PVS_RANGE);
+}
 // Orders the entry's run nearest first, measured from `reference` to the measuring
-// point of each polygon number (measuringPoints[number]), and caps Count at
-// PVS_MAX_VISIBLE. Returns the new Count.
+// point of each polygon number (measuringPoints[number]), equal distances keeping their
+// order, and caps Count at PVS_MAX_VISIBLE. Returns the new Count. Each distance is
+// worked out once.
 int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuringPoints);
+// The same order through a stable sort comparing PvsDistance afresh at every
+// comparison: the reference PvsSortEntry is checked against.
+int PvsSortEntryLiteral(int entry, const MapVertex& reference, const MapVertex* measuringPoints);
 
 // The literal gathering: writes to out[] the numbers of every floor (in floor order),
 // then every wall (in wall order), whose first corner is closer than PVS_RANGE to

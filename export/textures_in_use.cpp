@@ -54,7 +54,10 @@ std::string TexturesInUseText() {
 }
 
 bool WriteTexturesInUse(const char* mapPath) {
-    std::string text = TexturesInUseText();
+    return WriteTexturesInUse(mapPath, TexturesInUseText());
+}
+
+bool WriteTexturesInUse(const char* mapPath, const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     if (!WriteFileAtomically(TexturesInUsePath(mapPath), bytes)) {
         HostMessageBox("", "Could not write PSX .TUI (textures in use) file", false, ICON_NONE);

@@ -1,13 +1,17 @@
 // differential_export_test.cpp — the indexed PlayStation export against the plain-scan
-// export on random maps: identical map and ".tui" bytes and the same messages.
+// export on random maps: identical map and ".tui" bytes and the same messages; and the
+// visible-set gathering against its plain scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "document/walls.h"
+#include "export/export_indexes.h"
 #include "export/psx_export.h"
+#include "export/pvs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
@@ -82,6 +86,59 @@ TEST(DifferentialExportTest, RandomMapsExportIdenticalBytes) {
         EXPECT_EQ(ReadBytes(dir.Path() + "/fast.tui"), ReadBytes(dir.Path() + "/literal.tui")) << "seed " << seed;
     }
     EXPECT_GT(exported, 60) << "most random maps should export, so that their bytes are compared";
+}
+
+// The visible-set gathering through the corner grid against the plain scan, with first
+// corners spread over the whole coordinate range, crowded into a few cells, lying
+// exactly at the visible range of a probe, and with a list too short for the set.
+TEST(DifferentialExportTest, GatheringAnswersAsThePlainScan) {
+    std::mt19937 rng(11);
+    std::vector<uint16_t> fast(MAX_FLOORS + MAX_WALLS), literal(MAX_FLOORS + MAX_WALLS);
+    for (int trial = 0; trial < 60; ++trial) {
+        ResetDocument();
+        const bool crowded = trial % 3 == 0;
+        auto coordinate = [&] {
+            return static_cast<int16_t>(crowded ? static_cast<int>(rng() % 9000) - 4500
+                                                : static_cast<int>(rng() % 65536) - 32768);
+        };
+        doc.numVertices = 1 + static_cast<int>(rng() % MAX_VERTICES);
+        for (int v = 0; v < doc.numVertices; ++v)
+            doc.vertices[v] = {coordinate(), 0, coordinate(), 0};
+        doc.numSideVertices = 1 + static_cast<int>(rng() % MAX_SIDE_VERTICES);
+        for (int v = 0; v < doc.numSideVertices; ++v)
+            ActiveSideVertices()[v] = {coordinate(), 0, coordinate(), 0};
+        doc.numFloors = static_cast<int>(rng() % (MAX_FLOORS + 1));
+        for (int f = 0; f < doc.numFloors; ++f)
+            doc.floors[f].vertexIndex[0] = static_cast<uint16_t>(rng() % doc.numVertices);
+        doc.numWalls = static_cast<int>(rng() % (MAX_WALLS + 1));
+        for (int w = 0; w < doc.numWalls; ++w)
+            ActiveWalls()[w].vertexIndex[0] = static_cast<uint16_t>(rng() % doc.numSideVertices);
+
+        ExportIndexScope scope(true);
+        for (int probe = 0; probe < 200; ++probe) {
+            MapVertex a = doc.vertices[rng() % doc.numVertices];
+            if (probe % 4 ==
+                1) { // exactly at the range, or a unit either side, along an axis or a 3-4-5 line
+                const MapVertex& c = doc.vertices[rng() % doc.numVertices];
+                const int d = static_cast<int>(rng() % 3) - 1;
+                const bool axis = rng() % 2 == 0;
+                const int x = c.x + (axis ? 3500 + d : 2100 + d), z = c.z + (axis ? 0 : 2800);
+                if (x > 32767 || z > 32767) continue;
+                a = {static_cast<int16_t>(x), 0, static_cast<int16_t>(z), 0};
+            } else if (probe % 4 == 2) {
+                a = {coordinate(), 0, coordinate(), 0};
+            }
+            const int capacity =
+                probe % 5 == 0 ? static_cast<int>(rng() % 40) : static_cast<int>(fast.size());
+            const int fastCount = PvsGatherSetIndexed(a, fast.data(), capacity);
+            const int literalCount = PvsGatherSet(a, literal.data(), capacity);
+            ASSERT_EQ(fastCount, literalCount) << "trial " << trial << " probe " << probe;
+            const int written = std::min(capacity, literalCount);
+            EXPECT_EQ(std::vector<uint16_t>(fast.begin(), fast.begin() + written),
+                      std::vector<uint16_t>(literal.begin(), literal.begin() + written))
+                << "trial " << trial << " probe " << probe;
+        }
+    }
 }
 
 }  // namespace

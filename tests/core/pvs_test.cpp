@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "export/pvs.h"
@@ -177,6 +179,83 @@ TEST_F(PvsTest, BeginEmptiesTheSets) {
     EXPECT_EQ(PvsList, nullptr);
     ASSERT_TRUE(PvsBegin());
     EXPECT_NE(PvsList, nullptr);
+}
+
+// The range test without a square root answers as the distance does, on the circle,
+// one unit either side of it and at the far ends of the coordinate range.
+TEST_F(PvsTest, InRangeMatchesTheDistance) {
+    struct Case {
+        int ax, az, bx, bz;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {0, 0, 3500, 0, false},
+        {0, 0, 3499, 0, true},
+        {0, 0, 0, -3500, false},
+        {0, 0, 2100, 2800, false},
+        {0, 0, 2100, 2799, true},
+        {100, -50, -2000, 2750, false},
+        {-32768, -32768, 32767, 32767, false},
+        {32767, 0, 32767 - 3499, 0, true},
+        {5, 5, 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        const MapVertex a = {int16_t(c.ax), 0, int16_t(c.az), 0}, b = {int16_t(c.bx), 99, int16_t(c.bz), 0};
+        EXPECT_EQ(PvsInRange(c.ax, c.az, c.bx, c.bz), c.inRange)
+            << c.ax << "," << c.az << " " << c.bx << "," << c.bz;
+        EXPECT_EQ(PvsInRange(c.ax, c.az, c.bx, c.bz), PvsDistance(a, b) < PVS_RANGE);
+    }
+    // Every whole offset around the circle in one quadrant, and one unit either side.
+    for (int dx = 0; dx <= 3501; dx++) {
+        const int dz = static_cast<int>(std::sqrt(3500.0 * 3500.0 - std::min(dx, 3500) * std::min(dx, 3500)));
+        for (int ddz = -1; ddz <= 1; ddz++) {
+            const MapVertex a = {-1000, 0, 700, 0};
+            const MapVertex b = {int16_t(-1000 + dx), 0, int16_t(700 + dz + ddz), 0};
+            EXPECT_EQ(PvsInRange(a.x, a.z, b.x, b.z), PvsDistance(a, b) < PVS_RANGE) << dx << " " << dz + ddz;
+        }
+    }
+}
+
+// The sort that works out each distance once gives the order of the stable sort that
+// compares distances afresh: runs short and long, with many equal distances (points on a
+// small lattice and mirrored about the reference), far points and the coordinate ends.
+TEST_F(PvsTest, SortGivesTheOrderOfTheReferenceSort) {
+    std::mt19937 rng(7);
+    std::vector<MapVertex> points(4000);
+    for (int trial = 0; trial < 400; trial++) {
+        const int spread = trial % 4 == 0 ? 65535 : (trial % 4 == 1 ? 40 : 3000);
+        const MapVertex reference = {int16_t(int(rng() % 2001) - 1000), 0, int16_t(int(rng() % 2001) - 1000),
+                                     0};
+        for (MapVertex& p : points) {
+            auto coordinate = [&](int16_t centre) {
+                if (rng() % 50 == 0) return int16_t(rng() % 2 ? -32768 : 32767);
+                const int offset = int(rng() % unsigned(spread)) - spread / 2;
+                const int v = (spread == 40 ? offset * 50 : offset) + (spread == 65535 ? 0 : centre);
+                return int16_t(std::max(-32768, std::min(32767, v)));
+            };
+            p = {coordinate(reference.x), int16_t(rng() % 300), coordinate(reference.z), 0};
+            if (rng() % 4 == 0) p.x = int16_t(2 * reference.x - p.x < -32768 ? p.x : 2 * reference.x - p.x);
+        }
+        const int count = trial % 3 == 0 ? int(rng() % 300) : int(rng() % 70);
+        ASSERT_TRUE(PvsBegin());
+        PvsTotal = 10; // runs need not start at the list's beginning
+        for (int copy = 0; copy < 2; copy++) {
+            PvsEntries[copy] = {uint16_t(count), uint16_t(PvsTotal)};
+            std::mt19937 pick(trial);
+            for (int i = 0; i < count; i++)
+                PvsList[PvsTotal + i] = uint16_t(pick() % points.size());
+            PvsTotal += count;
+        }
+        PvsEntryCount = 2;
+        EXPECT_EQ(PvsSortEntry(0, reference, points.data()),
+                  PvsSortEntryLiteral(1, reference, points.data()));
+        // The whole runs, past the cap too: the list keeps them.
+        const uint16_t* sorted = PvsList + PvsEntries[0].Start;
+        const uint16_t* expected = PvsList + PvsEntries[1].Start;
+        EXPECT_EQ(std::vector<uint16_t>(sorted, sorted + count),
+                  std::vector<uint16_t>(expected, expected + count))
+            << "trial " << trial << ", " << count << " polygons";
+    }
 }
 
 } // namespace

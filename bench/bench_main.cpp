@@ -51,7 +51,9 @@ const Goal GOALS[] = {
     {"ExportPsx with sets, files written", "BM_ExportPsx", "BM_ExportPsxLiteral", 0, 16},
     {"ComputeVertexLighting", "BM_ComputeVertexLighting", nullptr, 0, 16},
     {"20 x 20 tile drag + regeneration", "BM_AddFloorTileDrag", nullptr, 0, 16},
+    {"Up/Dn height step + regeneration", "BM_HeightStepAndRegeneration", nullptr, 0, 16},
     {"DeleteSelectedFloors (one island)", "BM_DeleteSelectedFloors", nullptr, 0, 16},
+    {"DeleteSelectedFloors (every floor)", "BM_DeleteAllFloors", nullptr, 0, 16},
     {"SaveMap + LoadMap", "BM_SaveAndLoadMap", nullptr, 0, 16},
 };
 

@@ -11,6 +11,7 @@
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/walls.h"
+#include "toolbox/height_commands.h"
 
 namespace {
 
@@ -98,6 +99,35 @@ void BM_DeleteSelectedFloors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeleteSelectedFloors)->Unit(benchmark::kMillisecond);
+
+// Up or Dn in the toolbox with one floor of the middle selected: the editing height
+// steps by 64, the floor's active edge follows it and the walls are generated again.
+// The runs alternate up and down, so the map stays as it was every second run.
+void BM_HeightStepAndRegeneration(benchmark::State& state) {
+    UseFullMap(state);
+    doc.numSelected = 0;
+    AddToSelection(SELECT_FLOOR, 968);
+    int step = HEIGHT_STEP;
+    for (auto _ : state) {
+        StepEditingHeight(step);
+        MoveActiveEdgeToEditingHeight(1);
+        RegenerateWalls();
+        step = -step;
+    }
+}
+BENCHMARK(BM_HeightStepAndRegeneration)->Unit(benchmark::kMillisecond);
+
+// Edit > Select all floors, then Delete: the whole map at once.
+void BM_DeleteAllFloors(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        RestoreDocument(FullMap());
+        SelectAllFloors();
+        state.ResumeTiming();
+        DeleteSelectedFloors();
+    }
+}
+BENCHMARK(BM_DeleteAllFloors)->Unit(benchmark::kMillisecond);
 
 // File > Save, then File > Open of the same file (texture library rebuilt included).
 void BM_SaveAndLoadMap(benchmark::State& state) {

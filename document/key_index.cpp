@@ -20,10 +20,8 @@ void KeyIndex::Reset(int expectedValues) {
     slots_.assign(size, Slot{0, -1, -1});
     mask_ = size - 1;
     usedSlots_ = 0;
-    value_.clear();
-    next_.clear();
-    value_.reserve(expectedValues);
-    next_.reserve(expectedValues);
+    entries_.clear();
+    entries_.reserve(expectedValues > 0 ? expectedValues : 0);
 }
 
 uint32_t KeyIndex::Find(uint64_t key) const {
@@ -42,28 +40,34 @@ void KeyIndex::Grow() {
         if (slot.head != -1) slots_[Find(slot.key)] = slot;
 }
 
-void KeyIndex::Add(uint64_t key, int32_t value) {
+void KeyIndex::Reserve() {
     if (slots_.empty()) Reset(0);
     if (static_cast<uint32_t>(usedSlots_ + 1) * 2u > slots_.size()) Grow();
-    const int32_t entry = static_cast<int32_t>(value_.size());
-    value_.push_back(value);
-    next_.push_back(-1);
-    Slot& slot = slots_[Find(key)];
+}
+
+void KeyIndex::Append(uint32_t s, uint64_t key, int32_t value) {
+    const int32_t entry = static_cast<int32_t>(entries_.size());
+    entries_.push_back(Entry{value, -1});
+    Slot& slot = slots_[s];
     if (slot.head == -1) {
         slot = Slot{key, entry, entry};
         ++usedSlots_;
     } else {
-        next_[slot.tail] = entry;
+        entries_[slot.tail].next = entry;
         slot.tail = entry;
     }
 }
 
+void KeyIndex::Add(uint64_t key, int32_t value) {
+    Reserve();
+    Append(Find(key), key, value);
+}
+
 void KeyIndex::AddOnce(uint64_t key, int32_t value) {
-    if (!slots_.empty()) {
-        const Slot& slot = slots_[Find(key)];
-        if (slot.head != -1 && value_[slot.tail] == value) return;
-    }
-    Add(key, value);
+    Reserve();
+    const uint32_t s = Find(key);
+    if (slots_[s].head != -1 && entries_[slots_[s].tail].value == value) return;
+    Append(s, key, value);
 }
 
 int32_t KeyIndex::First(uint64_t key) const {

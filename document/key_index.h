@@ -15,25 +15,32 @@ public:
     void AddOnce(uint64_t key, int32_t value);
     // The first entry filed under `key`, or -1. Walk on with Next; read with Value.
     int32_t First(uint64_t key) const;
-    int32_t Next(int32_t entry) const { return next_[entry]; }
-    int32_t Value(int32_t entry) const { return value_[entry]; }
-    int32_t Size() const { return static_cast<int32_t>(value_.size()); }
+    int32_t Next(int32_t entry) const { return entries_[entry].next; }
+    int32_t Value(int32_t entry) const { return entries_[entry].value; }
+    int32_t Size() const { return static_cast<int32_t>(entries_.size()); }
 
-private:
+  private:
     struct Slot {
         uint64_t key;
         int32_t head;  // first entry, -1 for an empty slot
         int32_t tail;  // last entry
     };
+    struct Entry {
+        int32_t value;
+        int32_t next; // the next entry under the same key, -1 after the last
+    };
     // The slot holding `key`, or the empty slot where it belongs.
     uint32_t Find(uint64_t key) const;
+    // Makes room for one more key; the slot found for a key afterwards stays valid.
+    void Reserve();
+    // Files `value` under `key`, whose slot is s.
+    void Append(uint32_t s, uint64_t key, int32_t value);
     void Grow();
 
     std::vector<Slot> slots_;
     uint32_t mask_ = 0;
     int32_t usedSlots_ = 0;
-    std::vector<int32_t> value_;
-    std::vector<int32_t> next_;
+    std::vector<Entry> entries_;
 };
 
 // Key of a point in the ground plane (x and z).

@@ -2,13 +2,14 @@
 // vertices that may lie within its reach, and the plain lighting kept as the reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "document/map_document.h"
 
-// Cells of 1024 x 1024 ground units over the whole 16-bit coordinate range.
-constexpr int LIGHT_GRID_SHIFT = 10;
+// Cells of 2048 x 2048 ground units over the whole 16-bit coordinate range.
+constexpr int LIGHT_GRID_SHIFT = 11;
 constexpr int LIGHT_GRID_SIDE = 65536 >> LIGHT_GRID_SHIFT; // cells along x and along z
 
 // Vertex indices by cell: those of cell c are items[cellStart[c]] to

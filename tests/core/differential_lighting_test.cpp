@@ -18,6 +18,7 @@ namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr int CELL = 1 << LIGHT_GRID_SHIFT; // cell borders lie at -32768 + a multiple of this
 
 int16_t Clip(double v) {
     return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
@@ -53,7 +54,7 @@ void BuildRandomLitMap(std::mt19937& rng, int lights) {
             whole ? static_cast<float>(rng() % 8) * 0.5f + 0.5f : static_cast<float>(uniform(0.01, 6));
         const double wholeReach = e.intensity * 600.0;
         auto onBorder = [&] {
-            return 1024.0 * std::round(uniform(-9000, 9000) / 1024) + (rng() % 2 ? wholeReach : -wholeReach) +
+            return CELL * std::round(uniform(-9000, 9000) / CELL) + (rng() % 2 ? wholeReach : -wholeReach) +
                    static_cast<int>(rng() % 3) - 1;
         };
         e.x = static_cast<float>(whole ? onBorder() : uniform(-9000, 9000));
@@ -85,8 +86,9 @@ void BuildRandomLitMap(std::mt19937& rng, int lights) {
                 v = At(uniform(-32768, 32768), uniform(-2000, 2000), uniform(-32768, 32768));
                 break;
             case 1: // on a cell border
-                v = At(-32768 + 1024 * static_cast<int>(rng() % 64) - (rng() % 2), uniform(-800, 200),
-                       -32768 + 1024 * static_cast<int>(rng() % 64) - (rng() % 2));
+                v = At(-32768 + CELL * static_cast<int>(rng() % LIGHT_GRID_SIDE) - (rng() % 2),
+                       uniform(-800, 200),
+                       -32768 + CELL * static_cast<int>(rng() % LIGHT_GRID_SIDE) - (rng() % 2));
                 break;
             case 2: // the far corners of the range
                 v = At(rng() % 2 ? -32768 : 32767, uniform(-800, 200), rng() % 2 ? -32768 : 32767);
@@ -147,7 +149,9 @@ TEST(DifferentialLightingTest, CulledLightingGivesTheColoursOfLightingEveryVerte
 // A vertex exactly at the reach is lit and one unit further is not, on either side of
 // the light, also where the reach ends on a cell border.
 TEST(DifferentialLightingTest, ReachBoundaryAcrossCells) {
-    const float positions[] = {0.0f, 1023.0f, 1024.0f, -1976.0f, 4023.0f, -32768.0f, 32767.0f, 511.5f};
+    // Beside a cell border, and where the reach of 3000 ends just on either side of one.
+    const float positions[] = {0.0f,      CELL - 1.0f, CELL,  CELL - 3000.0f, CELL - 1.0f + 3000.0f,
+                               -32768.0f, 32767.0f,    511.5f};
     for (float lx : positions) {
         ResetDocument();
         Entity& e = doc.entities[doc.numEntities++];

@@ -34,10 +34,23 @@ struct CornerGrid {
 };
 CornerGrid floorCorners;
 CornerGrid wallCorners;
-// One bit per polygon of a grid, set for those in range of the probe, and the numbers
-// of the set bits in ascending order.
-std::vector<uint64_t> inRange;
+// One flag per polygon of a grid, set for those in range of the probe, and the
+// numbers of the set flags in ascending order.
+std::vector<uint8_t> inRange;
 std::vector<int32_t> candidates;
+
+// How far along z the range circle reaches at each whole x distance from its centre:
+// a point (dx, dz) is in range only when |dz| < ReachAlongZ()[|dx|].
+const std::vector<int>& ReachAlongZ() {
+    static const std::vector<int> reach = [] {
+        const int64_t rangeSquared = static_cast<int64_t>(PVS_RANGE * PVS_RANGE);
+        std::vector<int> r;
+        for (int64_t dx = 0; dx * dx < rangeSquared; dx++)
+            r.push_back(static_cast<int>(std::sqrt(static_cast<double>(rangeSquared - dx * dx))) + 1);
+        return r;
+    }();
+    return reach;
+}
 
 int PvsCell(int x) {
     return (x + 32768) >> PVS_SHIFT;
@@ -79,39 +92,40 @@ void BuildPvsIndex() {
 
 // The polygons of the grid whose first corner lies within PVS_RANGE of a, ascending,
 // into candidates[0 .. count - 1]; returns count. Only the cells the range circle meets
-// are looked at; each polygon found in range sets its bit, so the test needs no branch
-// and reading the bits gives the polygons in table order.
+// are looked at; each polygon looked at stores its flag, so the test needs no branch,
+// and reading the flags gives the polygons in table order.
 int GatherNear(const CornerGrid& grid, const MapVertex& a) {
     const int polygons = static_cast<int>(grid.items.size());
-    inRange.resize(static_cast<size_t>((polygons + 63) / 64), 0); // all clear between probes
+    inRange.resize(static_cast<size_t>(polygons), 0); // all clear between probes
     candidates.resize(static_cast<size_t>(polygons));
-    uint64_t* bits = inRange.data();
+    uint8_t* flags = inRange.data();
     int lowest = polygons, highest = -1; // the numbers found in range lie between these
-    const int64_t rangeSquared = static_cast<int64_t>(PVS_RANGE * PVS_RANGE);
+    const std::vector<int>& reachAlongZ = ReachAlongZ();
+    const int reachedColumns = static_cast<int>(reachAlongZ.size());
     const int range = static_cast<int>(PVS_RANGE) + 1;
     const int cx1 = PvsCell(std::min(a.x + range, 32767));
     for (int cx = PvsCell(std::max(a.x - range, -32768)); cx <= cx1; cx++) {
         // The ground distance from a to the column, and how far along z the circle
         // reaches at that distance.
         const int columnLow = (cx << PVS_SHIFT) - 32768, columnHigh = columnLow + (1 << PVS_SHIFT) - 1;
-        const int64_t dx = a.x < columnLow ? columnLow - a.x : (a.x > columnHigh ? a.x - columnHigh : 0);
-        if (dx * dx >= rangeSquared) continue;
-        const int reach = static_cast<int>(std::sqrt(static_cast<double>(rangeSquared - dx * dx))) + 1;
+        const int dx = a.x < columnLow ? columnLow - a.x : (a.x > columnHigh ? a.x - columnHigh : 0);
+        if (dx >= reachedColumns) continue;
+        const int reach = reachAlongZ[dx];
         const int cz0 = PvsCell(std::max(a.z - reach, -32768)), cz1 = PvsCell(std::min(a.z + reach, 32767));
         const int32_t end = grid.cellStart[cx * PVS_SIDE + cz1 + 1];
         for (int32_t k = grid.cellStart[cx * PVS_SIDE + cz0]; k < end; k++) {
             const CornerItem& item = grid.items[k];
             const bool in = PvsInRange(a.x, a.z, item.x, item.z);
-            bits[item.number >> 6] |= static_cast<uint64_t>(in) << (item.number & 63);
+            flags[item.number] = in;
             lowest = std::min(lowest, in ? item.number : polygons);
             highest = std::max(highest, in ? item.number : -1);
         }
     }
     int count = 0;
-    for (int w = lowest >> 6; w <= highest >> 6; w++) {
-        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
-            candidates[count++] = w * 64 + __builtin_ctzll(word);
-        bits[w] = 0;
+    for (int n = lowest; n <= highest; n++) {
+        candidates[count] = n;
+        count += flags[n];
+        flags[n] = 0;
     }
     return count;
 }

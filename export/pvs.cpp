@@ -88,13 +88,21 @@ namespace {
 // keys smaller than its own. The keys are all different and found without a branch,
 // with the same number of steps for every element, which suits the short runs of a map.
 // `keys` holds `padded` keys, a multiple of 8: the count, then keys above all others.
+// Ranks four keys in each pass over the keys.
 void SortByRank(uint16_t* run, const uint16_t* numbers, const int32_t* keys, int count, int padded) {
-    for (int i = 0; i < count; i++) {
-        const int32_t key = keys[i];
-        int rank = 0;
-        for (int j = 0; j < padded; j++)
-            rank += keys[j] < key;
-        run[rank] = numbers[i];
+    for (int i = 0; i < count; i += 4) {
+        const int32_t k0 = keys[i], k1 = keys[i + 1], k2 = keys[i + 2], k3 = keys[i + 3];
+        int r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+        for (int j = 0; j < padded; j++) {
+            r0 += keys[j] < k0;
+            r1 += keys[j] < k1;
+            r2 += keys[j] < k2;
+            r3 += keys[j] < k3;
+        }
+        run[r0] = numbers[i];
+        if (i + 1 < count) run[r1] = numbers[i + 1];
+        if (i + 2 < count) run[r2] = numbers[i + 2];
+        if (i + 3 < count) run[r3] = numbers[i + 3];
     }
 }
 

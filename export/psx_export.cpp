@@ -335,7 +335,8 @@ bool Build(PsxExportFiles& files, bool indexed) {
 
     const int numFloors = doc.numFloors;
     const int numPolygons = doc.numFloors + doc.numWalls;
-    std::vector<PsxPolygon> records;
+    // Kept from one export to the next, so that each export reuses the same storage.
+    static std::vector<PsxPolygon> records;
     try {
         records.assign(static_cast<size_t>(numPolygons), PsxPolygon{});
     } catch (const std::bad_alloc&) {
@@ -393,7 +394,8 @@ bool Build(PsxExportFiles& files, bool indexed) {
     }
 
     // Sets, nearest first, measured between first PlayStation corners.
-    std::vector<MapVertex> measuringPoints(static_cast<size_t>(numPolygons));
+    static std::vector<MapVertex> measuringPoints;
+    measuringPoints.resize(static_cast<size_t>(numPolygons));
     for (int k = 0; k < numPolygons; k++)
         measuringPoints[k] = PsxVertices[records[k].corners[0]];
     for (int f = 0; f < numFloors; f++)

@@ -2,6 +2,7 @@
 // into a staging copy first, and only a file that passed every check replaces the
 // document and rebuilds the texture library.
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -257,7 +258,9 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
     doc.formatVersion = m.formatVersion;
     doc.workPlane = m.workPlane;
     doc.TopX = m.TopX, doc.TopY = m.TopY, doc.TopZ = m.TopZ;
-    doc.zoom = m.zoom;
+    // A zoom of zero, below zero or not a number would leave the top view without a
+    // projection; such a view starts at the initial zoom instead.
+    doc.zoom = std::isfinite(m.zoom) && m.zoom > 0.0 ? m.zoom : 10.0;
     doc.previewPitch = m.previewPitch, doc.CamY = m.CamY, doc.cameraSpare = m.cameraSpare;
     doc.previewX = m.previewX, doc.previewY = m.previewY, doc.previewZ = m.previewZ;
 

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <cmath>
 #include <ctime>
 
 #include "document/lighting.h"
@@ -177,9 +176,6 @@ void UploadTexturesInto(QOpenGLWidget* view, const char* callText) {
 } // namespace
 
 void RefreshAfterLoad() {
-    // A map file holding a zoom of zero, a negative one or not a number would make
-    // every paint of the top view fail; such a view gets the initial zoom back.
-    if (!std::isfinite(doc.zoom) || doc.zoom <= 0.0) doc.zoom = 10.0;
     UploadTexturesInto(static_cast<QOpenGLWidget*>(hPreviewWnd), "wglMakeCurrent (htmpdc, hPreviewOGL)");
     UploadTexturesInto(static_cast<QOpenGLWidget*>(hTextureWnd), "wglMakeCurrent (htmpdc, hTextureOGL)");
     BrowserReinit();

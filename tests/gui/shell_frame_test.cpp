@@ -42,6 +42,7 @@
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -321,17 +322,22 @@ class ShellFrameTest : public QObject {
     }
 
     void openedMapWithAnUnusableZoomDrawsWithoutErrors() {
+        BuildSmallMap();
+        const std::string path = TempPath("zoom.map").toStdString();
+        QVERIFY(SaveMap(path.c_str()));
+        const std::vector<uint8_t> saved = ReadBytes(path);
         for (double zoom : {0.0, -3.0, std::nan("")}) {
-            BuildSmallMap();
-            doc.zoom = zoom;
-            QVERIFY(SaveMap(TempPath("zoom.map").toLocal8Bit().constData()));
+            std::vector<uint8_t> bytes = saved;
+            std::memcpy(bytes.data() + 24, &zoom, sizeof zoom); // the zoom field, little-endian host
+            QVERIFY(WriteBytes(path, bytes));
+            ResetDocument();
             host->Clear();
-            chooserAnswer = TempPath("zoom.map");
+            chooserAnswer = QString::fromStdString(path);
             frame->CommandAction(IDM_OPEN)->trigger();
             QCOMPARE(doc.numFloors, 2);
             QCOMPARE(doc.zoom, 10.0);
             static_cast<QWidget*>(hTopWnd)->repaint();
-            QCOMPARE(host->messages.size(), size_t(0)); // no GL error box
+            QVERIFY2(host->messages.empty(), host->messages.empty() ? "" : host->messages[0].text.c_str());
         }
     }
 

@@ -101,10 +101,12 @@ private slots:
                 QVERIFY(!Field(d, id)->isEnabled());
                 QCOMPARE(Text(d, id), QString("0.0000"));
             }
-            QCOMPARE(QApplication::focusWidget(), Field(d, IDC_ENTITY_NAME));
-            QTest::keyClicks(QApplication::focusWidget(), "ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
+            // The name field has the dialog's focus (the window itself may not be active
+            // yet on a display without a window manager).
+            QCOMPARE(d->focusWidget(), Field(d, IDC_ENTITY_NAME));
+            QTest::keyClicks(d->focusWidget(), "ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
             checked = true;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // OK is the default button
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);  // OK is the default button
         });
         QTest::mouseClick(top, Qt::LeftButton, {}, click);
         QVERIFY(checked);

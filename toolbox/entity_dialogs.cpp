@@ -145,7 +145,6 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
     light_->setGeometry(DialogRect(base, 23, 133, 90, 10));
     connect(light_, &QCheckBox::clicked, this, [this](bool checked) { EnableLightFields(checked); });
     QPushButton* colour = AddButton(this, base, IDC_ENTITY_COLOUR, "Choose Colour...", 119, 130, 71, 13);
-    colour->setAutoDefault(false);
     connect(colour, &QPushButton::clicked, this, &EntityPropertiesDialog::ChooseColour);
 
     AddField(IDC_ENTITY_RED, "Red Value", 23, 95, 158);
@@ -155,8 +154,8 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
 
     QPushButton* ok = AddButton(this, base, IDC_ENTITY_OK, "OK", 223, 20, 50, 14);
     QPushButton* cancel = AddButton(this, base, IDC_ENTITY_CANCEL, "Cancel", 223, 39, 50, 14);
+    // OK is the default button; a focused button takes Enter itself (Cancel cancels).
     ok->setDefault(true);
-    cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &EntityPropertiesDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 

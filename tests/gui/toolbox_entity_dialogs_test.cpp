@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(QString(doc.entities[0].name), QString("Lamp"));
     }
 
+    // Enter on a focused push button presses that button, as in any dialog; only from
+    // the fields does it press OK. Otherwise Enter on Cancel would store the entity.
+    void enterPressesTheFocusedButton() {
+        AddLight("Lamp", 0.5f, 0.25f, 0.0f);
+        const Entity before = doc.entities[0];
+        bool colourStayedOpen = false;
+        WhenModal<EntityPropertiesDialog>([&colourStayedOpen](EntityPropertiesDialog* d) {
+            Type(d, IDC_ENTITY_NAME, "Renamed");
+            QTest::keyClick(d->findChild<QPushButton*>(QString::number(IDC_ENTITY_COLOUR)), Qt::Key_Return);
+            colourStayedOpen = d->isVisible();
+            QTest::keyClick(d->findChild<QPushButton*>(QString::number(IDC_ENTITY_CANCEL)), Qt::Key_Return);
+        });
+        QVERIFY(!EditEntity(0));
+        QVERIFY(colourStayedOpen);
+        QCOMPARE(chooserStart, QColor(127, 63, 0));  // Enter on "Choose Colour..." opened the chooser
+        QCOMPARE(memcmp(&doc.entities[0], &before, sizeof before), 0);
+        QVERIFY(host.messages.empty());
+    }
+
     void lightBoxEnablesTheColourBoxes() {
         WhenModal<EntityPropertiesDialog>([](EntityPropertiesDialog* d) {
             QTest::mouseClick(LightBox(d), Qt::LeftButton, {}, QPoint(5, LightBox(d)->height() / 2));

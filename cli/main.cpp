@@ -92,10 +92,16 @@ int main(int argc, char** argv) {
                             " argument" + (command->arguments == 1 ? "" : "s") + ", not " +
                             std::to_string(args.size()));
 
-    if (texturesGiven && textures.empty()) return BadArguments("--textures needs a directory");
-    std::string dir = texturesGiven ? textures : ConfiguredTextureDirectory();
-    if (!SetTextureDirectory(dir.c_str()))
-        return BadArguments("the texture directory \"" + dir + "\" is longer than " +
-                            std::to_string(TEXTURE_DIRECTORY_SIZE - 2) + " characters");
+    if (texturesGiven) {
+        if (textures.empty()) return BadArguments("--textures needs a directory");
+        if (!SetTextureDirectory(textures.c_str()))
+            return BadArguments("the texture directory \"" + textures + "\" is longer than " +
+                                std::to_string(TEXTURE_DIRECTORY_SIZE - 2) + " characters");
+    } else {
+        // The configured directory is used as the editor uses it, without a separator
+        // added, so that both write the same ".tui" lines.
+        std::string dir = ConfiguredTextureDirectory();
+        std::memcpy(TextureDirectory, dir.c_str(), dir.size() + 1);
+    }
     return command->run(args);
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "textures/texture_library.h"
+
 namespace {
 
 constexpr const char* SETTINGS_FILE = "/Tarnwick.conf";
@@ -81,11 +83,17 @@ std::string ConfiguredTextureDirectory() {
     while (std::getline(list, dir, ':'))
         if (!dir.empty()) files.push_back(dir + SETTINGS_FILE);
 
+    // As in the editor: a value too long for the directory buffer counts as missing,
+    // and a current directory too long to form the default gives "tims/".
     std::string value;
     for (const std::string& file : files)
-        if (ReadSettingsFile(file, value)) return value;
+        if (ReadSettingsFile(file, value)) {
+            if (value.size() < TEXTURE_DIRECTORY_SIZE) return value;
+            break;
+        }
 
     std::vector<char> cwd(4096);
     if (!getcwd(cwd.data(), cwd.size())) return "tims/";
-    return std::string(cwd.data()) + "/tims/";
+    std::string fallback = std::string(cwd.data()) + "/tims/";
+    return fallback.size() < TEXTURE_DIRECTORY_SIZE ? fallback : "tims/";
 }

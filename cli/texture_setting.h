@@ -4,9 +4,11 @@
 
 #include <string>
 
-// The TexturePath value of the editor's settings file (the user's
-// $XDG_CONFIG_HOME/Tarnwick.conf, else the system's $XDG_CONFIG_DIRS/Tarnwick.conf),
-// or, when it is set nowhere, the current directory followed by "/tims/".
+// The texture directory the editor would use, as it stands (no separator added): the
+// TexturePath value of its settings file (the user's $XDG_CONFIG_HOME/Tarnwick.conf,
+// else the system's $XDG_CONFIG_DIRS/Tarnwick.conf), or, when it is set nowhere or
+// does not fit TextureDirectory, the current directory followed by "/tims/" ("tims/"
+// when that does not fit either). The result always fits TextureDirectory.
 std::string ConfiguredTextureDirectory();
 
 // The TexturePath value in the text of a settings file, unquoted and unescaped;

@@ -308,6 +308,30 @@ TEST_F(CliTest, TextureDirectoryFromSettingsOrDefault) {
     // An explicit folder wins over both.
     r = Run("info level.map --textures " + Quote(dir.File("none")), "XDG_CONFIG_HOME=" + Quote(config));
     EXPECT_NE(r.out.find("Texture red.tim missing"), std::string::npos) << r.out;
+
+    // The setting is used as the editor uses it: no separator added, so the export's
+    // ".tui" lines come out as the editor writes them; a value too long for the
+    // directory counts as missing, as in the editor, and the default is used.
+    struct Row {
+        std::string value, directory, tuiPath;
+    } rows[] = {
+        {tims, tims, tims + "/red.tim"},
+        {tims + "/", tims + "/", tims + "//red.tim"},
+        {"/" + std::string(300, 'x') + "/", dir.Path() + "/tims/", dir.Path() + "/tims//red.tim"},
+    };
+    for (const Row& row : rows) {
+        settings = "[General]\nTexturePath=" + row.value + "\n";
+        ASSERT_TRUE(
+            WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(settings.begin(), settings.end())));
+        std::string env = "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent";
+        r = Run("info level.map", env);
+        EXPECT_EQ(r.status, 0) << row.value << ": " << r.err;
+        EXPECT_NE(r.out.find("Texture directory " + row.directory + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Texture red.tim found"), std::string::npos) << r.out;
+        r = Run("export level.map level.psx", env);
+        EXPECT_EQ(r.status, 0) << row.value << ": " << r.err;
+        EXPECT_EQ(Text(dir.File("level.tui")), "FILE " + row.tuiPath + " RED\r\n") << row.value;
+    }
 }
 
 TEST(TextureSetting, ReadsTheGeneralSectionsValue) {

@@ -404,6 +404,21 @@ class BrowserWidgetTest : public QObject {
         }
     }
 
+    void popupShowsTheFirstRowAtTheTop() {
+        FillSlot(0, 64, 64, kGreen, kYellow);
+        OpenBrowser();
+        QTest::mousePress(browser, Qt::RightButton, Qt::NoModifier, At(10, 10));
+        TexturePreviewWidget* popup = browser->PreviewPopup();
+        QVERIFY(popup);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QImage shot = popup->grabFramebuffer();
+        QVERIFY(!shot.isNull());
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 1), QColor(0, 255, 0));
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 2), QColor(255, 255, 0));
+        QTest::mouseRelease(browser, Qt::RightButton, Qt::NoModifier, At(10, 10));
+        QVERIFY(!hTexturePreviewWnd);
+    }
+
     void rightButtonOnTheBackgroundOpensNothing() {
         FillSlot(0, 64, 64, kRed, kRed);
         OpenBrowser();

@@ -4,6 +4,7 @@
 // to 24-bit RGB; 24-bit images are accepted with their bitmap left unconverted. The
 // whole file is checked against its header before the slot is written, and every
 // rejection is reported on stderr, one line per file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,18 +44,28 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
     if ((h.flags & 2) == 0) {
         h.clutEntries = mode == TIM_MODE_4BIT ? 16 : 256;
         in.I16(h.clutRect.x), in.I16(h.clutRect.y), in.I16(h.clutRect.w), in.I16(h.clutRect.h);
-        for (int i = 0; i < h.clutEntries; ++i)
-            in.U16(h.clut[i]);
         if (in.Failed()) {
             std::fprintf(stderr, "Colour table is cut short at offset %zu in %s.  File too short\n",
                          in.Offset(), path);
             return false;
         }
+        // 16 or 256 entries are taken from the table's start whatever the table's own
+        // size; a small image with a shorter table may end before them. Entries past the
+        // end of the file are 0; the pixel block is found through the block length.
+        const size_t tableStart = in.Offset();
+        const size_t available = std::min(in.Remaining() / 2, static_cast<size_t>(h.clutEntries));
+        for (size_t i = 0; i < available; ++i)
+            in.U16(h.clut[i]);
+        const bool tableCut = available < static_cast<size_t>(h.clutEntries);
         // The pixel block starts where the colour table block's length says.
         uint64_t imageHeader = static_cast<uint64_t>(h.clutBlockLength) + 12;
         if (imageHeader > in.Size() || !in.Seek(static_cast<size_t>(imageHeader))) {
-            Reject(path, "Colour table length of %lld is invalid in %s.  Beyond the end of the file\n",
-                   h.clutBlockLength);
+            if (tableCut)
+                std::fprintf(stderr, "Colour table is cut short at offset %zu in %s.  File too short\n",
+                             tableStart + 2 * available, path);
+            else
+                Reject(path, "Colour table length of %lld is invalid in %s.  Beyond the end of the file\n",
+                       h.clutBlockLength);
             return false;
         }
     }

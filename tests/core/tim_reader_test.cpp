@@ -142,6 +142,36 @@ TEST_F(TimReaderTest, EightBitImageUsesAllTwoHundredFiftySixEntries) {
         ExpectClutPixel(Textures[0], i, tim.pixels[i]);
 }
 
+// A small 8-bit image whose look-up table has only 16 entries ends before the 256
+// entries the reader takes: the pixel block still lies where the block length says.
+TEST_F(TimReaderTest, EightBitImageWithShortLookUpTableInASmallFileIsRead) {
+    std::memset(Textures[0].Clut, 0xAB, sizeof Textures[0].Clut);
+    Tim tim;
+    tim.flags = TIM_MODE_8BIT | 8;
+    tim.clut = GradientClut(16);
+    tim.clutW = 16;
+    tim.fileWidth = 2; // 4 pixels
+    tim.height = 2;
+    tim.pixels = {0, 15, 7, 1, 2, 3, 14, 9};
+    std::vector<uint8_t> bytes = tim.Bytes();
+    ASSERT_EQ(bytes.size(), 72u);
+    ASSERT_EQ(LoadBytes(bytes), 0);
+    const TextureSlot& slot = Textures[0];
+    EXPECT_EQ(TextureCount, 1);
+    EXPECT_EQ(slot.p.w, 4);
+    EXPECT_EQ(slot.p.h, 2);
+    EXPECT_EQ(slot.ClutRect.w, 16);
+    EXPECT_EQ(0, std::memcmp(slot.Clut, tim.clut.data(), 32));
+    // The 256 entries are read on from the table's start: what follows the table in
+    // the file, then nothing left over from the slot's previous image.
+    EXPECT_EQ(slot.Clut[16], 12 + 8); // low half of the pixel block's length word
+    EXPECT_EQ(slot.Clut[(72 - 20) / 2 - 1], (9 << 8) | 14);
+    for (int k = (72 - 20) / 2; k < 256; ++k)
+        EXPECT_EQ(slot.Clut[k], 0) << "entry " << k;
+    for (int i = 0; i < 8; ++i)
+        ExpectClutPixel(slot, i, tim.pixels[i]);
+}
+
 TEST_F(TimReaderTest, PixelBlockIsFoundAfterFurtherLookUpTableRows) {
     Tim tim;
     tim.flags = TIM_MODE_8BIT;

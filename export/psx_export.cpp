@@ -441,6 +441,13 @@ bool Build(PsxExportFiles& files, bool indexed) {
 bool Export(const char* mapPath, bool indexed) {
     PsxExportFiles files;
     if (!Build(files, indexed)) return false;
+    // A map path ending in ".tui" is its own list's path: the list would replace the map.
+    if (TexturesInUsePath(mapPath) == mapPath) {
+        Refuse(std::string("The map file \"") + mapPath +
+               "\" has the extension of the textures-in-use list, which would be written over it. "
+               "Give the map file another extension.\nNothing was written.");
+        return false;
+    }
     if (!WriteFileAtomically(mapPath, files.map)) {
         HostMessageBox("", "Could not write PSX Map file", false, ICON_NONE);
         return false;

@@ -497,6 +497,25 @@ TEST_F(PsxExportTest, UnwritableTexturesInUseFileKeepsTheMapFile) {
     EXPECT_EQ(ParsePsx(ReadBytes(MapPath())).polygons.size(), 1u);
 }
 
+TEST_F(PsxExportTest, MapPathThatIsItsOwnListPathRefuses) {
+    // "level.tui" as the map path gives "level.tui" as the list's path too: the list
+    // would replace the map file just written.
+    AddFlatFloor(0, 0);
+    ASSERT_TRUE(WriteBytes(TuiPath(), {1, 2, 3}));
+    EXPECT_FALSE(ExportPsx(TuiPath().c_str()));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].caption, "Could not export to PSX");
+    EXPECT_EQ(host.messages[1].icon, ICON_WARNING);
+    EXPECT_NE(host.messages[1].text.find("level.tui"), std::string::npos) << host.messages[1].text;
+    EXPECT_EQ(ReadBytes(TuiPath()), (std::vector<uint8_t>{1, 2, 3}));
+    // Another extension, or none, keeps the two files apart.
+    for (const char* name : {"level.tu", "level"}) {
+        host.messages.clear();
+        EXPECT_TRUE(ExportPsx(dir.File(name).c_str())) << name;
+        EXPECT_EQ(ParsePsx(ReadBytes(dir.File(name))).polygons.size(), 1u) << name;
+    }
+}
+
 TEST_F(PsxExportTest, TextureMissingFromLibraryRefuses) {
     AddFlatFloor(0, 0);
     int w = AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});

@@ -51,7 +51,8 @@ int LoadTimFromBytes(const uint8_t* data, size_t size, const char* path);
 // As LoadTim, but the slot's FileName is `fileName` (the map loader's fall-back, which
 // reads a texture from the map's own folder under the name the map stores).
 int LoadTimNamed(const char* path, const char* fileName);
-// True when the 32-bit value has at most one bit set (so 0 passes, negatives fail).
+// True when the 32-bit value has at most one bit set: 0 passes, and of the negatives
+// only INT32_MIN (its one bit is the sign bit); the reader never forms that value.
 bool IsPowerOfTwo(int32_t n);
 // Converts a 15-bit PlayStation colour to 8-bit red, green, blue (0..248; the
 // semi-transparency bit is ignored).

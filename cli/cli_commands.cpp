@@ -1,6 +1,8 @@
 // cli_commands.cpp — export, regen, info and tim2png over the core library.
 #include "cli/cli_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ void Fail(const std::string& message) {
 
 // Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
 // every polygon's texture found again by name. A refused file has already said why.
+// True when `a` and `b` name one existing file (same device and inode).
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool LoadForCommand(const std::string& mapPath) {
     ResetDocument();
     if (LoadMap(mapPath.c_str())) return true;
@@ -33,6 +42,12 @@ bool LoadForCommand(const std::string& mapPath) {
 } // namespace
 
 int RunExport(const std::string& mapPath, const std::string& outPath) {
+    // The PlayStation map or its list written over the editor's map would lose the level.
+    for (const std::string& output : {outPath, TexturesInUsePath(outPath.c_str())})
+        if (SameFile(mapPath, output)) {
+            Fail("the export would write \"" + output + "\" over the map file \"" + mapPath + "\"");
+            return EXIT_BAD_INPUT;
+        }
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
     ComputeVertexLighting();
     if (!ExportPsx(outPath.c_str())) return EXIT_REFUSED;

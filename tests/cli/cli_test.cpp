@@ -236,6 +236,24 @@ TEST_F(CliTest, ExportRefusesTextureMissingFromDirectory) {
     EXPECT_FALSE(FileExists(dir.File("level.psx")));
 }
 
+TEST_F(CliTest, ExportNeverWritesOverItsMap) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    std::string map = SaveTestMap("level.map");
+    std::vector<uint8_t> before = ReadBytes(map);
+    ASSERT_TRUE(WriteBytes(dir.File("level.tui"), {7}));
+    // OUT naming the map itself (also under another spelling), or an OUT whose list is the map.
+    for (const char* args :
+         {"export level.map level.map", "export level.map ./level.map", "export level.tui level.psx"}) {
+        RunResult r = Run(std::string(args) + " --textures " + Quote(tims));
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("over the map file"), std::string::npos) << args << ": " << r.err;
+    }
+    EXPECT_EQ(ReadBytes(map), before);
+    EXPECT_EQ(ReadBytes(dir.File("level.tui")), std::vector<uint8_t>{7});
+    EXPECT_FALSE(FileExists(dir.File("level.psx")));
+}
+
 TEST_F(CliTest, UnreadableOrInvalidMapIsBadInput) {
     ASSERT_TRUE(WriteBytes(dir.File("short.map"), {1, 0, 0, 0, 5}));
     for (const char* command : {"export short.map o.psx", "regen short.map o.map", "info short.map",

@@ -8,6 +8,9 @@
 #include "topview/top_view.h"
 
 namespace {
+// The grid reaches at most this many cells from the centre each way: the whole view
+// up to zoom 297, more than the 16-bit world (110 cells across) from anywhere in it.
+constexpr double MAX_GRID_REACH = 128.0;
 // Entities are drawn as markers 300 world units across.
 constexpr int ENTITY_MARK = 150;
 
@@ -120,7 +123,10 @@ void DrawTopGrid() {
     glColor3f(0.3f, 0.3f, 0.3f);
     const int offX = -(doc.TopX % TILESIZE);  // % keeps the dividend's sign
     const int offZ = doc.TopZ % TILESIZE;
-    const double reach = doc.zoom + 1.0;
+    // zoom + 1 cells each way cover the view; past MAX_GRID_REACH the points are
+    // only a few pixels apart and a map with an enormous zoom would ask for billions.
+    double reach = doc.zoom + 1.0;
+    if (!(reach <= MAX_GRID_REACH)) reach = MAX_GRID_REACH;
     const int first = static_cast<int>(-reach);
     glBegin(GL_POINTS);
     for (int i = first; i < reach; i++)

@@ -30,21 +30,30 @@ bool TileFits(int32_t x, int32_t z) {
     return x >= INT16_MIN && z >= INT16_MIN && x + TILESIZE <= INT16_MAX && z + TILESIZE <= INT16_MAX;
 }
 
+// Truncates toward zero, holding at the ends of the 32-bit range instead of
+// overflowing (a map may bring an enormous zoom, and with it an enormous step).
+int32_t ToViewOffset(double v) {
+    if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
 // Moves the view one fixed step per axis in which the pointer moved.
 void PanStep(const TopPointer& p) {
     const double step = PAN_STEP * doc.zoom;
-    if (p.x > TopLastMouseX) doc.TopX = static_cast<int32_t>(doc.TopX - step);
-    if (p.x < TopLastMouseX) doc.TopX = static_cast<int32_t>(doc.TopX + step);
-    if (p.y > TopLastMouseY) doc.TopZ = static_cast<int32_t>(doc.TopZ - step);
-    if (p.y < TopLastMouseY) doc.TopZ = static_cast<int32_t>(doc.TopZ + step);
+    if (p.x > TopLastMouseX) doc.TopX = ToViewOffset(doc.TopX - step);
+    if (p.x < TopLastMouseX) doc.TopX = ToViewOffset(doc.TopX + step);
+    if (p.y > TopLastMouseY) doc.TopZ = ToViewOffset(doc.TopZ - step);
+    if (p.y < TopLastMouseY) doc.TopZ = ToViewOffset(doc.TopZ + step);
     TopLastMouseX = p.x;
     TopLastMouseY = p.y;
     RequestTopViewPaint(false);
 }
 
-// Moving down magnifies, moving up shows more; zooming in stops at MIN_TOP_ZOOM.
+// Moving down magnifies, moving up shows more; zooming in stops at MIN_TOP_ZOOM. A
+// map may bring a smaller zoom: zooming in then leaves it as it is.
 void ZoomStep(const TopPointer& p) {
-    if (p.y > TopLastMouseY) doc.zoom = std::max(doc.zoom - ZOOM_STEP, MIN_TOP_ZOOM);
+    if (p.y > TopLastMouseY) doc.zoom = std::max(doc.zoom - ZOOM_STEP, std::min(doc.zoom, MIN_TOP_ZOOM));
     if (p.y < TopLastMouseY) doc.zoom += ZOOM_STEP;
     TopLastMouseX = p.x;
     TopLastMouseY = p.y;

@@ -241,6 +241,20 @@ private slots:
         QVERIFY(Matches(Frame().pixelColor(inside), SELECTED, 0));
     }
 
+    void gridAtTheReachLimitStillCoversTheView() {
+        doc.zoom = 290;  // 148480 units across; the grid must still reach the edges
+        const QImage image = Frame();
+        QVERIFY2(ColourNear(image, PixelOf(-73800, 73800), GRID), qPrintable(Describe(image, PixelOf(-73800, 73800))));
+        QVERIFY2(ColourNear(image, PixelOf(73800, -73800), GRID), qPrintable(Describe(image, PixelOf(73800, -73800))));
+    }
+
+    void enormousZoomFromAMapStillPaints() {
+        doc.zoom = 1e12;  // a damaged map: the grid must not ask for 10^24 points
+        const QImage image = Frame();
+        QVERIFY(Matches(image.pixelColor(5, 5), WHITE));
+        QVERIFY(Matches(image.pixelColor(VIEW - 5, VIEW - 5), WHITE));
+    }
+
     void wideViewStretchesTiles() {
         view->resize(2 * VIEW, VIEW);
         Select(PutTile(0, 0));

@@ -421,6 +421,15 @@ private slots:
         QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, QPoint(201, 199));
     }
 
+    void panAtAnEnormousZoomHoldsAtTheEndOfTheRange() {
+        doc.zoom = 1e12;  // a damaged map: one step is far beyond any 32-bit offset
+        QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+        MoveTo(view, QPoint(201, 199), Qt::RightButton);
+        QCOMPARE(doc.TopX, INT32_MIN);
+        QCOMPARE(doc.TopZ, INT32_MAX);
+        QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, QPoint(201, 199));
+    }
+
     void ctrlRightDragZoomsAndStopsAtTheFloor() {
         QTest::mousePress(view, Qt::RightButton, Qt::ControlModifier, QPoint(200, 200));
         MoveTo(view, QPoint(200, 190), Qt::RightButton, Qt::ControlModifier);  // up: shows more
@@ -434,6 +443,16 @@ private slots:
         MoveTo(view, QPoint(250, 0), Qt::RightButton, Qt::ControlModifier);
         QVERIFY(qFuzzyCompare(doc.zoom, 0.2));
         QTest::mouseRelease(view, Qt::RightButton, Qt::ControlModifier, QPoint(250, 0));
+    }
+
+    void zoomingInBelowTheFloorKeepsTheZoom() {
+        doc.zoom = 0.05;  // a map saved with a closer view than the floor
+        QTest::mousePress(view, Qt::RightButton, Qt::ControlModifier, QPoint(200, 200));
+        MoveTo(view, QPoint(200, 210), Qt::RightButton, Qt::ControlModifier);  // down: zoom in
+        QCOMPARE(doc.zoom, 0.05);
+        MoveTo(view, QPoint(200, 200), Qt::RightButton, Qt::ControlModifier);  // up: zoom out
+        QVERIFY(qFuzzyCompare(doc.zoom, 0.15));
+        QTest::mouseRelease(view, Qt::RightButton, Qt::ControlModifier, QPoint(200, 200));
     }
 
     void otherRightDragStatesOnlyReportThePosition() {

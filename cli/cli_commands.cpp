@@ -95,8 +95,11 @@ int RunTim2Png(const std::string& timPath, const std::string& pngPath) {
         Fail("could not read the TIM file \"" + timPath + "\"");
         return EXIT_BAD_INPUT;
     }
+    // The slot's name is only a label here: the file's own name, so that neither the
+    // folder it lies in nor a long path counts against the library's name length.
+    std::string name = timPath.substr(timPath.find_last_of('/') + 1).substr(0, TEXTURE_NAME_SIZE - 1);
     TextureCount = 0;
-    int slot = LoadTimFromBytes(bytes.data(), bytes.size(), timPath.c_str());
+    int slot = LoadTimNamed(timPath.c_str(), name.c_str());
     if (slot < 0) {
         Fail("\"" + timPath + "\" is not a TIM image the editor can use");
         return EXIT_BAD_INPUT;

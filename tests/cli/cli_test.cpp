@@ -387,6 +387,16 @@ TEST_F(CliTest, Tim2PngDecodesAsTheLibraryDoes) {
     const std::vector<uint8_t> firstTwo = {248, 0, 0, 0, 0, 248};
     EXPECT_EQ(std::vector<uint8_t>(rgb.begin(), rgb.begin() + 6), firstTwo);
 
+    // A TIM deep in a long folder path: the path is no texture name, whatever its length.
+    std::string deep = dir.File(std::string(70, 'd') + "/" + std::string(70, 'e'));
+    ASSERT_EQ(system(("mkdir -p " + Quote(deep)).c_str()), 0);
+    ASSERT_TRUE(WriteBytes(deep + "/four.tim", Tim4(2, 4, {0, 0x001F, 0x7C00}, 0x21)));
+    r = Run("tim2png " + Quote(deep + "/four.tim") + " " + Quote(deep + "/four.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(DecodeStoredPng(ReadBytes(deep + "/four.png"), w, h, rgb));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(std::vector<uint8_t>(rgb.begin(), rgb.begin() + 6), firstTwo);
+
     // Larger than one stored block: 256 x 128 x 3 bytes.
     ASSERT_TRUE(WriteBytes(dir.File("big.tim"), Tim16(256, 128, 0x7FFF)));
     ASSERT_EQ(Run("tim2png big.tim big.png").status, 0);

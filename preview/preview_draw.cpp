@@ -128,6 +128,13 @@ void DrawSelectionOutlines() {
     }
 }
 
+// Marks corner k of floor p, unless it names no vertex in use (the fourth corner
+// of a triangle read from a map file holds whatever the file stored there).
+void MarkFloorCorner(const MapPolygon& p, int k) {
+    int v = p.vertexIndex[k];
+    if (v < doc.numVertices) DrawCornerMarker(doc.vertices[v]);
+}
+
 // Marks the two corners the toolbox moves when one floor polygon is selected alone.
 void DrawActiveEdgeMarkers() {
     if (doc.numSelected != 1 || doc.selection[0].kind != SELECT_FLOOR) return;
@@ -135,8 +142,8 @@ void DrawActiveEdgeMarkers() {
     if (index < 0 || index >= doc.numFloors) return;
     const MapPolygon& p = doc.floors[index];
     int first = ((ActiveEdge % 4) + 4) % 4; // a negative count still names a corner
-    DrawCornerMarker(doc.vertices[p.vertexIndex[first]]);
-    DrawCornerMarker(doc.vertices[p.vertexIndex[(first + 1) % 4]]);
+    MarkFloorCorner(p, first);
+    MarkFloorCorner(p, (first + 1) % 4);
 }
 } // namespace
 

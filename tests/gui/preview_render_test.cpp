@@ -223,6 +223,32 @@ class PreviewRenderTest : public QObject {
         ActiveEdge = 0;
     }
 
+    // A lone floor triangle from a map file: its fourth corner index names no vertex
+    // in use (here a stale slot past the count, or one past the whole table), and
+    // no marker may be drawn for it.
+    void ActiveEdgeMarkersSkipCornersOutsideTheVertices_data() {
+        QTest::addColumn<int>("fourthIndex");
+        QTest::newRow("stale slot past the count") << -1;
+        QTest::newRow("past the table") << 65535;
+    }
+    void ActiveEdgeMarkersSkipCornersOutsideTheVertices() {
+        QFETCH(int, fourthIndex);
+        P3 c[3] = {{-300, -300, -1000}, {300, -300, -1000}, {300, 200, -1000}};
+        int f = scene::AddFloor(c, 3);
+        // A vertex left over from an earlier map, in sight, just past the count.
+        doc.vertices[doc.numVertices] = MapVertex{-300, 200, -1000, 0};
+        doc.floors[f].vertexIndex[3] = uint16_t(fourthIndex < 0 ? doc.numVertices : fourthIndex);
+        doc.selection[0] = SelectionEntry{SELECT_FLOOR, f};
+        doc.numSelected = 1;
+        ActiveEdge = 2; // corners 2 and 3
+        QPoint corner2 = scene::Project(300 + 25, 200 + 25, -1000, W, H);
+        QPoint stale = scene::Project(-300 - 25, 200 + 25, -1000, W, H);
+        QImage image = view->grabFramebuffer();
+        ActiveEdge = 0;
+        QVERIFY(ColourAround(image, corner2, 2, 255, 0, 0));
+        QVERIFY(!ColourAround(image, stale, 2, 255, 0, 0));
+    }
+
     // Each slot has its own texture object, nearest filtered and clamped.
     void UploadDefinesOneTexturePerSlot() {
         view->makeCurrent();

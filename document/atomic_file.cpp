@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +26,30 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+namespace {
+// The file a write to `path` must replace: the target of a symbolic link (so the
+// link stays a link), otherwise `path` itself.
+std::string ReplacedFile(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+// Permissions for the new file: those of the file it replaces, else 0644.
+mode_t ReplacedMode(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0644;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& requested, const std::vector<uint8_t>& bytes, std::string* error) {
+    const std::string path = ReplacedFile(requested);
+    const mode_t mode = ReplacedMode(path);
     std::string temp = path + ".tmp-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
@@ -50,7 +74,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         }
         done += static_cast<size_t>(w);
     }
-    if (::fchmod(fd, 0644) != 0) return fail("cannot set permissions of");
+    if (::fchmod(fd, mode) != 0) return fail("cannot set permissions of");
     if (::fsync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         int e = errno;

@@ -166,6 +166,9 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
         working_.z = (float)z;
     } else if (index >= 0 && index < doc.numEntities) {
         working_ = doc.entities[index];
+        // The id box names the slot OK writes. A map from elsewhere may hold an id that
+        // is not the entity's place in the table; the edited entity is the one written.
+        working_.id = index;
     }
     ShowEntity(working_);
     fields_[IDC_ENTITY_NAME - IDC_ENTITY_ID]->setFocus();

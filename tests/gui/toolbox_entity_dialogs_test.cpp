@@ -269,6 +269,22 @@ private slots:
         hContourWnd = nullptr;
     }
 
+    // A map file may hold ids that are not the entities' places in the table: editing
+    // entity 1 whose stored id is 0 must write entity 1, not entity 0.
+    void editWritesTheEditedEntityWhateverItsStoredId() {
+        for (const char* n : {"A", "B"}) AddLight(n, 0, 0, 0);
+        doc.entities[1].id = 0;
+        WhenModal<EntityPropertiesDialog>([](EntityPropertiesDialog* e) {
+            QCOMPARE(Text(e, IDC_ENTITY_ID), QString("1"));
+            Type(e, IDC_ENTITY_NAME, "Bee");
+            Press(e, IDC_ENTITY_OK);
+        });
+        QVERIFY(EditEntity(1));
+        QCOMPARE(QString(doc.entities[0].name), QString("A"));
+        QCOMPARE(QString(doc.entities[1].name), QString("Bee"));
+        QCOMPARE(doc.entities[1].id, 1);
+    }
+
     void systemChooserKeepsCustomColoursBetweenCalls() {
         SetColourChooser(nullptr);  // the real chooser
         WhenModal<QColorDialog>([](QColorDialog* d) {

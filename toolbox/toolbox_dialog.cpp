@@ -14,12 +14,12 @@
 namespace {
 
 // The buttons of the toolbox, in Tab order after the height box.
-struct ButtonSpec {
+struct ButtonPlace {
     int id;
     const char* text;
     int x, y, width, height;
 };
-const ButtonSpec kButtons[] = {
+const ButtonPlace kButtons[] = {
     {IDC_UP, "Up", 14, 68, 22, 30},
     {IDC_DOWN, "Dn", 14, 18, 22, 30},
     {IDC_ASSIGN, "Assign To Selected", 39, 98, 91, 14},
@@ -58,10 +58,10 @@ ToolboxDialog::ToolboxDialog(QWidget* parent) : QDialog(parent, Qt::Widget) {
     controls_[IDC_CONTOUR_FRAME - 1000] = frame;
 
     QWidget* previous = edit;
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
-        button->setGeometry(DialogRect(base, spec.x, spec.y, spec.width, spec.height));
-        int id = spec.id;
+    for (const ButtonPlace& place : kButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(place.text), this);
+        button->setGeometry(DialogRect(base, place.x, place.y, place.width, place.height));
+        int id = place.id;
         connect(button, &QPushButton::clicked, this, [id] { ToolboxCommand(id, 0); });
         controls_[id - 1000] = button;
         setTabOrder(previous, button);

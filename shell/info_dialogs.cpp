@@ -16,23 +16,9 @@
 
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
+#include "shell/dialog_units.h"
 #include "shell/bitmaps.h"
 #include "shell/main_frame.h"
-
-DialogUnits::DialogUnits(const QFont& font) {
-    QFontMetrics metrics(font);
-    int alphabet = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    baseX = (alphabet / 26 + 1) / 2;
-    baseY = metrics.height();
-}
-
-QRect DialogUnits::Rect(int x, int y, int w, int h) const {
-    return QRect(QPoint(x * baseX / 4, y * baseY / 8), Size(w, h));
-}
-
-QSize DialogUnits::Size(int w, int h) const {
-    return QSize(w * baseX / 4, h * baseY / 8);
-}
 
 InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -123,8 +109,8 @@ InfoDialog* ShowGlInfoDialog(QWidget* owner) {
     auto* dialog = new InfoDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     dialog->setWindowTitle("OpenGL Information");
-    DialogUnits du(dialog->font());
-    dialog->setFixedSize(du.Size(185, 204));
+    const QSize base = DialogBaseUnits(dialog->font());
+    dialog->setFixedSize(DialogRect(base, 0, 0, 185, 204).size());
 
     // The strings come from the context current now; with none current, the
     // preview's context is made current so the dialog names the editor's renderer.
@@ -136,24 +122,24 @@ InfoDialog* ShowGlInfoDialog(QWidget* owner) {
     QString extensions = GlString(GL_EXTENSIONS);
 
     auto* group = new QGroupBox("OpenGL Vendor Information", dialog);
-    group->setGeometry(du.Rect(7, 53, 170, 144));
+    group->setGeometry(DialogRect(base, 7, 53, 170, 144));
     group->lower();
-    AddPicture(dialog, OpenGlLogoBitmap(), du.Rect(59, 7, 69, 34).topLeft());
-    AddLabel(dialog, "Vendor", du.Rect(14, 78, 54, 12));
-    AddLabel(dialog, "Renderer", du.Rect(16, 99, 52, 8));
-    AddLabel(dialog, "Version", du.Rect(16, 120, 53, 10));
-    AddLabel(dialog, "GL Extensions", du.Rect(14, 139, 49, 10));
-    AddStringField(dialog, "vendor", vendor, du.Rect(68, 78, 96, 12));
-    AddStringField(dialog, "renderer", renderer, du.Rect(69, 98, 96, 12));
-    AddStringField(dialog, "version", version, du.Rect(69, 118, 96, 12));
+    AddPicture(dialog, OpenGlLogoBitmap(), DialogRect(base, 59, 7, 69, 34).topLeft());
+    AddLabel(dialog, "Vendor", DialogRect(base, 14, 78, 54, 12));
+    AddLabel(dialog, "Renderer", DialogRect(base, 16, 99, 52, 8));
+    AddLabel(dialog, "Version", DialogRect(base, 16, 120, 53, 10));
+    AddLabel(dialog, "GL Extensions", DialogRect(base, 14, 139, 49, 10));
+    AddStringField(dialog, "vendor", vendor, DialogRect(base, 68, 78, 96, 12));
+    AddStringField(dialog, "renderer", renderer, DialogRect(base, 69, 98, 96, 12));
+    AddStringField(dialog, "version", version, DialogRect(base, 69, 118, 96, 12));
     auto* extensionField = new QPlainTextEdit(extensions, dialog);
     extensionField->setObjectName("extensions");
     extensionField->setReadOnly(true);
     extensionField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     extensionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     extensionField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    extensionField->setGeometry(du.Rect(69, 138, 96, 31));
-    AddOkButton(dialog, du.Rect(114, 175, 50, 14));
+    extensionField->setGeometry(DialogRect(base, 69, 138, 96, 31));
+    AddOkButton(dialog, DialogRect(base, 114, 175, 50, 14));
 
     ShowCentred(dialog);
     return dialog;
@@ -162,16 +148,16 @@ InfoDialog* ShowGlInfoDialog(QWidget* owner) {
 InfoDialog* ShowAboutDialog(QWidget* owner) {
     auto* dialog = new InfoDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle("About");
-    DialogUnits du(dialog->font());
-    dialog->setFixedSize(du.Size(195, 117));
-    AddPicture(dialog, BannerBitmap(), du.Rect(17, 7, 157, 42).topLeft());
+    const QSize base = DialogBaseUnits(dialog->font());
+    dialog->setFixedSize(DialogRect(base, 0, 0, 195, 117).size());
+    AddPicture(dialog, BannerBitmap(), DialogRect(base, 17, 7, 157, 42).topLeft());
     QLabel* credits = AddLabel(dialog,
                                "Tarnwick\n"
                                "Map Edit - level editor\n"
                                "(c) 1998 the Tarnwick tools team",
-                               du.Rect(17, 57, 157, 28));
+                               DialogRect(base, 17, 57, 157, 28));
     credits->setObjectName("credits");
-    AddOkButton(dialog, du.Rect(66, 92, 54, 13));
+    AddOkButton(dialog, DialogRect(base, 66, 92, 54, 13));
     ShowCentred(dialog);
     return dialog;
 }

@@ -9,15 +9,6 @@
 
 class QFont;
 
-// Converts dialog units to pixels with a font's base units.
-struct DialogUnits {
-    int baseX; // average character width
-    int baseY; // character height
-    explicit DialogUnits(const QFont& font);
-    QRect Rect(int x, int y, int w, int h) const;
-    QSize Size(int w, int h) const;
-};
-
 // A dialog that only its OK button closes: the close box, Escape and Enter do nothing.
 class InfoDialog : public QDialog {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "shell/bitmaps.h"
+#include "shell/dialog_units.h"
 #include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 
@@ -14,21 +15,21 @@ LoadProgressWindow::LoadProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Loading Map");
     setModal(false);
-    DialogUnits du(font());
-    setFixedSize(du.Size(186, 60));
+    const QSize base = DialogBaseUnits(font());
+    setFixedSize(DialogRect(base, 0, 0, 186, 60).size());
     QPixmap icon = EditorIcon().pixmap(32, 32);
     for (int x : {7, 154}) {
         QLabel* picture = new QLabel(this);
         picture->setPixmap(icon);
-        picture->setGeometry(QRect(du.Rect(x, 7, 25, 20).topLeft(), QSize(32, 32)));
+        picture->setGeometry(QRect(DialogRect(base, x, 7, 25, 20).topLeft(), QSize(32, 32)));
     }
     caption_ = new QLabel("PLEASE WAIT...", this);
     caption_->setAlignment(Qt::AlignCenter);
-    caption_->setGeometry(du.Rect(36, 12, 114, 10));
+    caption_->setGeometry(DialogRect(base, 36, 12, 114, 10));
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    bar_->setGeometry(du.Rect(7, 36, 172, 12));
+    bar_->setGeometry(DialogRect(base, 7, 36, 172, 12));
 }
 
 void LoadProgressWindow::Open() {

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QRect>
 
-// The font the toolbox and entity dialogs are laid out in: 8-point "MS Sans Serif"
+// The font the dialogs are laid out in: 8-point "MS Sans Serif"
 // (the nearest font the system has).
 QFont DialogFont();
 

@@ -40,7 +40,3 @@ void VisitLightGrid(const LightGrid& grid, int x0, int z0, int x1, int z1, Visit
             visit(grid.items[k]);
     }
 }
-
-// ComputeVertexLighting done by lighting every vertex from every enabled light, in
-// entity order: the reference the culled lighting is checked against.
-void ComputeVertexLightingLiteral();

@@ -4,3 +4,7 @@
 // Recomputes vertexColours (floor corners) and sideVertexColours (corners of the
 // current walls) from every enabled light, in entity order; unlit is (1, 1, 1).
 void ComputeVertexLighting();
+
+// ComputeVertexLighting done by lighting every vertex from every enabled light, in
+// entity order: the reference the culled lighting is checked against.
+void ComputeVertexLightingLiteral();

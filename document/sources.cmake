@@ -1,3 +1,19 @@
-# Every .cpp file here belongs to the core.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/document/*.cpp)
-list(APPEND CORE_SOURCES ${_files})
+# The map document: tables, walls, lighting, selection, map file (core).
+list(APPEND CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/document/atomic_file.cpp
+  ${CMAKE_SOURCE_DIR}/document/autosave_file.cpp
+  ${CMAKE_SOURCE_DIR}/document/edge_flags.cpp
+  ${CMAKE_SOURCE_DIR}/document/edge_index.cpp
+  ${CMAKE_SOURCE_DIR}/document/entities.cpp
+  ${CMAKE_SOURCE_DIR}/document/floors.cpp
+  ${CMAKE_SOURCE_DIR}/document/host.cpp
+  ${CMAKE_SOURCE_DIR}/document/key_index.cpp
+  ${CMAKE_SOURCE_DIR}/document/light_grid.cpp
+  ${CMAKE_SOURCE_DIR}/document/lighting.cpp
+  ${CMAKE_SOURCE_DIR}/document/map_document.cpp
+  ${CMAKE_SOURCE_DIR}/document/map_file.cpp
+  ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
+  ${CMAKE_SOURCE_DIR}/document/selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
+  ${CMAKE_SOURCE_DIR}/document/walls.cpp
+)

@@ -1,3 +1,7 @@
-# Every .cpp file here belongs to the core.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/export/*.cpp)
-list(APPEND CORE_SOURCES ${_files})
+# The PlayStation export and its visible sets (core).
+list(APPEND CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/export/export_indexes.cpp
+  ${CMAKE_SOURCE_DIR}/export/psx_export.cpp
+  ${CMAKE_SOURCE_DIR}/export/pvs.cpp
+  ${CMAKE_SOURCE_DIR}/export/textures_in_use.cpp
+)

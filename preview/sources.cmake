@@ -1,3 +1,7 @@
-# Every .cpp file here belongs to the GUI.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/preview/*.cpp)
-list(APPEND GUI_SOURCES ${_files})
+# The 3D preview window (GUI).
+list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/preview/preview_camera.cpp
+  ${CMAKE_SOURCE_DIR}/preview/preview_draw.cpp
+  ${CMAKE_SOURCE_DIR}/preview/preview_pick.cpp
+  ${CMAKE_SOURCE_DIR}/preview/preview_widget.cpp
+)

@@ -1,4 +1,16 @@
-# Every .cpp file here belongs to the GUI, except the entry point.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shell/*.cpp)
-list(FILTER _files EXCLUDE REGEX "/main\\.cpp$")
-list(APPEND GUI_SOURCES ${_files})
+# The main frame, its menus, settings and dialogs (GUI). main.cpp is the editor's entry point and is listed in the top CMakeLists.
+list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
+  ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
+  ${CMAKE_SOURCE_DIR}/shell/dialog_units.cpp
+  ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
+  ${CMAKE_SOURCE_DIR}/shell/gl_support.cpp
+  ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/shell/layout.cpp
+  ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp
+  ${CMAKE_SOURCE_DIR}/shell/main_frame.cpp
+  ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
+  ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
+  ${CMAKE_SOURCE_DIR}/shell/settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
+)

@@ -1,7 +1,13 @@
-# The browser, the preview popup and the GL upload are GUI; everything else here is core.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/textures/*.cpp)
-set(_gui ${_files})
-list(FILTER _gui INCLUDE REGEX "/(texture_browser|texture_preview|upload_textures)[^/]*\\.cpp$")
-list(FILTER _files EXCLUDE REGEX "/(texture_browser|texture_preview|upload_textures)[^/]*\\.cpp$")
-list(APPEND CORE_SOURCES ${_files})
-list(APPEND GUI_SOURCES ${_gui})
+# TIM reader, texture library and assignment (core).
+list(APPEND CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/textures/texture_assign.cpp
+  ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
+  ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp
+  ${CMAKE_SOURCE_DIR}/textures/tim_reader.cpp
+)
+# The texture browser, the preview popup and the GL upload (GUI).
+list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/textures/texture_browser_widget.cpp
+  ${CMAKE_SOURCE_DIR}/textures/texture_preview_widget.cpp
+  ${CMAKE_SOURCE_DIR}/textures/upload_textures.cpp
+)

@@ -1,3 +1,8 @@
-# Every .cpp file here belongs to the GUI.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolbox/*.cpp)
-list(APPEND GUI_SOURCES ${_files})
+# The toolbox, contour widget and entity dialogs (GUI).
+list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/toolbox/contour_widget.cpp
+  ${CMAKE_SOURCE_DIR}/toolbox/entity_dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/toolbox/height_commands.cpp
+  ${CMAKE_SOURCE_DIR}/toolbox/toolbox_commands.cpp
+  ${CMAKE_SOURCE_DIR}/toolbox/toolbox_dialog.cpp
+)

@@ -1,3 +1,7 @@
-# Every .cpp file here belongs to the GUI.
-file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/topview/*.cpp)
-list(APPEND GUI_SOURCES ${_files})
+# The top view window (GUI).
+list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/topview/screen_to_world.cpp
+  ${CMAKE_SOURCE_DIR}/topview/top_view_draw.cpp
+  ${CMAKE_SOURCE_DIR}/topview/top_view_edit.cpp
+  ${CMAKE_SOURCE_DIR}/topview/top_view_widget.cpp
+)

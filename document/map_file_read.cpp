@@ -14,6 +14,7 @@
 #include "document/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/map_textures.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -227,30 +228,6 @@ class MapParser {
         return true;
     }
 };
-
-// The folder holding the map file, where textures missing from the library are
-// looked for; "" when there is no file.
-std::string MapFolder(const char* mapPath) {
-    if (!mapPath || !*mapPath) return "";
-    std::string path = mapPath;
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// True for a bare file name: not empty, no directory part, no "..".
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
-// The slot of a stored texture name: the library's texture of that name, or else the
-// file of that name in the map's folder, loaded under that name. -1 when neither.
-int32_t ResolveTexture(const std::string& name, const std::string& folder) {
-    int32_t slot = FindTexture(name.c_str());
-    if (slot != -1 || folder.empty() || !IsPlainFileName(name)) return slot;
-    return LoadTimNamed((folder + "/" + name).c_str(), name.c_str());
-}
 
 // Replaces the document by the checked image, then rebuilds the texture library and
 // finds every polygon's texture again.

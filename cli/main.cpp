@@ -27,6 +27,7 @@ const char* const USAGE =
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
     "  -h, --help        show this help\n"
+    "  -V, --version     show the version\n"
     "\n"
     "Exit status: 0 done; 1 the export was refused (untextured polygons, or more than\n"
     "the PlayStation map holds) or an output file could not be written; 2 bad\n"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::fputs(USAGE, stdout);
+            return EXIT_DONE;
+        } else if (arg == "-V" || arg == "--version") {
+            std::printf("mapedit-cli %s\n", MAPEDIT_VERSION);
             return EXIT_DONE;
         } else if (arg == "--textures") {
             if (i + 1 >= argc) return BadArguments("--textures needs a directory");

@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth x11-utils
   clang libclang-rt-14-dev fonts-dejavu-core
+  desktop-file-utils dpkg-dev file man-db groff-base
 )
 
 missing=()

@@ -107,12 +107,12 @@ read -r _ visible width height colours _ <<<"$(report frame)"
 [ "${width:-0}" -ge 640 ] && [ "${height:-0}" -ge 480 ] || fail "frame only ${width}x${height}"
 [ "${colours:-0}" -ge 8 ] || fail "frame drawn in ${colours} colours"
 
-# The menu bar with its five popups, in order.
+# The menu bar with its six popups, in order.
 read -r _ visible _ <<<"$(report menubar)"
 [ "${visible:-0}" = 1 ] || fail "menu bar not shown"
 menus=$(report menu | awk '{printf "%s%s", (NR > 1 ? "," : ""), $2}')
-[ "$menus" = "File,&Edit,Texture,&Preview,Help" ] || fail "menu popups are \"$menus\""
-report menu | awk '$3 < 2 { bad = 1 } END { exit bad }' || fail "a menu popup has no items"
+[ "$menus" = "File,&Edit,Texture,&Preview,&Tools,Help" ] || fail "menu popups are \"$menus\""
+report menu | awk '$3 < 1 { bad = 1 } END { exit bad }' || fail "a menu popup has no items"
 
 # The four child windows, shown with a size; the browser shows the sample textures.
 for caption in Preview Top_View Texture_Browser Toolbox; do

@@ -18,7 +18,8 @@ FileChooserFn RunFileChooser = RunFileDialog;
 
 namespace {
 std::string lastImportedTexture; // the import chooser's starting file
-}
+std::string mapFilePath;         // the map file opened or saved last ("" before any)
+} // namespace
 
 QString RunFileDialog(const FileChooserRequest& request) {
     QFileDialog dialog(request.owner, request.title);
@@ -71,6 +72,11 @@ void OpenMapCommand() {
     std::string path =
         ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
+    OpenMapFile(path);
+}
+
+bool OpenMapFile(const std::string& path) {
+    bool loaded = false;
     QFile probe(QString::fromStdString(path));
     if (!probe.open(QIODevice::ReadOnly)) {
         std::string text =
@@ -80,10 +86,16 @@ void OpenMapCommand() {
         probe.close();
         LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
         progress.Open();
-        LoadMap(path.c_str(), LoadProgressStep, &progress);
+        loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
+        if (loaded) mapFilePath = path;
     }
     // The views follow the document whether or not the load was refused.
     RefreshAfterLoad();
+    return loaded;
+}
+
+const std::string& MapFilePath() {
+    return mapFilePath;
 }
 
 void SaveMapCommand() {
@@ -95,5 +107,7 @@ void SaveMapCommand() {
         std::string text = "The map could not be saved to \"" + path + "\".\n" + error +
                            "\nThe map is still open in the editor; choose another place to save it.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
+        return;
     }
+    mapFilePath = path;
 }

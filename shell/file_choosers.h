@@ -38,3 +38,12 @@ std::string ChooseMapFile(QWidget* owner, const char* title, int mode);
 void ImportTexture();
 // The file the import chooser chose last (its next starting file).
 const std::string& LastImportedTexture();
+
+// Opens the map file `path` as File > Open does once a file is chosen: a file that
+// cannot be opened is told, otherwise the "Loading Map" window follows the load
+// (whose refusals are told by the loader); the views follow either way. True when
+// the map was loaded.
+bool OpenMapFile(const std::string& path);
+// The map file opened or saved last, whose folder is searched for textures the
+// library lacks ("" before any).
+const std::string& MapFilePath();

@@ -1,16 +1,38 @@
-// main.cpp — the editor's entry point: start-up, then the event loop until the frame
-// closes.
+// main.cpp — the editor's entry point: the command line, start-up with the map it
+// names, then the event loop until the frame closes.
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "document/host.h"
+#include "shell/command_line.h"
 #include "shell/main_frame.h"
 #include "shell/qt_host.h"
+#include "shell/settings.h"
+
+namespace {
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+} // namespace
 
 int main(int argc, char** argv) {
+    SetApplicationNames();
+    QCoreApplication::setApplicationVersion(MAPEDIT_VERSION);
+    // The help and the version need no display.
+    if (CommandLineOnlyPrints(Arguments(argc, argv))) {
+        QCoreApplication app(argc, argv);
+        ReadCommandLine(app.arguments());
+        return 0;
+    }
     QApplication app(argc, argv);
+    const QString map = ReadCommandLine(app.arguments());
     QtHost host;
     SetHost(&host);
     MainFrame* frame = StartEditor();
+    OpenMapAtStartUp(map);
     int code = app.exec();
     delete frame;
     return code;

@@ -12,6 +12,7 @@
 #include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
+#include "shell/settings_dialog.h"
 #include "textures/current_texture.h"
 #include "textures/texture_assign.h"
 
@@ -37,8 +38,16 @@ void SetMoveSpeed(int which) {
     UpdateMenuAndTitle();
 }
 
+// After a complete export the status line names both files; after a refused or
+// failed one it says that the export did not complete.
 void ExportToPsx() {
-    ExportPsx(ExportPath().c_str());
+    const std::string path = ExportPath();
+    if (ExportPsx(path.c_str())) {
+        const std::string text = "Exported " + path + " and " + TexturesInUsePath(path.c_str());
+        SetStatusText(text.c_str());
+    } else {
+        SetStatusText("Export to Psx did not complete");
+    }
 }
 
 void CloseFrame() {
@@ -93,6 +102,7 @@ const MenuCommand COMMANDS[] = {
     {IDM_RESET_CAMERA, "Reset Camera", ResetPreviewCamera, false},
     {IDM_OPENGL_INFO, "OpenGL Info", ShowGlInfo, false},
     {IDM_ABOUT, "About", ShowAbout, false},
+    {IDM_SETTINGS, "Settings…", ShowSettingsDialog, false},
 };
 
 const MenuCommand* FindCommand(int id) {
@@ -120,6 +130,7 @@ const Popup POPUPS[] = {
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
       IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA},
      11},
+    {"&Tools", {IDM_SETTINGS}, 1},
     {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}, 2},
 };
 
@@ -132,14 +143,14 @@ bool IsCheckable(int id) {
 
 void BuildFrameMenu(QMenuBar* bar) {
     for (const Popup& popup : POPUPS) {
-        QMenu* menu = bar->addMenu(QString::fromLatin1(popup.title));
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
         for (int i = 0; i < popup.count; ++i) {
             int id = popup.items[i];
             if (id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromLatin1(FindCommand(id)->text));
+            QAction* action = menu->addAction(QString::fromUtf8(FindCommand(id)->text));
             action->setData(id);
             action->setCheckable(IsCheckable(id));
             QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });

@@ -33,6 +33,7 @@ enum MenuCommandId {
     IDM_SELECT_UNTEXTURED_WALLS = 40029,
     IDM_SELECT_ALL_TRIANGLES = 40030,
     IDM_ABOUT = 40031,
+    IDM_SETTINGS = 40040,
 };
 
 // Index of the "&Preview" popup in the menu bar.

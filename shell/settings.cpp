@@ -27,6 +27,14 @@ bool StoreTextureDirectory(const std::string& path) {
     return true;
 }
 
+// Writes one value to the user's store and flushes it to the file.
+bool WriteUserValue(const char* name, const std::string& value) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);
+    settings.setValue(name, QString::fromStdString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
 
 void SetApplicationNames() {
@@ -95,4 +103,17 @@ std::string ExportPath() {
     QString stored = settings.value(EXPORT_PATH_VALUE).toString();
     if (!stored.isEmpty()) return stored.toStdString();
     return UserDataFolder() + "/export.psx";
+}
+
+bool WriteTexturePathSetting(const std::string& path) {
+    return WriteUserValue(TEXTURE_PATH_VALUE, path);
+}
+
+bool WriteExportPathSetting(const std::string& path) {
+    return WriteUserValue(EXPORT_PATH_VALUE, path);
+}
+
+std::string UserSettingsFile() {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);
+    return settings.fileName().toStdString();
 }

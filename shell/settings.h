@@ -32,3 +32,14 @@ std::string AutosavePath();
 // Full path of the file "Export to Psx" writes: the ExportPath setting when set,
 // otherwise "export.psx" in the per-user data folder.
 std::string ExportPath();
+
+// Writes `path` as the TexturePath setting of the user's store (the next
+// ReadTexturePath reads it). False when the store could not be written.
+bool WriteTexturePathSetting(const std::string& path);
+
+// Writes `path` as the ExportPath setting of the user's store. False when the store
+// could not be written.
+bool WriteExportPathSetting(const std::string& path);
+
+// The user's settings file.
+std::string UserSettingsFile();

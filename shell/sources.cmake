@@ -2,6 +2,7 @@
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
   ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
+  ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
   ${CMAKE_SOURCE_DIR}/shell/dialog_units.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/gl_support.cpp
@@ -12,5 +13,6 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
 )

@@ -188,6 +188,17 @@ TEST_F(CliTest, HelpAndBadArguments) {
     }
 }
 
+TEST_F(CliTest, VersionPrintsTheProjectsVersion) {
+    for (const char* args : {"--version", "-V", "info missing.map --version"}) {
+        RunResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out, std::string("mapedit-cli ") + MAPEDIT_VERSION + "\n") << args;
+        EXPECT_EQ(r.err, "") << args;
+    }
+    EXPECT_NE(Run("--help").out.find("-V, --version"), std::string::npos);
+    EXPECT_EQ(Run("-v").status, 2) << "the short option is the capital V";
+}
+
 TEST_F(CliTest, ExportWritesMapAndTexturesInUse) {
     int red = Slot("red.tim"), blue = Slot("Blue.tim");
     Floor(0, 0, 0, blue);

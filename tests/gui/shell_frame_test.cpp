@@ -154,6 +154,7 @@ class ShellFrameTest : public QObject {
             {"&Edit", {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007}},
             {"Texture", {40003, 40008}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004}},
+            {"&Tools", {IDM_SETTINGS}},
             {"Help", {40023, 40031}},
         };
         QList<QAction*> popups = frame->menuBar()->actions();
@@ -385,6 +386,39 @@ class ShellFrameTest : public QObject {
         QCOMPARE(doc.numFloors, 2);
         QCOMPARE(doc.numEntities, 1);
         QVERIFY(frame->windowTitle().startsWith("Polys[2]"));
+    }
+
+    void exportStatusLineNamesBothFilesOnlyAfterAWrite_data() {
+        QTest::addColumn<QString>("exportFile");
+        QTest::addColumn<bool>("textured");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << "out/level.psx" << true << true;
+        QTest::newRow("refused: untextured polygons") << "out/refused.psx" << false << false;
+        QTest::newRow("failed: no such folder") << "nowhere/level.psx" << true << false;
+    }
+    void exportStatusLineNamesBothFilesOnlyAfterAWrite() {
+        QFETCH(QString, exportFile);
+        QFETCH(bool, textured);
+        QFETCH(bool, written);
+        QVERIFY(TextureCount > 0);
+        QVERIFY(QDir().mkpath(TempPath("out")));
+        const QString psx = TempPath(exportFile.toLatin1().constData());
+        const QString tui = psx.chopped(4) + ".tui";
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick").setValue("ExportPath", psx);
+        BuildSmallMap();
+        for (int f = 0; f < doc.numFloors; ++f)
+            doc.floors[f].textureState = TEXTURE_STATE_TEXTURED, doc.floors[f].TexId = 0;
+        for (int w = 0; w < doc.numWalls; ++w)
+            ActiveWalls()[w].textureState = textured ? TEXTURE_STATE_TEXTURED : TEXTURE_STATE_UNTEXTURED,
+            ActiveWalls()[w].TexId = 0;
+        // A success shown before must not stand for this export.
+        SetStatusText("Exported earlier.psx and earlier.tui");
+        frame->CommandAction(IDM_EXPORT_PSX)->trigger();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick").remove("ExportPath");
+        QCOMPARE(QFile::exists(psx) && QFile::exists(tui), written);
+        QCOMPARE(QString(StatusText()),
+                 written ? "Exported " + psx + " and " + tui : QString("Export to Psx did not complete"));
+        QCOMPARE(frame->StatusLabel()->text(), QString(StatusText()));
     }
 
     void loadProgressWindowFollowsTheLoad() {

@@ -1,0 +1,20 @@
+// command_line.h — the editor's command line: `mapedit [MAP]`, with --help and
+// --version.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// True when the arguments (program name first) ask only for the help or the version,
+// which are printed without a display.
+bool CommandLineOnlyPrints(const QStringList& arguments);
+
+// Reads the arguments (program name first) against the editor's options: --help and
+// --version print on standard output and end the program with status 0; an unknown
+// option or a second map is told on standard error and ends it with status 1.
+// Returns the map path given, or "" for none. Needs the application object.
+QString ReadCommandLine(const QStringList& arguments);
+
+// Opens `path` once the event loop runs and the frame is up, as File > Open opens a
+// chosen file. Does nothing for "".
+void OpenMapAtStartUp(const QString& path);

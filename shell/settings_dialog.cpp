@@ -1,0 +1,162 @@
+// settings_dialog.cpp — the Settings dialog and the change of texture folder it makes.
+#include "shell/settings_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "document/host.h"
+#include "document/map_textures.h"
+#include "shell/app_globals.h"
+#include "shell/file_choosers.h"
+#include "shell/main_frame.h"
+#include "shell/settings.h"
+#include "textures/current_texture.h"
+#include "textures/texture_library.h"
+
+FolderChooserFn RunFolderChooser = RunFolderDialog;
+
+QString RunFolderDialog(QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start);
+}
+
+namespace {
+
+// A row of the dialog: label, field, chooser button.
+QLineEdit* AddRow(QGridLayout* grid, int row, const char* label, const char* name, QPushButton** button) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setMinimumWidth(360);
+    auto* caption = new QLabel(QString::fromUtf8(label));
+    caption->setBuddy(field);
+    *button = new QPushButton(QString::fromUtf8("Choose…"));
+    (*button)->setObjectName(QString::fromLatin1(name) + "Chooser");
+    (*button)->setAutoDefault(false);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1);
+    grid->addWidget(*button, row, 2);
+    return field;
+}
+
+// The message for a setting that could not be written.
+void TellWriteFailure(const char* what) {
+    std::string text = std::string("The ") + what + " could not be written to the settings file \"" +
+                       UserSettingsFile() + "\".\nThe setting has not been changed.";
+    HostMessageBox(text.c_str(), "Settings", true, ICON_ERROR);
+}
+
+// The new texture folder into the settings and the library, with the open map's
+// textures found again and the chosen browser texture kept by name.
+bool ChangeTextureFolder(const std::string& folder) {
+    if (!WriteTexturePathSetting(folder)) {
+        TellWriteFailure("texture folder");
+        return false;
+    }
+    ReadTexturePath();
+    const std::string chosen = CurrentTexture >= 0 && CurrentTexture < TextureCount
+                                   ? PolygonTextureName(CurrentTexture)
+                                   : std::string();
+    const int missing = RelinkMapTextures(MapFilePath().c_str());
+    CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+    RefreshAfterLoad();
+    if (missing > 0) {
+        std::string text = std::to_string(missing) + (missing == 1 ? " polygon uses" : " polygons use") +
+                           " a texture that is not in the texture folder \"" + folder +
+                           "\".\nThey stay marked as textured but have no texture until one is assigned "
+                           "or the folder holds it.";
+        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
+    setWindowTitle("Settings");
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    QPushButton* chooseTextures = nullptr;
+    QPushButton* chooseExport = nullptr;
+    texturePath_ = AddRow(grid, 0, "&Texture folder:", "texturePath", &chooseTextures);
+    exportPath_ = AddRow(grid, 1, "&Export file:", "exportPath", &chooseExport);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    grid->addWidget(buttons, 2, 0, 1, 3);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
+    connect(chooseTextures, &QPushButton::clicked, this, &SettingsDialog::ChooseTextureFolder);
+    connect(chooseExport, &QPushButton::clicked, this, &SettingsDialog::ChooseExportFile);
+
+    startTexturePath_ = QString::fromStdString(TextureDirectory);
+    startExportPath_ = QString::fromStdString(ExportPath());
+    texturePath_->setText(startTexturePath_);
+    exportPath_->setText(startExportPath_);
+}
+
+void SettingsDialog::ChooseTextureFolder() {
+    QString folder = RunFolderChooser(this, "Texture Folder", texturePath_->text());
+    if (!folder.isEmpty()) texturePath_->setText(folder);
+}
+
+void SettingsDialog::ChooseExportFile() {
+    FileChooserRequest request{this,
+                               "Export File",
+                               {"PlayStation maps (*.psx)", "All Files (*.*)"},
+                               "psx",
+                               true,
+                               false,
+                               exportPath_->text()};
+    QString path = RunFileChooser(request);
+    if (!path.isEmpty()) exportPath_->setText(path);
+}
+
+void SettingsDialog::accept() {
+    const QString textures = texturePath_->text();
+    const QString exportFile = exportPath_->text();
+    const QString problem = CheckSettings(textures, exportFile);
+    if (!problem.isEmpty()) {
+        HostMessageBox(problem.toStdString().c_str(), "Settings", true, ICON_ERROR);
+        return;
+    }
+    // Unchanged fields are not written, so opening and closing the dialog leaves the
+    // settings file as it was.
+    if (!ApplySettings(textures == startTexturePath_ ? QString() : textures,
+                       exportFile == startExportPath_ ? QString() : exportFile))
+        return;
+    QDialog::accept();
+}
+
+QString CheckSettings(const QString& texturePath, const QString& exportPath) {
+    if (texturePath.isEmpty()) return "Choose a texture folder.";
+    if (!QFileInfo(texturePath).isDir())
+        return QString("The texture folder \"%1\" does not exist or is not a folder.").arg(texturePath);
+    if (texturePath.toStdString().size() + 1 > sizeof TextureDirectory)
+        return QString("The texture folder \"%1\" is longer than %2 bytes.")
+            .arg(texturePath)
+            .arg(sizeof TextureDirectory - 1);
+    if (exportPath.isEmpty()) return "Choose an export file.";
+    QFileInfo file(exportPath);
+    if (file.isDir()) return QString("The export file \"%1\" is a folder.").arg(exportPath);
+    if (!file.absoluteDir().exists())
+        return QString("The folder of the export file \"%1\" does not exist.").arg(exportPath);
+    return QString();
+}
+
+bool ApplySettings(const QString& texturePath, const QString& exportPath) {
+    if (!exportPath.isEmpty() && !WriteExportPathSetting(exportPath.toStdString())) {
+        TellWriteFailure("export file");
+        return false;
+    }
+    if (!texturePath.isEmpty()) return ChangeTextureFolder(texturePath.toStdString());
+    return true;
+}
+
+void ShowSettingsDialog() {
+    SettingsDialog dialog(static_cast<QWidget*>(hMainWnd));
+    dialog.exec();
+}

@@ -1,0 +1,49 @@
+// settings_dialog.h — Tools > Settings: the texture folder and the export file, each
+// with a chooser, written to the user's settings.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+// Runs a folder chooser and returns the chosen folder, or "" when the user cancelled.
+using FolderChooserFn = QString (*)(QWidget* owner, const QString& title, const QString& start);
+// The chooser the dialog uses; tests put their own here.
+extern FolderChooserFn RunFolderChooser;
+// The real chooser, a QFileDialog for folders.
+QString RunFolderDialog(QWidget* owner, const QString& title, const QString& start);
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Starts with the texture directory in use and the export file.
+    explicit SettingsDialog(QWidget* owner);
+    // OK: checks both fields (a refused field is told and the dialog stays open),
+    // then applies them with ApplySettings and closes.
+    void accept() override;
+
+  private:
+    void ChooseTextureFolder();
+    void ChooseExportFile();
+
+    QLineEdit* texturePath_;
+    QLineEdit* exportPath_;
+    QString startTexturePath_; // the values the dialog opened with
+    QString startExportPath_;
+};
+
+// Checks a texture folder and an export file as the dialog takes them: "" when both
+// are usable, otherwise the message telling what is wrong.
+QString CheckSettings(const QString& texturePath, const QString& exportPath);
+
+// Writes the values given ("" leaves that setting as it is): the export file for the
+// next export; the texture folder, which also rebuilds the texture library from it
+// and finds the open map's textures again by name, then the views follow (textures
+// found nowhere are told). A write that fails is told and changes nothing more.
+// False when something could not be written.
+bool ApplySettings(const QString& texturePath, const QString& exportPath);
+
+// Tools > Settings: runs the dialog over the frame.
+void ShowSettingsDialog();

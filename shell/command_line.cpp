@@ -27,13 +27,15 @@ void DescribeOptions(QCommandLineParser& parser) {
 
 } // namespace
 
-bool CommandLineOnlyPrints(const QStringList& arguments) {
+QStringList PrintingArguments(const QStringList& arguments) {
+    QStringList printing;
     for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == "--") return false; // what follows is a file name
+        if (arguments[i] == "--") break; // what follows is a file name
         for (const char* option : PRINTING_OPTIONS)
-            if (arguments[i] == QLatin1String(option)) return true;
+            if (arguments[i] == QLatin1String(option)) printing << arguments[i];
     }
-    return false;
+    if (!printing.isEmpty()) printing.prepend(arguments.value(0));
+    return printing;
 }
 
 QString ReadCommandLine(const QStringList& arguments) {

@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// True when the arguments (program name first) ask only for the help or the version,
-// which are printed without a display.
-bool CommandLineOnlyPrints(const QStringList& arguments);
+// When the arguments (program name first) ask for the help or the version, which are
+// printed without a display and whatever else the line holds: the program name and
+// those options. Otherwise an empty list.
+QStringList PrintingArguments(const QStringList& arguments);
 
 // Reads the arguments (program name first) against the editor's options: --help and
 // --version print on standard output and end the program with status 0; an unknown

@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     SetApplicationNames();
     QCoreApplication::setApplicationVersion(MAPEDIT_VERSION);
     // The help and the version need no display.
-    if (CommandLineOnlyPrints(Arguments(argc, argv))) {
+    const QStringList printing = PrintingArguments(Arguments(argc, argv));
+    if (!printing.isEmpty()) {
         QCoreApplication app(argc, argv);
-        ReadCommandLine(app.arguments());
+        ReadCommandLine(printing);
         return 0;
     }
     QApplication app(argc, argv);

@@ -134,7 +134,14 @@ class ShellStartupTest : public QObject {
     void commandLineNamesTheMap() {
         QFETCH(QStringList, arguments);
         QTEST(ReadCommandLine(arguments), "map");
-        QVERIFY(!CommandLineOnlyPrints(arguments));
+        QVERIFY(PrintingArguments(arguments).isEmpty());
+    }
+
+    void printingOptionsAreTakenFromAnyLine() {
+        QCOMPARE(PrintingArguments({"mapedit", "-platform", "xcb", "--version", "a.map"}),
+                 (QStringList{"mapedit", "--version"}));
+        QCOMPARE(PrintingArguments({"mapedit", "-h", "-v"}), (QStringList{"mapedit", "-h", "-v"}));
+        QCOMPARE(PrintingArguments({"mapedit", "--", "--help"}), QStringList());
     }
 
     void mapOnTheCommandLineOpensOnceTheFrameIsUp() {
@@ -198,7 +205,8 @@ class ShellStartupTest : public QObject {
     void helpAndVersionPrintWithoutADisplay() {
         QFETCH(QString, option);
         QFETCH(QString, pattern);
-        ProgramRun run = RunEditor({option}, false);
+        // Qt's own options and a map beside it change nothing.
+        ProgramRun run = RunEditor({"-platform", "offscreen", option, "level.map"}, false);
         QCOMPARE(run.status, 0);
         const QRegularExpression expected(pattern, QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(expected.match(run.out).hasMatch(),

@@ -53,13 +53,15 @@ grep -qx 'Icon=mapedit' "$ENTRY" || fail "Icon is not mapedit"
 file "$SHARE/icons/hicolor/32x32/apps/mapedit.png" | grep -q 'PNG image data, 32 x 32' ||
   fail "icon: $(file "$SHARE/icons/hicolor/32x32/apps/mapedit.png")"
 
-# --- the manual pages format without warnings and carry the version ---
+# --- the manual pages format without warnings and carry the version and paths ---
 for page in mapedit mapedit-cli; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
     "$SHARE/man/man1/$page.1" 2>&1 >/dev/null) || fail "man $page: $warnings"
   [ -z "$warnings" ] || fail "man $page warns: $warnings"
   grep -q "Map Edit $VERSION" "$SHARE/man/man1/$page.1" || fail "man $page does not name version $VERSION"
 done
+grep -q "$PREFIX/share/mapedit/courtyard.map" "$SHARE/man/man1/mapedit.1" ||
+  fail "man mapedit does not name the installed sample level"
 
 # --- the installed programs run; the editor's --version needs no display ---
 out=$("$ROOT$PREFIX/bin/mapedit-cli" --version) || fail "mapedit-cli --version exits with $?"

@@ -7,7 +7,8 @@
 // each repaint call RenderPsxLook(frame), then PsxLookToArgb(frame, pixels) into a
 // QImage of 320 x 240 in Format_RGB32 and draw it scaled to the widget with square-edged
 // pixels (nearest), aspect kept and the borders black. Nothing here shows messages,
-// changes the status line or touches the document.
+// changes the status line or the document; each frame rebuilds the export's vertex
+// table and sets (PsxVertices, PvsEntries) as an export does.
 #pragma once
 
 #include <cstdint>

@@ -26,11 +26,15 @@ void RunFrame(benchmark::State& state, double x, double z) {
 }
 
 // Over the second tile of an island in the middle of the map: its visible set.
-void BM_RenderPsxLook(benchmark::State& state) { RunFrame(state, -2050, -2650); }
+void BM_RenderPsxLook(benchmark::State& state) {
+    RunFrame(state, -2050, -2650);
+}
 BENCHMARK(BM_RenderPsxLook)->Unit(benchmark::kMillisecond);
 
 // In the gap before that island: every polygon of the map is considered.
-void BM_RenderPsxLookEveryPolygon(benchmark::State& state) { RunFrame(state, -2050, -4000); }
+void BM_RenderPsxLookEveryPolygon(benchmark::State& state) {
+    RunFrame(state, -2050, -4000);
+}
 BENCHMARK(BM_RenderPsxLookEveryPolygon)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,7 +23,9 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 }
 
 // ceil(n / d) for d > 0.
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}
 
 // One 8-bit channel of the output before it is cut to 5 bits.
 int ShadeChannel(int texel5, int colour, int dither) {
@@ -91,7 +93,8 @@ uint16_t PsxShadeTexel(uint16_t texel, int r, int g, int b, int x, int y) {
 void PsxDrawTriangle(uint16_t* frame, const PsxVram& vram, const PsxTexturePage& page, const PsxCorner& a,
                      const PsxCorner& b, const PsxCorner& c) {
     const PsxCorner* p[3] = {&a, &b, &c};
-    int64_t area = static_cast<int64_t>(b.x - a.x) * (c.y - a.y) - static_cast<int64_t>(b.y - a.y) * (c.x - a.x);
+    int64_t area =
+        static_cast<int64_t>(b.x - a.x) * (c.y - a.y) - static_cast<int64_t>(b.y - a.y) * (c.x - a.x);
     if (area == 0) return;
     if (area < 0) {
         std::swap(p[1], p[2]);
@@ -150,8 +153,9 @@ void PsxDrawTriangle(uint16_t* frame, const PsxVram& vram, const PsxTexturePage&
             const uint16_t texel =
                 PsxFetchTexel(vram, page, static_cast<int>(s[0].quotient), static_cast<int>(s[1].quotient));
             if (texel != 0)
-                out[x] = PsxShadeTexel(texel, static_cast<int>(s[2].quotient), static_cast<int>(s[3].quotient),
-                                       static_cast<int>(s[4].quotient), static_cast<int>(x), y);
+                out[x] =
+                    PsxShadeTexel(texel, static_cast<int>(s[2].quotient), static_cast<int>(s[3].quotient),
+                                  static_cast<int>(s[4].quotient), static_cast<int>(x), y);
             for (Stepper& v : s) {
                 v.quotient += v.stepQuotient;
                 v.remainder += v.stepRemainder;

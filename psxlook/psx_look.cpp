@@ -28,13 +28,13 @@ constexpr int GTE_SCREEN_MAX = 1023;
 
 // Takes the messages of the export's building step: the look never shows a box.
 class QuietHost : public Host {
-public:
+  public:
     QuietHost() : previous_(SetHost(this)) {}
     ~QuietHost() override { SetHost(previous_); }
     int MessageBox(const char*, const char*, bool, HostIcon, HostButtons) override { return ANSWER_OK; }
     void Beep(HostBeep) override {}
 
-private:
+  private:
     Host* previous_;
 };
 
@@ -87,10 +87,10 @@ int SnapToPixel(double value) {
 
 // A polygon ready to draw, with its ordering depth.
 struct DrawItem {
-    int depth;        // average of the corners' whole depths
-    int place;        // place in the list of polygons considered
-    int corners;      // 3 or 4
-    PsxCorner c[4];   // in record order
+    int depth;      // average of the corners' whole depths
+    int place;      // place in the list of polygons considered
+    int corners;    // 3 or 4
+    PsxCorner c[4]; // in record order
     PsxTexturePage page;
 };
 
@@ -205,7 +205,7 @@ bool RenderPsxLook(uint16_t* frame, PsxLookStats* stats) {
         const int k = considered[place];
         const PsxPolygon& r = records[k];
         if (!Drawable(k, r)) continue;
-        DrawItem item;
+        DrawItem item{};
         item.place = static_cast<int>(place);
         item.corners = (r.flags & PSX_FLAG_QUAD) ? 4 : 3;
         int uOffset = 0, vOffset = 0;
@@ -252,7 +252,8 @@ void PsxLookToArgb(const uint16_t* frame, uint32_t* argb) {
     for (int i = 0; i < PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT; i++) {
         uint8_t rgb[3];
         PsxColourToRgb(frame[i], rgb);
-        argb[i] = 0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+        argb[i] =
+            0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
     }
 }
 

@@ -27,7 +27,9 @@
 namespace {
 
 // 15-bit colour from 5-bit channels.
-constexpr uint16_t Rgb15(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
+constexpr uint16_t Rgb15(int r, int g, int b) {
+    return static_cast<uint16_t>(r | g << 5 | b << 10);
+}
 
 // ---- Modulation and dither ------------------------------------------------------------
 
@@ -53,7 +55,7 @@ TEST(PsxShade, DitherOffsetsFollowTheConsoleMatrixByScreenPosition) {
     }
     // The offsets themselves, and the clamping at both ends of the 8-bit range.
     EXPECT_EQ(0, std::memcmp(PSX_DITHER, CONSOLE_DITHER, sizeof CONSOLE_DITHER));
-    EXPECT_EQ(PsxShadeTexel(Rgb15(1, 1, 1), 0, 0, 0, 0, 0), 0);                 // 0 - 4 holds at 0
+    EXPECT_EQ(PsxShadeTexel(Rgb15(1, 1, 1), 0, 0, 0, 0, 0), 0);               // 0 - 4 holds at 0
     EXPECT_EQ(PsxShadeTexel(Rgb15(31, 31, 31), 255, 255, 255, 2, 1), 0x7FFF); // 255 + 3 holds at 255
 }
 
@@ -176,7 +178,7 @@ TEST(PsxGpu, TwoTrianglesOfASquareFillItsPixelsOnceAndTooLargeTrianglesAreLeftOu
 // ---- Whole frames ------------------------------------------------------------------------
 
 class PsxLookTest : public ::testing::Test {
-protected:
+  protected:
     ScopedRecordingHost host;
     std::vector<uint16_t> frame = std::vector<uint16_t>(PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT, 0);
     PsxLookStats stats{};
@@ -206,7 +208,8 @@ protected:
     // A floor tile with corner (x, y, z), textured with `slot`, whose corners' exported
     // colour bytes are all `colour` (the export keeps trunc(component x 70)).
     static int Tile(int x, int y, int z, int slot, int colour = 128) {
-        const int f = AddFloorTile({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z), 0});
+        const int f =
+            AddFloorTile({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z), 0});
         MapPolygon& p = doc.floors[f];
         p.textureState = TEXTURE_STATE_TEXTURED;
         p.TexId = slot;
@@ -371,6 +374,27 @@ TEST_F(PsxLookTest, OnlyTheVisibleSetOfTheFloorUnderTheCameraIsDrawn) {
         const int bx = static_cast<int>(160 + 289.7056 * row.eyeX / 1500.0);
         EXPECT_NE(Pixel(bx, bY), 0) << "tile B is in every set";
     }
+}
+
+// Polygons the export would refuse are not drawn, and building their records shows no
+// message: an untextured tile, and a tile whose texture is a 24-bit image (which the
+// export's building step reports as an unknown depth).
+TEST_F(PsxLookTest, PolygonsTheExportWouldRefuseAreLeftOutWithoutMessages) {
+    ASSERT_EQ(SolidTexture(Rgb15(0, 31, 0), 448, "green.tim"), 0);
+    Tim deep;
+    deep.flags = TIM_MODE_24BIT;
+    deep.fileWidth = deep.height = 16;
+    ASSERT_EQ(LoadTexture(deep, "deep.tim"), 1);
+    Tile(-300, 200, -1200, 0);
+    Tile(-900, 200, -1200, 1);
+    const int untextured = Tile(300, 200, -1200, 0);
+    doc.floors[untextured].textureState = TEXTURE_STATE_UNTEXTURED;
+    host.Clear();
+    ASSERT_TRUE(Render());
+    EXPECT_EQ(stats.considered, 3);
+    EXPECT_EQ(stats.drawn, 1);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().caption;
+    EXPECT_NE(Pixel(160, 192), 0);
 }
 
 // ---- Golden frame ------------------------------------------------------------------------

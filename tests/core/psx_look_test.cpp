@@ -509,4 +509,38 @@ TEST_F(PsxLookTest, GoldenFrameOfASmallLevel) {
     }
 }
 
+// Cameras a map file or a long flight can leave behind: inside a wall, straight down or
+// up, far outside the world, or not a number. The frame is drawn without touching the
+// memory around it, and a camera that is not a number draws nothing.
+TEST_F(PsxLookTest, ExtremeCamerasDrawOnlyIntoTheFrame) {
+    BuildFixtureLevel();
+    constexpr size_t GUARD = 4096;
+    constexpr uint16_t GUARD_VALUE = 0xBEEF;
+    std::vector<uint16_t> guarded(GUARD + PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT + GUARD, GUARD_VALUE);
+    struct Row {
+        const char* what;
+        double x, y, z, yaw, pitch;
+    };
+    const double nan = std::nan("");
+    const Row rows[] = {
+        {"on a wall's corner", 0, 0, 1200, 0, 0},
+        {"straight down", -300, 1500, 900, 0, -90},
+        {"straight up from below", -300, -900, 900, 45, 90},
+        {"many turns", 300, 700, 300, 3600 + 25, -720 - 25},
+        {"far outside the world", 1e9, -1e9, 1e9, 10, 10},
+        {"not a number", nan, nan, nan, nan, nan},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        doc.previewX = row.x, doc.previewY = row.y, doc.previewZ = row.z;
+        doc.previewYaw = row.yaw, doc.previewPitch = row.pitch;
+        EXPECT_TRUE(RenderPsxLook(guarded.data() + GUARD, &stats));
+        for (size_t i = 0; i < GUARD; ++i) {
+            ASSERT_EQ(guarded[i], GUARD_VALUE) << "before the frame, " << GUARD - i;
+            ASSERT_EQ(guarded[guarded.size() - 1 - i], GUARD_VALUE) << "after the frame, " << i + 1;
+        }
+    }
+    EXPECT_EQ(stats.drawn, 0) << "a camera that is not a number";
+}
+
 } // namespace

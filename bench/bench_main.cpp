@@ -55,6 +55,8 @@ const Goal GOALS[] = {
     {"DeleteSelectedFloors (one island)", "BM_DeleteSelectedFloors", nullptr, 0, 16},
     {"DeleteSelectedFloors (every floor)", "BM_DeleteAllFloors", nullptr, 0, 16},
     {"SaveMap + LoadMap", "BM_SaveAndLoadMap", nullptr, 0, 16},
+    {"PlayStation Look (visible set)", "BM_RenderPsxLook", nullptr, 0, 16},
+    {"PlayStation Look (every polygon)", "BM_RenderPsxLookEveryPolygon", nullptr, 0, 16},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

@@ -314,15 +314,7 @@ void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
     out.U64(0); // 8 reserved bytes
 }
 
-namespace {
-
-// Builds the export's two files; with `indexed` its searches go through the indexes of
-// export_indexes.h, otherwise they scan the tables.
-bool Build(PsxExportFiles& files, bool indexed) {
-    if (!CheckExport()) return false;
-    if (!CheckTexturesInLibrary()) return false;
-
-    PvsScope pvsScope;
+bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
     ExportIndexScope indexScope(indexed);
     if (!PvsBegin()) {
         Refuse("Not enough memory for the potentially visible sets.\nNothing was written.");
@@ -335,8 +327,6 @@ bool Build(PsxExportFiles& files, bool indexed) {
 
     const int numFloors = doc.numFloors;
     const int numPolygons = doc.numFloors + doc.numWalls;
-    // Kept from one export to the next, so that each export reuses the same storage.
-    static std::vector<PsxPolygon> records;
     try {
         records.assign(static_cast<size_t>(numPolygons), PsxPolygon{});
     } catch (const std::bad_alloc&) {
@@ -401,6 +391,22 @@ bool Build(PsxExportFiles& files, bool indexed) {
     for (int f = 0; f < numFloors; f++)
         (indexed ? PvsSortEntry : PvsSortEntryLiteral)(
             records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
+    return true;
+}
+
+namespace {
+
+// Builds the export's two files; with `indexed` its searches go through the indexes of
+// export_indexes.h, otherwise they scan the tables.
+bool Build(PsxExportFiles& files, bool indexed) {
+    if (!CheckExport()) return false;
+    if (!CheckTexturesInLibrary()) return false;
+
+    PvsScope pvsScope;
+    // Kept from one export to the next, so that each export reuses the same storage.
+    static std::vector<PsxPolygon> records;
+    if (!BuildPsxRecords(records, indexed)) return false;
+    const int numPolygons = static_cast<int>(records.size());
 
     ByteWriter out;
     out.bytes.reserve(16 + static_cast<size_t>(numPolygons) * PSX_POLYGON_SIZE + PsxVertexCount * 12u +

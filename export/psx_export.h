@@ -69,6 +69,14 @@ bool BuildPsxExport(PsxExportFiles& files);
 // The same with the plain scans of ExportPsxLiteral.
 bool BuildPsxExportLiteral(PsxExportFiles& files);
 
+// The building step of the export, without its checks and without writing: fills
+// `records` (floors in floor order, then the current walls), the exported vertex table
+// and the sorted visible sets (PvsEntries, PvsList; release them with PvsEnd), with
+// the indexes or (`indexed` false) the plain scans. Polygons that are not textured or
+// whose texture is not in the library get records that must not be used. False, after
+// its message, when the map does not fit the PlayStation map.
+bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed);
+
 // Shows the polygon statistics (owned by the frame). True when every polygon is
 // textured and the export may go on.
 bool CheckExport();
@@ -104,6 +112,9 @@ bool WriteTexturesInUse(const char* mapPath, const std::string& text);
 std::string TexturesInUsePath(const char* mapPath);
 // The ".tui" content for the current document and library.
 std::string TexturesInUseText();
+// The library slots the ".tui" lists, in its order: each slot the floors (in floor
+// order), then the current walls, use first.
+std::vector<int> TexturesInUseOrder();
 
 // Appends the 60-byte file image of a record.
 class ByteWriter;

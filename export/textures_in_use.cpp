@@ -29,7 +29,7 @@ std::string TexturesInUsePath(const char* mapPath) {
     return path + ".tui";
 }
 
-std::string TexturesInUseText() {
+std::vector<int> TexturesInUseOrder() {
     std::vector<bool> used(MAX_TEXTURES, false);
     std::vector<int> order;
     auto note = [&](int32_t id) {
@@ -42,9 +42,12 @@ std::string TexturesInUseText() {
     const MapPolygon* walls = ActiveWalls();
     for (int w = 0; w < doc.numWalls; w++)
         note(walls[w].TexId);
+    return order;
+}
 
+std::string TexturesInUseText() {
     std::string text;
-    for (int id : order) {
+    for (int id : TexturesInUseOrder()) {
         const char* raw = Textures[id].FileName;
         std::string name(raw, strnlen(raw, sizeof Textures[id].FileName));
         // TextureDirectory ends with its separator, so the path holds two in a row.

@@ -29,6 +29,10 @@ struct TextureSlot {
     uint32_t ClutBlockLength; // the file's third header word
     TimRect ClutRect;         // look-up table position and size in video memory
     uint8_t bitmap[MAX_TEXTURE_SIDE * MAX_TEXTURE_SIDE * 3]; // RGB, p.w x p.h, rows packed
+    // The image's 16-bit words as video memory holds them, p.h rows of p.w / 4 (4-bit),
+    // p.w / 2 (8-bit) or p.w (16-bit) words, rows packed; a 4-bit word's low nibble is
+    // its leftmost pixel. Not filled for 24-bit images.
+    uint16_t words[MAX_TEXTURE_SIDE * MAX_TEXTURE_SIDE];
     int32_t TexId;                                           // the slot's own index
     int32_t BrowserY;                                        // top edge in the texture browser's layout
     char FileName[TEXTURE_NAME_SIZE];                        // name relative to the texture directory
@@ -54,6 +58,8 @@ int LoadTimNamed(const char* path, const char* fileName);
 // True when the 32-bit value has at most one bit set: 0 passes, and of the negatives
 // only INT32_MIN (its one bit is the sign bit); the reader never forms that value.
 bool IsPowerOfTwo(int32_t n);
+// Number of 16-bit words in a row of the slot's image in video memory (0 for 24-bit).
+int SlotRowWords(const TextureSlot& slot);
 // Converts a 15-bit PlayStation colour to 8-bit red, green, blue (0..248; the
 // semi-transparency bit is ignored).
 void PsxColourToRgb(uint16_t colour, uint8_t rgb[3]);

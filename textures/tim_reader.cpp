@@ -172,7 +172,12 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
         std::memcpy(slot.Clut, h.clut, sizeof(uint16_t) * static_cast<size_t>(h.clutEntries));
     }
     slot.p = TimRect{h.x, h.y, static_cast<int16_t>(h.width), h.h};
-    if ((h.flags & 3) != TIM_MODE_24BIT) ConvertPixels(data + h.pixelStart, h, slot);
+    if ((h.flags & 3) != TIM_MODE_24BIT) {
+        ConvertPixels(data + h.pixelStart, h, slot);
+        const size_t words = h.rowBytes * static_cast<size_t>(h.h) / 2;
+        for (size_t i = 0; i < words; ++i)
+            slot.words[i] = static_cast<uint16_t>(data[h.pixelStart + 2 * i] | data[h.pixelStart + 2 * i + 1] << 8);
+    }
     slot.TexId = TextureCount;
     return TextureCount++;
 }
@@ -182,6 +187,19 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
 bool IsPowerOfTwo(int32_t n) {
     uint32_t bits = static_cast<uint32_t>(n);
     return (bits & (bits - 1)) == 0;
+}
+
+int SlotRowWords(const TextureSlot& slot) {
+    switch (slot.TimFlags & 3) {
+    case TIM_MODE_4BIT:
+        return slot.p.w / 4;
+    case TIM_MODE_8BIT:
+        return slot.p.w / 2;
+    case TIM_MODE_16BIT:
+        return slot.p.w;
+    default:
+        return 0;
+    }
 }
 
 void PsxColourToRgb(uint16_t colour, uint8_t rgb[3]) {

@@ -9,39 +9,10 @@
 
 #include "document/byte_io.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tim_image.h"
 #include "textures/texture_library.h"
 
 namespace {
-
-// A TIM image as the tests write it.
-struct Tim {
-    uint32_t flags = TIM_MODE_16BIT;
-    std::vector<uint16_t> clut; // written when bit 1 of flags is clear
-    int16_t clutX = 320, clutY = 480, clutW = 16, clutH = 1;
-    int16_t x = 640, y = 0;
-    int16_t fileWidth = 0, height = 0; // width in 16-bit units, as the file holds it
-    std::vector<uint8_t> pixels;
-    int extraClutBytes = 0; // further look-up-table rows the reader must skip
-
-    std::vector<uint8_t> Bytes() const {
-        ByteWriter out;
-        out.U32(0x10);
-        out.U32(flags);
-        if ((flags & 2) == 0) {
-            out.U32(static_cast<uint32_t>(12 + 2 * clut.size() + extraClutBytes));
-            out.I16(clutX), out.I16(clutY), out.I16(clutW), out.I16(clutH);
-            for (uint16_t c : clut)
-                out.U16(c);
-            out.Zeros(static_cast<size_t>(extraClutBytes));
-            out.U32(static_cast<uint32_t>(12 + pixels.size()));
-        } else {
-            out.U32(static_cast<uint32_t>(12 + pixels.size()));
-        }
-        out.I16(x), out.I16(y), out.I16(fileWidth), out.I16(height);
-        out.Bytes(pixels.data(), pixels.size());
-        return std::move(out.bytes);
-    }
-};
 
 class TimReaderTest : public ::testing::Test {
   protected:
@@ -110,6 +81,10 @@ TEST_F(TimReaderTest, FourBitImageTakesLowNibbleAsLeftPixel) {
     const int entries[8] = {1, 2, 3, 4, 5, 6, 15, 0};
     for (int i = 0; i < 8; ++i)
         ExpectClutPixel(slot, i, entries[i]);
+    // The words as video memory holds them: one word a row, four pixels a word.
+    EXPECT_EQ(SlotRowWords(slot), 1);
+    EXPECT_EQ(slot.words[0], 0x4321);
+    EXPECT_EQ(slot.words[1], 0x0F65);
 }
 
 TEST_F(TimReaderTest, FourBitWidthSixteenIsSixtyFourPixels) {
@@ -140,6 +115,11 @@ TEST_F(TimReaderTest, EightBitImageUsesAllTwoHundredFiftySixEntries) {
     EXPECT_EQ(0, std::memcmp(Textures[0].Clut, tim.clut.data(), 512));
     for (int i = 0; i < 8; ++i)
         ExpectClutPixel(Textures[0], i, tim.pixels[i]);
+    // Two pixels a word, the left one in the low byte.
+    EXPECT_EQ(SlotRowWords(Textures[0]), 2);
+    const uint16_t words[4] = {0xFF00, 0x8007, 0x01C8, 0x0302};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Textures[0].words[i], words[i]) << "word " << i;
 }
 
 // A small 8-bit image whose look-up table has only 16 entries ends before the 256
@@ -207,6 +187,11 @@ TEST_F(TimReaderTest, SixteenBitColoursConvertToEightBitChannels) {
     EXPECT_EQ(Textures[0].p.w, 8);
     for (int i = 0; i < 8; ++i)
         ExpectPixel(Textures[0], i, rows[i].r, rows[i].g, rows[i].b);
+    // The words keep what the conversion drops: 0x8000 (black, drawn) and 0x0000
+    // (transparent) stay apart.
+    EXPECT_EQ(SlotRowWords(Textures[0]), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Textures[0].words[i], rows[i].colour) << "word " << i;
     for (const Row& row : rows) {
         uint8_t rgb[3];
         PsxColourToRgb(row.colour, rgb);

@@ -55,6 +55,8 @@ const Goal GOALS[] = {
     {"DeleteSelectedFloors (one island)", "BM_DeleteSelectedFloors", nullptr, 0, 16},
     {"DeleteSelectedFloors (every floor)", "BM_DeleteAllFloors", nullptr, 0, 16},
     {"SaveMap + LoadMap", "BM_SaveAndLoadMap", nullptr, 0, 16},
+    {"Level check (every finding)", "BM_CheckLevel", nullptr, 0, 5},
+    {"Level check budget summary", "BM_LevelCheckBudget", nullptr, 0, 2},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

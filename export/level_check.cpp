@@ -190,7 +190,7 @@ class Examination {
                                            ListedPolygons(lists.first, lists.second));
             f.floors = std::move(lists.first);
             f.walls = std::move(lists.second);
-            f.numbers = {{"polygons", static_cast<long long>(n)}, {"texture number", id}};
+            f.numbers = {{"polygons", static_cast<long long>(n)}, {"textureNumber", id}};
         }
     }
 
@@ -298,12 +298,13 @@ class Examination {
         return f;
     }
 
+    // The rectangle's numbers: prefix + "X", "Y", "Width" and "Height".
     void AddRectNumbers(LevelCheckFinding& f, const char* prefix, const VramRect& r) {
         const std::string p = prefix;
-        f.numbers.push_back({p + " x", r.x});
-        f.numbers.push_back({p + " y", r.y});
-        f.numbers.push_back({p + " width", r.w});
-        f.numbers.push_back({p + " height", r.h});
+        f.numbers.push_back({p + "X", r.x});
+        f.numbers.push_back({p + "Y", r.y});
+        f.numbers.push_back({p + "Width", r.w});
+        f.numbers.push_back({p + "Height", r.h});
     }
 
     void CheckVideoMemory() {
@@ -322,15 +323,15 @@ class Examination {
                                       FormatText("The colour table of \"%s\" starts at x %d, which is not a multiple of %d",
                                              name.c_str(), t.clut.x, CLUT_X_STEP),
                                       {&t});
-                AddRectNumbers(f, "colour table", t.clut);
+                AddRectNumbers(f, "clut", t.clut);
             }
-            CheckPlace(t, name, "image", t.image);
-            if (t.hasClut) CheckPlace(t, name, "colour table", t.clut);
+            CheckPlace(t, name, "image", "image", t.image);
+            if (t.hasClut) CheckPlace(t, name, "colour table", "clut", t.clut);
             if (t.hasClut && Overlap(t.image, t.clut)) {
                 LevelCheckFinding& f = AddTextureFinding(
                     CHECK_IMAGE_ON_CLUT, "The image of \"" + name + "\" overlaps its own colour table", {&t});
                 AddRectNumbers(f, "image", t.image);
-                AddRectNumbers(f, "colour table", t.clut);
+                AddRectNumbers(f, "clut", t.clut);
             }
         }
         for (size_t i = 0; i < used.size(); i++)
@@ -351,19 +352,20 @@ class Examination {
                    name.c_str(), RectText(t.image).c_str(), pageX, pageY, width, PAGE_ROWS, DEPTH_NAMES[t.depth]),
             {&t});
         AddRectNumbers(f, "image", t.image);
-        f.numbers.push_back({"page x", pageX});
-        f.numbers.push_back({"page y", pageY});
+        f.numbers.push_back({"pageX", pageX});
+        f.numbers.push_back({"pageY", pageY});
     }
 
     // Inside video memory and outside the display area.
-    void CheckPlace(const UsedTexture& t, const std::string& name, const char* what, const VramRect& r) {
+    void CheckPlace(const UsedTexture& t, const std::string& name, const char* what, const char* key,
+                    const VramRect& r) {
         if (!InsideVideoMemory(r)) {
             LevelCheckFinding& f =
                 AddTextureFinding(CHECK_OUTSIDE_VIDEO_MEMORY,
                                   FormatText("The %s of \"%s\" at %s reaches outside video memory (%d x %d)", what,
                                          name.c_str(), RectText(r).c_str(), VRAM_WIDTH, VRAM_HEIGHT),
                                   {&t});
-            AddRectNumbers(f, what, r);
+            AddRectNumbers(f, key, r);
         }
         for (const VramRect& area : options_.displayAreas) {
             if (!Overlap(r, area)) continue;
@@ -372,8 +374,8 @@ class Examination {
                 FormatText("The %s of \"%s\" at %s lies in the display area at %s", what, name.c_str(),
                        RectText(r).c_str(), RectText(area).c_str()),
                 {&t});
-            AddRectNumbers(f, what, r);
-            AddRectNumbers(f, "display area", area);
+            AddRectNumbers(f, key, r);
+            AddRectNumbers(f, "displayArea", area);
             break;
         }
     }
@@ -386,8 +388,8 @@ class Examination {
                 FormatText("The images of \"%s\" at %s and \"%s\" at %s overlap in video memory", nameA.c_str(),
                        RectText(a.image).c_str(), nameB.c_str(), RectText(b.image).c_str()),
                 {&a, &b});
-            AddRectNumbers(f, "first image", a.image);
-            AddRectNumbers(f, "second image", b.image);
+            AddRectNumbers(f, "firstImage", a.image);
+            AddRectNumbers(f, "secondImage", b.image);
         }
         for (const auto& [image, clut] : {std::make_pair(&a, &b), std::make_pair(&b, &a)}) {
             if (!clut->hasClut || !Overlap(image->image, clut->clut)) continue;
@@ -398,7 +400,7 @@ class Examination {
                        TextureName(clut->slot).c_str(), RectText(clut->clut).c_str()),
                 {image, clut});
             AddRectNumbers(f, "image", image->image);
-            AddRectNumbers(f, "colour table", clut->clut);
+            AddRectNumbers(f, "clut", clut->clut);
         }
         if (a.hasClut && b.hasClut && Overlap(a.clut, b.clut) && !SameClut(a, b)) {
             LevelCheckFinding& f = AddTextureFinding(
@@ -406,8 +408,8 @@ class Examination {
                 FormatText("The colour tables of \"%s\" at %s and \"%s\" at %s overlap with different colours",
                        nameA.c_str(), RectText(a.clut).c_str(), nameB.c_str(), RectText(b.clut).c_str()),
                 {&a, &b});
-            AddRectNumbers(f, "first colour table", a.clut);
-            AddRectNumbers(f, "second colour table", b.clut);
+            AddRectNumbers(f, "firstClut", a.clut);
+            AddRectNumbers(f, "secondClut", b.clut);
         }
     }
 

@@ -395,7 +395,7 @@ TEST_F(CliTest, CheckWritesOneJsonDocument) {
     EXPECT_EQ(overlap.at("kind"), "image-overlap");
     EXPECT_EQ(overlap.at("textures"), nlohmann::json::array({"Blue.tim", "red.tim"})); // library order
     EXPECT_EQ(overlap.at("floors"), nlohmann::json::array({0, 2}));
-    EXPECT_EQ(overlap.at("numbers").at("first image width"), 32);
+    EXPECT_EQ(overlap.at("numbers").at("firstImageWidth"), 32);
 }
 
 TEST_F(CliTest, TextureDirectoryFromSettingsOrDefault) {

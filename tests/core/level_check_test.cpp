@@ -91,6 +91,13 @@ TEST(LevelCheckTest, TheCleanFixtureHasNoFindingAndExports) {
     EXPECT_EQ(Lines(CheckLevel()), "");
     PsxExportFiles files;
     EXPECT_TRUE(BuildPsxExport(files));
+    // An empty map has nothing to find either.
+    ResetDocument();
+    EXPECT_EQ(Lines(CheckLevel()), "");
+    const LevelBudget empty = LevelCheckBudget();
+    EXPECT_EQ(empty.vertices, 0);
+    EXPECT_EQ(empty.setPlaces, 0);
+    EXPECT_EQ(empty.errors, 0);
 }
 
 // Each row changes the clean fixture one step: the finding appears on one side of the
@@ -205,7 +212,7 @@ TEST(LevelCheckTest, UntexturedAndMissingTexturesNameTheirPolygons) {
     findings = OfKind(CheckLevel(), CHECK_TEXTURE_MISSING);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_TRUE(findings[0].textures.empty());
-    EXPECT_EQ(Number(findings[0], "texture number"), -1);
+    EXPECT_EQ(Number(findings[0], "textureNumber"), -1);
     // With the names the map file gave them, one finding per name.
     LevelCheckOptions options;
     options.floorTextureNames = {"tex0.tim", "gone.tim"};

@@ -4,6 +4,7 @@
 #include "export/level_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,6 +61,13 @@ std::string EntityName(int e) {
 
 std::string TextureName(int slot) {
     return std::string(Textures[slot].FileName, strnlen(Textures[slot].FileName, sizeof Textures[slot].FileName));
+}
+
+// The whole part of a number from an entity, which may hold anything: 0 for NaN,
+// clamped to +-10^15.
+long long WholeNumber(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<long long>(std::max(-1e15, std::min(1e15, v)));
 }
 
 // A texture the map uses, as it lies in video memory.
@@ -431,36 +439,65 @@ class Examination {
     }
 
     // An entity stands over a floor when its ground position lies in the floor's
-    // ground box, edges included.
+    // ground box, edges included. The boxes are filed by the cells of ENTITY_CELL_SHIFT
+    // they cover (a box covering more than BIG_BOX_CELLS goes to a list every entity
+    // looks at), so each entity looks only at the boxes of its own cell.
     void CheckEntitiesOverFloors() {
         if (doc.numEntities <= 0) return;
+        constexpr int ENTITY_CELL_SHIFT = 10;
+        constexpr int BIG_BOX_CELLS = 64;
         struct GroundBox {
             int x0, z0, x1, z1;
         };
+        auto cellKey = [](int cx, int cz) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32 | static_cast<uint32_t>(cz);
+        };
         std::vector<GroundBox> boxes;
+        std::vector<int> bigBoxes;
+        static KeyIndex cells;
+        cells.Reset(doc.numFloors * 4);
         boxes.reserve(static_cast<size_t>(doc.numFloors));
         for (int f = 0; f < doc.numFloors; f++) {
             const MapPolygon& p = doc.floors[f];
-            int x0 = 32767, z0 = 32767, x1 = -32768, z1 = -32768;
+            GroundBox b = {32767, 32767, -32768, -32768};
             for (int k = 0; k < p.vertexCount && k < 4; k++) {
                 const MapVertex& v = doc.vertices[p.vertexIndex[k]];
-                x0 = std::min<int>(x0, v.x), x1 = std::max<int>(x1, v.x);
-                z0 = std::min<int>(z0, v.z), z1 = std::max<int>(z1, v.z);
+                b.x0 = std::min<int>(b.x0, v.x), b.x1 = std::max<int>(b.x1, v.x);
+                b.z0 = std::min<int>(b.z0, v.z), b.z1 = std::max<int>(b.z1, v.z);
             }
-            boxes.push_back({x0, z0, x1, z1});
+            boxes.push_back(b);
+            if (b.x1 < b.x0) continue; // no corners: covers nothing
+            const int cx0 = b.x0 >> ENTITY_CELL_SHIFT, cx1 = b.x1 >> ENTITY_CELL_SHIFT;
+            const int cz0 = b.z0 >> ENTITY_CELL_SHIFT, cz1 = b.z1 >> ENTITY_CELL_SHIFT;
+            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > BIG_BOX_CELLS) {
+                bigBoxes.push_back(f);
+                continue;
+            }
+            for (int cx = cx0; cx <= cx1; cx++)
+                for (int cz = cz0; cz <= cz1; cz++) cells.Add(cellKey(cx, cz), f);
         }
         for (int e = 0; e < doc.numEntities && e < MAX_ENTITIES; e++) {
             const Entity& entity = doc.entities[e];
-            const bool over = std::any_of(boxes.begin(), boxes.end(), [&](const GroundBox& b) {
+            auto contains = [&](int f) {
+                const GroundBox& b = boxes[f];
                 return b.x0 <= entity.x && entity.x <= b.x1 && b.z0 <= entity.z && entity.z <= b.z1;
-            });
+            };
+            // Only a position within the 16-bit range can lie in a box (NaN never does).
+            bool over = false;
+            if (entity.x >= -32768.0f && entity.x <= 32767.0f && entity.z >= -32768.0f && entity.z <= 32767.0f) {
+                const int cx = static_cast<int>(std::floor(entity.x)) >> ENTITY_CELL_SHIFT;
+                const int cz = static_cast<int>(std::floor(entity.z)) >> ENTITY_CELL_SHIFT;
+                for (int32_t i = cells.First(cellKey(cx, cz)); i != -1 && !over; i = cells.Next(i))
+                    over = contains(cells.Value(i));
+                over = over || std::any_of(bigBoxes.begin(), bigBoxes.end(), contains);
+            }
             if (over) continue;
             LevelCheckFinding& f =
                 Add(CHECK_ENTITY_OFF_FLOORS, CHECK_WARNING,
                     FormatText("Entity %d \"%s\" at (%g, %g) stands over no floor", e, EntityName(e).c_str(),
-                           static_cast<double>(entity.x), static_cast<double>(entity.z)));
+                               static_cast<double>(entity.x), static_cast<double>(entity.z)));
             f.entities = {e};
-            f.numbers = {{"x", static_cast<long long>(entity.x)}, {"z", static_cast<long long>(entity.z)}};
+            f.numbers = {{"x", WholeNumber(entity.x)}, {"z", WholeNumber(entity.z)}};
         }
     }
 
@@ -472,7 +509,7 @@ class Examination {
                     FormatText("Light %d \"%s\" reaches no vertex (its reach is %g)", e, EntityName(e).c_str(),
                            static_cast<double>(entity.intensity) * 600.0));
             f.entities = {e};
-            f.numbers = {{"reach", static_cast<long long>(static_cast<double>(entity.intensity) * 600.0)}};
+            f.numbers = {{"reach", WholeNumber(static_cast<double>(entity.intensity) * 600.0)}};
         }
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -486,6 +487,24 @@ TEST(LevelCheckTest, WarningsAppearOneStepPastTheRule) {
         ASSERT_EQ(of.size(), 1u);
         EXPECT_EQ(of[0].entities, std::vector<int>{0});
     }
+    // Entities on a cell's edge, on a floor far from its cell's others, on a floor
+    // covering many cells, and positions no floor can hold.
+    OneTileMap();
+    AddFloorTile({1024, 0, 2048, 0});
+    const int wide = doc.numFloors;
+    ASSERT_TRUE(AddFloorTile({-20000, 0, -20000, 0}) >= 0);
+    doc.vertices[doc.floors[wide].vertexIndex[2]].x = 10000; // stretched over many cells
+    doc.vertices[doc.floors[wide].vertexIndex[1]].x = 10000;
+    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
+    doc.numEntities = 0;
+    const float positions[][2] = {{1024, 2048}, {1624, 2648}, {0, 0}, {-19000, -19500}, {9999, -19401}};
+    for (const auto& p : positions) AddEntity(p[0], p[1], false);
+    EXPECT_TRUE(OfKind(CheckLevel(), CHECK_ENTITY_OFF_FLOORS).empty()) << Lines(CheckLevel());
+    const float nowhere[][2] = {{1023.5f, 2048}, {std::nanf(""), 0}, {1e30f, 0}, {9999, -19399}};
+    for (const auto& p : nowhere) AddEntity(p[0], p[1], false);
+    std::vector<int> off;
+    for (const LevelCheckFinding& f : OfKind(CheckLevel(), CHECK_ENTITY_OFF_FLOORS)) off.push_back(f.entities[0]);
+    EXPECT_EQ(off, (std::vector<int>{5, 6, 7, 8}));
 }
 
 TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {

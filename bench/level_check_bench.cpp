@@ -32,4 +32,4 @@ void BM_LevelCheckBudget(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelCheckBudget)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

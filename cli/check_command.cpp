@@ -30,7 +30,7 @@ nlohmann::json FindingJson(const LevelCheckFinding& f) {
             {"numbers", numbers}};
 }
 
-}  // namespace
+} // namespace
 
 int RunCheck(const std::string& mapPath, bool json) {
     std::vector<uint8_t> bytes;
@@ -49,7 +49,8 @@ int RunCheck(const std::string& mapPath, bool json) {
     const std::vector<LevelCheckFinding> findings = CheckLevel(options);
     const LevelBudget budget = LevelCheckBudget(options);
     int errors = 0;
-    for (const LevelCheckFinding& f : findings) errors += f.severity == CHECK_ERROR;
+    for (const LevelCheckFinding& f : findings)
+        errors += f.severity == CHECK_ERROR;
     const int warnings = static_cast<int>(findings.size()) - errors;
 
     if (json) {
@@ -66,14 +67,17 @@ int RunCheck(const std::string& mapPath, bool json) {
               {"setsOver", budget.setsOver}}},
             {"findings", nlohmann::json::array()},
         };
-        for (const LevelCheckFinding& f : findings) document["findings"].push_back(FindingJson(f));
+        for (const LevelCheckFinding& f : findings)
+            document["findings"].push_back(FindingJson(f));
         // Names come from files and may hold any bytes: show what is not UTF-8 as U+FFFD.
         std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     } else {
-        for (const LevelCheckFinding& f : findings) std::puts(LevelCheckLine(f).c_str());
-        std::printf("%d of %d PlayStation vertices, %ld of %ld visible-set places; %d error%s, %d warning%s\n",
-                    budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit, errors,
-                    errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+        for (const LevelCheckFinding& f : findings)
+            std::puts(LevelCheckLine(f).c_str());
+        std::printf(
+            "%d of %d PlayStation vertices, %ld of %ld visible-set places; %d error%s, %d warning%s\n",
+            budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit, errors,
+            errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
     }
     return errors > 0 ? EXIT_REFUSED : EXIT_DONE;
 }

@@ -60,7 +60,8 @@ std::string EntityName(int e) {
 }
 
 std::string TextureName(int slot) {
-    return std::string(Textures[slot].FileName, strnlen(Textures[slot].FileName, sizeof Textures[slot].FileName));
+    return std::string(Textures[slot].FileName,
+                       strnlen(Textures[slot].FileName, sizeof Textures[slot].FileName));
 }
 
 // The whole part of a number from an entity, which may hold anything: 0 for NaN,
@@ -88,8 +89,8 @@ VramRect ImageRect(const TextureSlot& s) {
 }
 
 bool Overlap(const VramRect& a, const VramRect& b) {
-    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
-           b.y < a.y + a.h;
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 bool InsideVideoMemory(const VramRect& r) {
@@ -103,7 +104,8 @@ std::string RectText(const VramRect& r) {
 // Two colour tables that share their place and their colours are one table, loaded
 // twice: that is how textures share a palette.
 bool SameClut(const UsedTexture& a, const UsedTexture& b) {
-    if (a.clut.x != b.clut.x || a.clut.y != b.clut.y || a.clut.w != b.clut.w || a.clut.h != b.clut.h) return false;
+    if (a.clut.x != b.clut.x || a.clut.y != b.clut.y || a.clut.w != b.clut.w || a.clut.h != b.clut.h)
+        return false;
     const int entries = std::min(a.depth == TIM_MODE_4BIT ? 16 : 256, b.depth == TIM_MODE_4BIT ? 16 : 256);
     return std::memcmp(Textures[a.slot].Clut, Textures[b.slot].Clut, sizeof(uint16_t) * entries) == 0;
 }
@@ -150,7 +152,8 @@ class Examination {
         std::map<std::string, std::pair<std::vector<int>, std::vector<int>>> missingByName;
         std::map<int32_t, std::pair<std::vector<int>, std::vector<int>>> missingById;
         auto noteMissing = [&](const MapPolygon& p, int index, bool wall) {
-            const std::vector<std::string>& names = wall ? options_.wallTextureNames : options_.floorTextureNames;
+            const std::vector<std::string>& names =
+                wall ? options_.wallTextureNames : options_.floorTextureNames;
             const bool named = index < static_cast<int>(names.size()) && !names[index].empty();
             auto& lists = named ? missingByName[names[index]] : missingById[p.TexId];
             (wall ? lists.second : lists.first).push_back(index);
@@ -173,18 +176,18 @@ class Examination {
         if (!floors.empty() || !walls.empty()) {
             const size_t n = floors.size() + walls.size();
             LevelCheckFinding& f = Add(CHECK_UNTEXTURED, CHECK_ERROR,
-                                       Plural(n, "polygon has", "polygons have") + " no texture: " +
-                                           ListedPolygons(floors, walls));
+                                       Plural(n, "polygon has", "polygons have") +
+                                           " no texture: " + ListedPolygons(floors, walls));
             f.floors = std::move(floors);
             f.walls = std::move(walls);
             f.numbers = {{"polygons", static_cast<long long>(n)}};
         }
         for (auto& [name, lists] : missingByName) {
             const size_t n = lists.first.size() + lists.second.size();
-            LevelCheckFinding& f =
-                Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
-                    "Texture \"" + name + "\" is not in the texture library; " +
-                        Plural(n, "polygon uses", "polygons use") + " it: " + ListedPolygons(lists.first, lists.second));
+            LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
+                                       "Texture \"" + name + "\" is not in the texture library; " +
+                                           Plural(n, "polygon uses", "polygons use") +
+                                           " it: " + ListedPolygons(lists.first, lists.second));
             f.floors = std::move(lists.first);
             f.walls = std::move(lists.second);
             f.textures = {name};
@@ -192,10 +195,11 @@ class Examination {
         }
         for (auto& [id, lists] : missingById) {
             const size_t n = lists.first.size() + lists.second.size();
-            LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
-                                       FormatText("Texture number %d is not in the texture library; ", static_cast<int>(id)) +
-                                           Plural(n, "polygon uses", "polygons use") + " it: " +
-                                           ListedPolygons(lists.first, lists.second));
+            LevelCheckFinding& f =
+                Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
+                    FormatText("Texture number %d is not in the texture library; ", static_cast<int>(id)) +
+                        Plural(n, "polygon uses", "polygons use") +
+                        " it: " + ListedPolygons(lists.first, lists.second));
             f.floors = std::move(lists.first);
             f.walls = std::move(lists.second);
             f.numbers = {{"polygons", static_cast<long long>(n)}, {"textureNumber", id}};
@@ -205,9 +209,10 @@ class Examination {
     void CheckVertices() {
         facts.vertices = CountPsxVertices();
         if (facts.vertices <= PSX_MAX_VERTICES) return;
-        LevelCheckFinding& f = Add(CHECK_TOO_MANY_VERTICES, CHECK_ERROR,
-                                   FormatText("The map needs %d PlayStation vertices; the PlayStation map holds %d",
-                                          facts.vertices, PSX_MAX_VERTICES));
+        LevelCheckFinding& f =
+            Add(CHECK_TOO_MANY_VERTICES, CHECK_ERROR,
+                FormatText("The map needs %d PlayStation vertices; the PlayStation map holds %d",
+                           facts.vertices, PSX_MAX_VERTICES));
         f.numbers = {{"used", facts.vertices}, {"limit", PSX_MAX_VERTICES}};
     }
 
@@ -239,13 +244,15 @@ class Examination {
             LevelCheckFinding& finding =
                 failure == CHECK_SET_UNADDRESSABLE
                     ? Add(failure, CHECK_ERROR,
-                          FormatText("Floor %d's visible set would start at list place %d, past the %d places the "
-                                 "PlayStation map can address; all sets take %d places",
-                                 failedFloor, failedStart, PVS_MAX_START, start))
+                          FormatText(
+                              "Floor %d's visible set would start at list place %d, past the %d places the "
+                              "PlayStation map can address; all sets take %d places",
+                              failedFloor, failedStart, PVS_MAX_START, start))
                     : Add(failure, CHECK_ERROR,
-                          FormatText("The visible sets need more than the %d list places at floor %d; all sets take %d "
-                                 "places",
-                                 PVS_LIST_SIZE, failedFloor, start));
+                          FormatText("The visible sets need more than the %d list places at floor %d; all "
+                                     "sets take %d "
+                                     "places",
+                                     PVS_LIST_SIZE, failedFloor, start));
             finding.floors = {failedFloor};
             finding.numbers = {{"floor", failedFloor},
                                {"start", failedStart},
@@ -256,11 +263,12 @@ class Examination {
         for (int f = 0; f < doc.numFloors; f++) {
             const int n = setSizes_[f];
             if (n <= PVS_MAX_VISIBLE) continue;
-            LevelCheckFinding& finding =
-                Add(CHECK_SET_CUT, CHECK_WARNING,
-                    FormatText("Floor %d's visible set holds %d polygons; the %d farthest are cut (the console draws "
-                           "at most %d)",
-                           f, n, n - PVS_MAX_VISIBLE, PVS_MAX_VISIBLE));
+            LevelCheckFinding& finding = Add(
+                CHECK_SET_CUT, CHECK_WARNING,
+                FormatText(
+                    "Floor %d's visible set holds %d polygons; the %d farthest are cut (the console draws "
+                    "at most %d)",
+                    f, n, n - PVS_MAX_VISIBLE, PVS_MAX_VISIBLE));
             finding.floors = {f};
             finding.numbers = {{"set", n}, {"kept", PVS_MAX_VISIBLE}, {"cut", n - PVS_MAX_VISIBLE}};
         }
@@ -277,8 +285,13 @@ class Examination {
                 const TextureSlot& s = Textures[p.TexId];
                 const int depth = static_cast<int>(s.TimFlags & 3);
                 const bool hasClut = depth == TIM_MODE_4BIT || depth == TIM_MODE_8BIT;
-                used.push_back(UsedTexture{p.TexId, depth, ImageRect(s), hasClut,
-                                           {s.ClutRect.x, s.ClutRect.y, s.ClutRect.w, s.ClutRect.h}, {}, {}});
+                used.push_back(UsedTexture{p.TexId,
+                                           depth,
+                                           ImageRect(s),
+                                           hasClut,
+                                           {s.ClutRect.x, s.ClutRect.y, s.ClutRect.w, s.ClutRect.h},
+                                           {},
+                                           {}});
             }
             UsedTexture& u = used[place[p.TexId]];
             (wall ? u.walls : u.floors).push_back(index);
@@ -288,7 +301,8 @@ class Examination {
         const MapPolygon* walls = ActiveWalls();
         for (int w = 0; w < doc.numWalls; w++)
             if (!PsxWallUntextured(walls[w])) note(walls[w], w, true);
-        std::sort(used.begin(), used.end(), [](const UsedTexture& a, const UsedTexture& b) { return a.slot < b.slot; });
+        std::sort(used.begin(), used.end(),
+                  [](const UsedTexture& a, const UsedTexture& b) { return a.slot < b.slot; });
         return used;
     }
 
@@ -296,7 +310,8 @@ class Examination {
                                          std::initializer_list<const UsedTexture*> textures) {
         LevelCheckFinding& f = Add(kind, CHECK_ERROR, message);
         for (const UsedTexture* t : textures) {
-            if (std::find(f.textures.begin(), f.textures.end(), TextureName(t->slot)) != f.textures.end()) continue;
+            if (std::find(f.textures.begin(), f.textures.end(), TextureName(t->slot)) != f.textures.end())
+                continue;
             f.textures.push_back(TextureName(t->slot));
             f.floors.insert(f.floors.end(), t->floors.begin(), t->floors.end());
             f.walls.insert(f.walls.end(), t->walls.begin(), t->walls.end());
@@ -320,17 +335,17 @@ class Examination {
         for (const UsedTexture& t : used) {
             const std::string name = TextureName(t.slot);
             if (t.depth == TIM_MODE_24BIT)
-                AddTextureFinding(CHECK_TEXTURE_DEPTH,
-                                  "Texture \"" + name + "\" is a 24-bit image, which no polygon can be drawn with",
-                                  {&t});
+                AddTextureFinding(
+                    CHECK_TEXTURE_DEPTH,
+                    "Texture \"" + name + "\" is a 24-bit image, which no polygon can be drawn with", {&t});
             const bool imageInside = InsideVideoMemory(t.image);
             if (t.depth != TIM_MODE_24BIT && imageInside) CheckPage(t, name);
             if (t.hasClut && t.clut.x % CLUT_X_STEP != 0) {
-                LevelCheckFinding& f =
-                    AddTextureFinding(CHECK_CLUT_ALIGNMENT,
-                                      FormatText("The colour table of \"%s\" starts at x %d, which is not a multiple of %d",
-                                             name.c_str(), t.clut.x, CLUT_X_STEP),
-                                      {&t});
+                LevelCheckFinding& f = AddTextureFinding(
+                    CHECK_CLUT_ALIGNMENT,
+                    FormatText("The colour table of \"%s\" starts at x %d, which is not a multiple of %d",
+                               name.c_str(), t.clut.x, CLUT_X_STEP),
+                    {&t});
                 AddRectNumbers(f, "clut", t.clut);
             }
             CheckPlace(t, name, "image", "image", t.image);
@@ -343,7 +358,8 @@ class Examination {
             }
         }
         for (size_t i = 0; i < used.size(); i++)
-            for (size_t j = i + 1; j < used.size(); j++) CheckPair(used[i], used[j]);
+            for (size_t j = i + 1; j < used.size(); j++)
+                CheckPair(used[i], used[j]);
     }
 
     // The image must fit in the texture page whose base is at or left of and above it.
@@ -353,12 +369,14 @@ class Examination {
         const int width = PAGE_WIDTH[t.depth];
         if (t.image.x + t.image.w - pageX <= width && t.image.y + t.image.h - pageY <= PAGE_ROWS) return;
         static const char* const DEPTH_NAMES[3] = {"4-bit", "8-bit", "16-bit"};
-        LevelCheckFinding& f = AddTextureFinding(
-            CHECK_PAGE_CROSSING,
-            FormatText("The image of \"%s\" at %s crosses its texture page at (%d, %d), which holds %d x %d units of a "
-                   "%s image",
-                   name.c_str(), RectText(t.image).c_str(), pageX, pageY, width, PAGE_ROWS, DEPTH_NAMES[t.depth]),
-            {&t});
+        LevelCheckFinding& f =
+            AddTextureFinding(CHECK_PAGE_CROSSING,
+                              FormatText("The image of \"%s\" at %s crosses its texture page at (%d, %d), "
+                                         "which holds %d x %d units of a "
+                                         "%s image",
+                                         name.c_str(), RectText(t.image).c_str(), pageX, pageY, width,
+                                         PAGE_ROWS, DEPTH_NAMES[t.depth]),
+                              {&t});
         AddRectNumbers(f, "image", t.image);
         f.numbers.push_back({"pageX", pageX});
         f.numbers.push_back({"pageY", pageY});
@@ -368,20 +386,20 @@ class Examination {
     void CheckPlace(const UsedTexture& t, const std::string& name, const char* what, const char* key,
                     const VramRect& r) {
         if (!InsideVideoMemory(r)) {
-            LevelCheckFinding& f =
-                AddTextureFinding(CHECK_OUTSIDE_VIDEO_MEMORY,
-                                  FormatText("The %s of \"%s\" at %s reaches outside video memory (%d x %d)", what,
-                                         name.c_str(), RectText(r).c_str(), VRAM_WIDTH, VRAM_HEIGHT),
-                                  {&t});
+            LevelCheckFinding& f = AddTextureFinding(
+                CHECK_OUTSIDE_VIDEO_MEMORY,
+                FormatText("The %s of \"%s\" at %s reaches outside video memory (%d x %d)", what,
+                           name.c_str(), RectText(r).c_str(), VRAM_WIDTH, VRAM_HEIGHT),
+                {&t});
             AddRectNumbers(f, key, r);
         }
         for (const VramRect& area : options_.displayAreas) {
             if (!Overlap(r, area)) continue;
-            LevelCheckFinding& f = AddTextureFinding(
-                CHECK_IN_DISPLAY_AREA,
-                FormatText("The %s of \"%s\" at %s lies in the display area at %s", what, name.c_str(),
-                       RectText(r).c_str(), RectText(area).c_str()),
-                {&t});
+            LevelCheckFinding& f =
+                AddTextureFinding(CHECK_IN_DISPLAY_AREA,
+                                  FormatText("The %s of \"%s\" at %s lies in the display area at %s", what,
+                                             name.c_str(), RectText(r).c_str(), RectText(area).c_str()),
+                                  {&t});
             AddRectNumbers(f, key, r);
             AddRectNumbers(f, "displayArea", area);
             break;
@@ -393,8 +411,9 @@ class Examination {
         if (Overlap(a.image, b.image)) {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_IMAGE_OVERLAP,
-                FormatText("The images of \"%s\" at %s and \"%s\" at %s overlap in video memory", nameA.c_str(),
-                       RectText(a.image).c_str(), nameB.c_str(), RectText(b.image).c_str()),
+                FormatText("The images of \"%s\" at %s and \"%s\" at %s overlap in video memory",
+                           nameA.c_str(), RectText(a.image).c_str(), nameB.c_str(),
+                           RectText(b.image).c_str()),
                 {&a, &b});
             AddRectNumbers(f, "firstImage", a.image);
             AddRectNumbers(f, "secondImage", b.image);
@@ -404,8 +423,8 @@ class Examination {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_IMAGE_ON_CLUT,
                 FormatText("The image of \"%s\" at %s overlaps the colour table of \"%s\" at %s",
-                       TextureName(image->slot).c_str(), RectText(image->image).c_str(),
-                       TextureName(clut->slot).c_str(), RectText(clut->clut).c_str()),
+                           TextureName(image->slot).c_str(), RectText(image->image).c_str(),
+                           TextureName(clut->slot).c_str(), RectText(clut->clut).c_str()),
                 {image, clut});
             AddRectNumbers(f, "image", image->image);
             AddRectNumbers(f, "clut", clut->clut);
@@ -413,8 +432,9 @@ class Examination {
         if (a.hasClut && b.hasClut && Overlap(a.clut, b.clut) && !SameClut(a, b)) {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_CLUT_OVERLAP,
-                FormatText("The colour tables of \"%s\" at %s and \"%s\" at %s overlap with different colours",
-                       nameA.c_str(), RectText(a.clut).c_str(), nameB.c_str(), RectText(b.clut).c_str()),
+                FormatText(
+                    "The colour tables of \"%s\" at %s and \"%s\" at %s overlap with different colours",
+                    nameA.c_str(), RectText(a.clut).c_str(), nameB.c_str(), RectText(b.clut).c_str()),
                 {&a, &b});
             AddRectNumbers(f, "firstClut", a.clut);
             AddRectNumbers(f, "secondClut", b.clut);
@@ -427,8 +447,9 @@ class Examination {
     void CheckTables() {
         auto full = [&](const char* table, int used, int capacity, int needed, const char* consequence) {
             if (used <= capacity - needed) return;
-            LevelCheckFinding& f = Add(CHECK_TABLE_FULL, CHECK_WARNING,
-                                       FormatText("The %s table is full (%d of %d): %s", table, used, capacity, consequence));
+            LevelCheckFinding& f =
+                Add(CHECK_TABLE_FULL, CHECK_WARNING,
+                    FormatText("The %s table is full (%d of %d): %s", table, used, capacity, consequence));
             f.numbers = {{"used", used}, {"capacity", capacity}};
         };
         full("floor", doc.numFloors, MAX_FLOORS, 1, "no tile can be added");
@@ -474,7 +495,8 @@ class Examination {
                 continue;
             }
             for (int cx = cx0; cx <= cx1; cx++)
-                for (int cz = cz0; cz <= cz1; cz++) cells.Add(cellKey(cx, cz), f);
+                for (int cz = cz0; cz <= cz1; cz++)
+                    cells.Add(cellKey(cx, cz), f);
         }
         for (int e = 0; e < doc.numEntities && e < MAX_ENTITIES; e++) {
             const Entity& entity = doc.entities[e];
@@ -484,7 +506,8 @@ class Examination {
             };
             // Only a position within the 16-bit range can lie in a box (NaN never does).
             bool over = false;
-            if (entity.x >= -32768.0f && entity.x <= 32767.0f && entity.z >= -32768.0f && entity.z <= 32767.0f) {
+            if (entity.x >= -32768.0f && entity.x <= 32767.0f && entity.z >= -32768.0f &&
+                entity.z <= 32767.0f) {
                 const int cx = static_cast<int>(std::floor(entity.x)) >> ENTITY_CELL_SHIFT;
                 const int cz = static_cast<int>(std::floor(entity.z)) >> ENTITY_CELL_SHIFT;
                 for (int32_t i = cells.First(cellKey(cx, cz)); i != -1 && !over; i = cells.Next(i))
@@ -506,8 +529,8 @@ class Examination {
             const Entity& entity = doc.entities[e];
             LevelCheckFinding& f =
                 Add(CHECK_LIGHT_REACHES_NOTHING, CHECK_WARNING,
-                    FormatText("Light %d \"%s\" reaches no vertex (its reach is %g)", e, EntityName(e).c_str(),
-                           static_cast<double>(entity.intensity) * 600.0));
+                    FormatText("Light %d \"%s\" reaches no vertex (its reach is %g)", e,
+                               EntityName(e).c_str(), static_cast<double>(entity.intensity) * 600.0));
             f.entities = {e};
             f.numbers = {{"reach", WholeNumber(static_cast<double>(entity.intensity) * 600.0)}};
         }
@@ -545,9 +568,8 @@ class Examination {
             groups[groupOf[match]].push_back(f);
         }
         for (std::vector<int>& group : groups) {
-            LevelCheckFinding& f =
-                Add(CHECK_DUPLICATE_TILE, CHECK_WARNING,
-                    "Floors" + Listed("", "", group) + " lie on the same ground corners");
+            LevelCheckFinding& f = Add(CHECK_DUPLICATE_TILE, CHECK_WARNING,
+                                       "Floors" + Listed("", "", group) + " lie on the same ground corners");
             f.numbers = {{"floors", static_cast<long long>(group.size())}};
             f.floors = std::move(group);
         }
@@ -569,7 +591,7 @@ std::vector<LevelCheckFinding> Examine(const LevelCheckOptions& options, bool wi
     return std::move(examination.findings);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<LevelCheckFinding> CheckLevel(const LevelCheckOptions& options) {
     Facts facts;
@@ -579,8 +601,8 @@ std::vector<LevelCheckFinding> CheckLevel(const LevelCheckOptions& options) {
 LevelBudget LevelCheckBudget(const LevelCheckOptions& options) {
     Facts facts;
     const std::vector<LevelCheckFinding> errors = Examine(options, false, facts);
-    return {facts.vertices, PSX_MAX_VERTICES, facts.setPlaces, PVS_MAX_START, facts.setsOver,
-            static_cast<int>(errors.size())};
+    return {facts.vertices, PSX_MAX_VERTICES, facts.setPlaces,
+            PVS_MAX_START,  facts.setsOver,   static_cast<int>(errors.size())};
 }
 
 bool LevelCheckFloorSet(int floor, FloorVisibleSet& set) {
@@ -616,16 +638,17 @@ const char* LevelCheckSeverityName(LevelCheckSeverity severity) {
 
 const char* LevelCheckKindName(LevelCheckKind kind) {
     static const char* const NAMES[CHECK_KIND_COUNT] = {
-        "untextured",       "texture-missing",    "too-many-vertices",  "set-unaddressable",
-        "set-list-full",    "set-cut",            "texture-depth",      "image-overlap",
-        "image-on-clut",    "clut-overlap",       "page-crossing",      "clut-alignment",
-        "outside-video-memory", "in-display-area", "table-full",        "entity-off-floors",
-        "light-reaches-nothing", "duplicate-tile",
+        "untextured",           "texture-missing",       "too-many-vertices",
+        "set-unaddressable",    "set-list-full",         "set-cut",
+        "texture-depth",        "image-overlap",         "image-on-clut",
+        "clut-overlap",         "page-crossing",         "clut-alignment",
+        "outside-video-memory", "in-display-area",       "table-full",
+        "entity-off-floors",    "light-reaches-nothing", "duplicate-tile",
     };
     return kind >= 0 && kind < CHECK_KIND_COUNT ? NAMES[kind] : "unknown";
 }
 
 std::string LevelCheckLine(const LevelCheckFinding& finding) {
-    return std::string(LevelCheckSeverityName(finding.severity)) + " " + LevelCheckKindName(finding.kind) + ": " +
-           finding.message;
+    return std::string(LevelCheckSeverityName(finding.severity)) + " " + LevelCheckKindName(finding.kind) +
+           ": " + finding.message;
 }

@@ -12,24 +12,24 @@
 // What a finding is about. The names LevelCheckKindName gives are part of the
 // command-line tool's JSON output.
 enum LevelCheckKind {
-    CHECK_UNTEXTURED,           // polygons without a texture (export refused)
-    CHECK_TEXTURE_MISSING,      // polygons whose texture is not in the library (export refused)
-    CHECK_TOO_MANY_VERTICES,    // more exported vertices than the PlayStation map holds (export refused)
-    CHECK_SET_UNADDRESSABLE,    // a floor's visible set starts beyond 16 bits (export refused)
-    CHECK_SET_LIST_FULL,        // the visible sets need more than the whole list (export refused)
-    CHECK_SET_CUT,              // a floor's visible set is cut at PVS_MAX_VISIBLE polygons
-    CHECK_TEXTURE_DEPTH,        // a 24-bit texture, which no polygon can be drawn with
-    CHECK_IMAGE_OVERLAP,        // two textures' images overlap in video memory
-    CHECK_IMAGE_ON_CLUT,        // an image overlaps a colour table
-    CHECK_CLUT_OVERLAP,         // two different colour tables overlap
-    CHECK_PAGE_CROSSING,        // an image does not fit in one texture page
-    CHECK_CLUT_ALIGNMENT,       // a colour table's x is not a multiple of 16
-    CHECK_OUTSIDE_VIDEO_MEMORY, // an image or colour table reaches outside 1024 x 512
-    CHECK_IN_DISPLAY_AREA,      // an image or colour table lies in the display area
-    CHECK_TABLE_FULL,           // an editor table is at its capacity
-    CHECK_ENTITY_OFF_FLOORS,    // an entity stands over no floor
-    CHECK_LIGHT_REACHES_NOTHING,// a light reaches no vertex
-    CHECK_DUPLICATE_TILE,       // floors lying on the same four ground corners
+    CHECK_UNTEXTURED,            // polygons without a texture (export refused)
+    CHECK_TEXTURE_MISSING,       // polygons whose texture is not in the library (export refused)
+    CHECK_TOO_MANY_VERTICES,     // more exported vertices than the PlayStation map holds (export refused)
+    CHECK_SET_UNADDRESSABLE,     // a floor's visible set starts beyond 16 bits (export refused)
+    CHECK_SET_LIST_FULL,         // the visible sets need more than the whole list (export refused)
+    CHECK_SET_CUT,               // a floor's visible set is cut at PVS_MAX_VISIBLE polygons
+    CHECK_TEXTURE_DEPTH,         // a 24-bit texture, which no polygon can be drawn with
+    CHECK_IMAGE_OVERLAP,         // two textures' images overlap in video memory
+    CHECK_IMAGE_ON_CLUT,         // an image overlaps a colour table
+    CHECK_CLUT_OVERLAP,          // two different colour tables overlap
+    CHECK_PAGE_CROSSING,         // an image does not fit in one texture page
+    CHECK_CLUT_ALIGNMENT,        // a colour table's x is not a multiple of 16
+    CHECK_OUTSIDE_VIDEO_MEMORY,  // an image or colour table reaches outside 1024 x 512
+    CHECK_IN_DISPLAY_AREA,       // an image or colour table lies in the display area
+    CHECK_TABLE_FULL,            // an editor table is at its capacity
+    CHECK_ENTITY_OFF_FLOORS,     // an entity stands over no floor
+    CHECK_LIGHT_REACHES_NOTHING, // a light reaches no vertex
+    CHECK_DUPLICATE_TILE,        // floors lying on the same four ground corners
     CHECK_KIND_COUNT
 };
 
@@ -80,12 +80,12 @@ std::vector<LevelCheckFinding> CheckLevel(const LevelCheckOptions& options = Lev
 
 // The figures of a live summary.
 struct LevelBudget {
-    int vertices;      // exported vertices the map needs (CountPsxVertices)
-    int vertexLimit;   // PSX_MAX_VERTICES
-    long setPlaces;    // places all visible sets take in the list
-    long setPlaceLimit;// PVS_MAX_START: the last place a set may start at
-    bool setsOver;     // a floor's set cannot be stored (the export refuses the sets)
-    int errors;        // errors CheckLevel reports
+    int vertices;       // exported vertices the map needs (CountPsxVertices)
+    int vertexLimit;    // PSX_MAX_VERTICES
+    long setPlaces;     // places all visible sets take in the list
+    long setPlaceLimit; // PVS_MAX_START: the last place a set may start at
+    bool setsOver;      // a floor's set cannot be stored (the export refuses the sets)
+    int errors;         // errors CheckLevel reports
 };
 // The budget summary: as CheckLevel's error count, without building the warnings.
 LevelBudget LevelCheckBudget(const LevelCheckOptions& options = LevelCheckOptions());

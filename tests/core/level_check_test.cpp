@@ -31,7 +31,8 @@ void SetTexture(int slot, uint32_t depth, VramRect image, VramRect clut) {
            static_cast<int16_t>(image.w * texelsPerUnit), static_cast<int16_t>(image.h)};
     s.ClutRect = {static_cast<int16_t>(clut.x), static_cast<int16_t>(clut.y), static_cast<int16_t>(clut.w),
                   static_cast<int16_t>(clut.h)};
-    for (int i = 0; i < 256; i++) s.Clut[i] = static_cast<uint16_t>(0x100 * (slot + 1) + i);
+    for (int i = 0; i < 256; i++)
+        s.Clut[i] = static_cast<uint16_t>(0x100 * (slot + 1) + i);
     std::snprintf(s.FileName, sizeof s.FileName, "tex%d.tim", slot);
     s.TexId = slot;
 }
@@ -56,8 +57,10 @@ void TwoTileMap() {
     AddFloorTile({0, 0, 0, 0});
     AddFloorTile({600, -128, 0, 0});
     RegenerateWalls();
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], f % 2);
-    for (int w = 0; w < doc.numWalls; w++) TexturePolygon(ActiveWalls()[w], w % 2);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], f % 2);
+    for (int w = 0; w < doc.numWalls; w++)
+        TexturePolygon(ActiveWalls()[w], w % 2);
 }
 
 std::vector<LevelCheckFinding> OfKind(const std::vector<LevelCheckFinding>& findings, LevelCheckKind kind) {
@@ -68,8 +71,9 @@ std::vector<LevelCheckFinding> OfKind(const std::vector<LevelCheckFinding>& find
 }
 
 int Errors(const std::vector<LevelCheckFinding>& findings) {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                          [](const LevelCheckFinding& f) { return f.severity == CHECK_ERROR; }));
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const LevelCheckFinding& f) {
+        return f.severity == CHECK_ERROR;
+    }));
 }
 
 long long Number(const LevelCheckFinding& f, const std::string& name) {
@@ -81,7 +85,8 @@ long long Number(const LevelCheckFinding& f, const std::string& name) {
 
 std::string Lines(const std::vector<LevelCheckFinding>& findings) {
     std::string text;
-    for (const LevelCheckFinding& f : findings) text += LevelCheckLine(f) + "\n";
+    for (const LevelCheckFinding& f : findings)
+        text += LevelCheckLine(f) + "\n";
     return text;
 }
 
@@ -113,54 +118,98 @@ struct TextureCase {
 
 const TextureCase TEXTURE_CASES[] = {
     {"images overlapping by one unit", CHECK_IMAGE_OVERLAP, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {335, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {335, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"images touching", CHECK_IMAGE_OVERLAP, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {336, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {336, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"colour table on the other's image by one row", CHECK_IMAGE_ON_CLUT, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 63, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 63, 16, 1});
+     }},
     {"colour table touching the other's image", CHECK_IMAGE_ON_CLUT, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 64, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 64, 16, 1});
+     }},
     {"colour table on its own image", CHECK_IMAGE_ON_CLUT, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {384, 32, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {384, 32, 16, 1});
+     }},
     {"colour tables in one place with other colours", CHECK_CLUT_OVERLAP, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 480, 16, 1});
+     }},
     {"colour tables in one place with the same colours", CHECK_CLUT_OVERLAP, false,
      [] {
          SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 480, 16, 1});
          std::memcpy(Textures[1].Clut, Textures[0].Clut, sizeof Textures[0].Clut);
      }},
     {"colour tables one row apart", CHECK_CLUT_OVERLAP, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 481, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {320, 481, 16, 1});
+     }},
     {"4-bit image one unit past its page", CHECK_PAGE_CROSSING, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {369, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {369, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"4-bit image ending at its page's edge", CHECK_PAGE_CROSSING, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {368, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {368, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"8-bit image one unit past its page", CHECK_PAGE_CROSSING, true,
-     [] { SetTexture(1, TIM_MODE_8BIT, {385, 0, 128, 64}, {336, 480, 256, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_8BIT, {385, 0, 128, 64}, {336, 480, 256, 1});
+     }},
     {"8-bit image filling its page", CHECK_PAGE_CROSSING, false,
-     [] { SetTexture(1, TIM_MODE_8BIT, {384, 0, 128, 64}, {336, 480, 256, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_8BIT, {384, 0, 128, 64}, {336, 480, 256, 1});
+     }},
     {"16-bit image one row past its page", CHECK_PAGE_CROSSING, true,
-     [] { SetTexture(1, TIM_MODE_16BIT, {384, 193, 64, 64}, {0, 0, 0, 0}); }},
+     [] {
+         SetTexture(1, TIM_MODE_16BIT, {384, 193, 64, 64}, {0, 0, 0, 0});
+     }},
     {"16-bit image ending at its page's last row", CHECK_PAGE_CROSSING, false,
-     [] { SetTexture(1, TIM_MODE_16BIT, {384, 192, 64, 64}, {0, 0, 0, 0}); }},
+     [] {
+         SetTexture(1, TIM_MODE_16BIT, {384, 192, 64, 64}, {0, 0, 0, 0});
+     }},
     {"colour table at x 337", CHECK_CLUT_ALIGNMENT, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {337, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {337, 480, 16, 1});
+     }},
     {"colour table at x 352", CHECK_CLUT_ALIGNMENT, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {352, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {352, 480, 16, 1});
+     }},
     {"image one unit past the right edge", CHECK_OUTSIDE_VIDEO_MEMORY, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {1009, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {1009, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"image ending at the right edge", CHECK_OUTSIDE_VIDEO_MEMORY, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {1008, 0, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {1008, 0, 16, 64}, {336, 480, 16, 1});
+     }},
     {"colour table below the last row", CHECK_OUTSIDE_VIDEO_MEMORY, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {336, 512, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {336, 512, 16, 1});
+     }},
     {"image one unit inside the second display buffer", CHECK_IN_DISPLAY_AREA, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {305, 256, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {305, 256, 16, 64}, {336, 480, 16, 1});
+     }},
     {"image touching the second display buffer", CHECK_IN_DISPLAY_AREA, false,
-     [] { SetTexture(1, TIM_MODE_4BIT, {320, 256, 16, 64}, {336, 480, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {320, 256, 16, 64}, {336, 480, 16, 1});
+     }},
     {"colour table in the first display buffer", CHECK_IN_DISPLAY_AREA, true,
-     [] { SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {304, 239, 16, 1}); }},
+     [] {
+         SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {304, 239, 16, 1});
+     }},
     {"24-bit image", CHECK_TEXTURE_DEPTH, true,
-     [] { SetTexture(1, TIM_MODE_24BIT, {384, 0, 64, 64}, {0, 0, 0, 0}); }},
+     [] {
+         SetTexture(1, TIM_MODE_24BIT, {384, 0, 64, 64}, {0, 0, 0, 0});
+     }},
 };
 
 TEST(LevelCheckTest, VideoMemoryFindingsAppearOneStepPastTheRule) {
@@ -237,7 +286,8 @@ void SeparateTiles(int count, int spacing) {
     for (int i = 0; i < count; i++)
         AddFloorTile({static_cast<int16_t>(-32000 + i % perRow * spacing), 0,
                       static_cast<int16_t>(-32000 + i / perRow * spacing), 0});
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], 0);
 }
 
 TEST(LevelCheckTest, ExportedVerticesPastTheLimit) {
@@ -273,10 +323,13 @@ void DenseBlock(int side) {
     ResetDocument();
     CleanTextures();
     for (int i = 0; i < side * side; i++)
-        AddFloorTile({static_cast<int16_t>(i % side * TILESIZE), 0, static_cast<int16_t>(i / side * TILESIZE), 0});
+        AddFloorTile(
+            {static_cast<int16_t>(i % side * TILESIZE), 0, static_cast<int16_t>(i / side * TILESIZE), 0});
     RegenerateWalls();
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
-    for (int w = 0; w < doc.numWalls; w++) TexturePolygon(ActiveWalls()[w], 1);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], 0);
+    for (int w = 0; w < doc.numWalls; w++)
+        TexturePolygon(ActiveWalls()[w], 1);
 }
 
 TEST(LevelCheckTest, SetsPastTheAddressableStartNameTheFloorTheExportRefuses) {
@@ -334,8 +387,10 @@ TEST(LevelCheckTest, FloorSetIsTheExportedSetWithTheCutPart) {
         AddFloorTile({static_cast<int16_t>(i % 18 * TILESIZE), static_cast<int16_t>(-128 * (i / 18 % 3)),
                       static_cast<int16_t>(i / 18 * TILESIZE), 0});
     RegenerateWalls();
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
-    for (int w = 0; w < doc.numWalls; w++) TexturePolygon(ActiveWalls()[w], 1);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], 0);
+    for (int w = 0; w < doc.numWalls; w++)
+        TexturePolygon(ActiveWalls()[w], 1);
 
     PsxExportFiles files;
     ASSERT_TRUE(BuildPsxExport(files));
@@ -363,7 +418,8 @@ TEST(LevelCheckTest, FloorSetIsTheExportedSetWithTheCutPart) {
         ASSERT_EQ(f.floors.size(), 1u);
         EXPECT_EQ(f.severity, CHECK_WARNING);
         const FloorVisibleSet exported = ExportedSet(files, f.floors[0]);
-        EXPECT_EQ(Number(f, "cut"), static_cast<long long>(exported.cutFloors.size() + exported.cutWalls.size()));
+        EXPECT_EQ(Number(f, "cut"),
+                  static_cast<long long>(exported.cutFloors.size() + exported.cutWalls.size()));
         EXPECT_EQ(Number(f, "kept"), PVS_MAX_VISIBLE);
     }
     int exportedCut = 0;
@@ -389,8 +445,10 @@ void OneTileMap() {
     CleanTextures();
     AddFloorTile({0, 0, 0, 0});
     RegenerateWalls();
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
-    for (int w = 0; w < doc.numWalls; w++) TexturePolygon(ActiveWalls()[w], 0);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], 0);
+    for (int w = 0; w < doc.numWalls; w++)
+        TexturePolygon(ActiveWalls()[w], 0);
 }
 
 void AddEntity(float x, float z, bool light) {
@@ -409,7 +467,8 @@ void AddEntity(float x, float z, bool light) {
 // `count` floors all on the corners of floor 0: every set holds them all.
 void StackedFloors(int count) {
     OneTileMap();
-    for (int f = 1; f < count; f++) doc.floors[doc.numFloors++] = doc.floors[0];
+    for (int f = 1; f < count; f++)
+        doc.floors[doc.numFloors++] = doc.floors[0];
 }
 
 const WarningCase WARNING_CASES[] = {
@@ -418,12 +477,14 @@ const WarningCase WARNING_CASES[] = {
     {"entity table full", CHECK_TABLE_FULL, true,
      [] {
          OneTileMap();
-         while (doc.numEntities < MAX_ENTITIES) AddEntity(300, 300, false);
+         while (doc.numEntities < MAX_ENTITIES)
+             AddEntity(300, 300, false);
      }},
     {"entity table one short of full", CHECK_TABLE_FULL, false,
      [] {
          OneTileMap();
-         while (doc.numEntities < MAX_ENTITIES - 1) AddEntity(300, 300, false);
+         while (doc.numEntities < MAX_ENTITIES - 1)
+             AddEntity(300, 300, false);
      }},
     {"entity one unit off the tile", CHECK_ENTITY_OFF_FLOORS, true,
      [] {
@@ -495,15 +556,19 @@ TEST(LevelCheckTest, WarningsAppearOneStepPastTheRule) {
     ASSERT_TRUE(AddFloorTile({-20000, 0, -20000, 0}) >= 0);
     doc.vertices[doc.floors[wide].vertexIndex[2]].x = 10000; // stretched over many cells
     doc.vertices[doc.floors[wide].vertexIndex[1]].x = 10000;
-    for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], 0);
+    for (int f = 0; f < doc.numFloors; f++)
+        TexturePolygon(doc.floors[f], 0);
     doc.numEntities = 0;
     const float positions[][2] = {{1024, 2048}, {1624, 2648}, {0, 0}, {-19000, -19500}, {9999, -19401}};
-    for (const auto& p : positions) AddEntity(p[0], p[1], false);
+    for (const auto& p : positions)
+        AddEntity(p[0], p[1], false);
     EXPECT_TRUE(OfKind(CheckLevel(), CHECK_ENTITY_OFF_FLOORS).empty()) << Lines(CheckLevel());
     const float nowhere[][2] = {{1023.5f, 2048}, {std::nanf(""), 0}, {1e30f, 0}, {9999, -19399}};
-    for (const auto& p : nowhere) AddEntity(p[0], p[1], false);
+    for (const auto& p : nowhere)
+        AddEntity(p[0], p[1], false);
     std::vector<int> off;
-    for (const LevelCheckFinding& f : OfKind(CheckLevel(), CHECK_ENTITY_OFF_FLOORS)) off.push_back(f.entities[0]);
+    for (const LevelCheckFinding& f : OfKind(CheckLevel(), CHECK_ENTITY_OFF_FLOORS))
+        off.push_back(f.entities[0]);
     EXPECT_EQ(off, (std::vector<int>{5, 6, 7, 8}));
 }
 
@@ -552,8 +617,10 @@ TEST(LevelCheckTest, NoErrorExactlyWhenTheExportGoesThrough) {
                               static_cast<int16_t>(static_cast<int>(rng() % 10) * TILESIZE), 0});
         }
         RegenerateWalls();
-        for (int f = 0; f < doc.numFloors; f++) TexturePolygon(doc.floors[f], static_cast<int>(rng() % 2));
-        for (int w = 0; w < doc.numWalls; w++) TexturePolygon(ActiveWalls()[w], static_cast<int>(rng() % 2));
+        for (int f = 0; f < doc.numFloors; f++)
+            TexturePolygon(doc.floors[f], static_cast<int>(rng() % 2));
+        for (int w = 0; w < doc.numWalls; w++)
+            TexturePolygon(ActiveWalls()[w], static_cast<int>(rng() % 2));
         if (rng() % 5 == 0) doc.floors[rng() % doc.numFloors].textureState = TEXTURE_STATE_UNTEXTURED;
         if (rng() % 5 == 0 && doc.numWalls > 0) ActiveWalls()[rng() % doc.numWalls].TexId = 2;
 
@@ -586,4 +653,4 @@ TEST(LevelCheckTest, LineNamesSeverityAndKind) {
         EXPECT_STRNE(LevelCheckKindName(static_cast<LevelCheckKind>(k)), "unknown") << k;
 }
 
-}  // namespace
+} // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/full_map.h"
+#include "document/walls.h"
 #include "export/level_check.h"
 
 namespace {
@@ -31,5 +32,24 @@ void BM_LevelCheckBudget(benchmark::State& state) {
     state.counters["errors"] = budget.errors;
 }
 BENCHMARK(BM_LevelCheckBudget)->Unit(benchmark::kMillisecond);
+
+// The worst case for the visible sets: 2000 tiles in one terraced block, every set
+// crowded, most of them cut and the list far past its 16-bit starts.
+void BM_CheckLevelCrowded(benchmark::State& state) {
+    BuildFullMap(0);
+    constexpr int SIDE = 45;
+    for (int i = 0; i < MAX_FLOORS; ++i)
+        AddFloorTile({static_cast<int16_t>(i % SIDE * TILESIZE), static_cast<int16_t>(-128 * (i / SIDE % 4)),
+                      static_cast<int16_t>(i / SIDE * TILESIZE), 0});
+    RegenerateWalls();
+    size_t findings = 0;
+    for (auto _ : state) {
+        const std::vector<LevelCheckFinding> result = CheckLevel();
+        findings = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_CheckLevelCrowded)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // level_check_bench.cpp — the level check of the full map: the whole examination and
-// the budget summary a status field shows after every change.
+// the budget summary a status field shows after every change; and the examination of
+// its worst case for the visible sets.
 #include <benchmark/benchmark.h>
 
 #include "bench/full_map.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-void BM_CheckLevel(benchmark::State& state) {
-    BuildFullMap();
+// Measures CheckLevel on the document as it stands.
+void MeasureCheckLevel(benchmark::State& state) {
     size_t findings = 0;
     for (auto _ : state) {
         const std::vector<LevelCheckFinding> result = CheckLevel();
@@ -17,6 +18,11 @@ void BM_CheckLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(result.data());
     }
     state.counters["findings"] = static_cast<double>(findings);
+}
+
+void BM_CheckLevel(benchmark::State& state) {
+    BuildFullMap();
+    MeasureCheckLevel(state);
 }
 BENCHMARK(BM_CheckLevel)->Unit(benchmark::kMillisecond);
 
@@ -33,8 +39,8 @@ void BM_LevelCheckBudget(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelCheckBudget)->Unit(benchmark::kMillisecond);
 
-// The worst case for the visible sets: 2000 tiles in one terraced block, every set
-// crowded, most of them cut and the list far past its 16-bit starts.
+// The worst case for the visible sets: 2000 untextured tiles in one terraced block,
+// every set crowded, most of them cut and the list far past its 16-bit starts.
 void BM_CheckLevelCrowded(benchmark::State& state) {
     BuildFullMap(0);
     constexpr int SIDE = 45;
@@ -42,13 +48,7 @@ void BM_CheckLevelCrowded(benchmark::State& state) {
         AddFloorTile({static_cast<int16_t>(i % SIDE * TILESIZE), static_cast<int16_t>(-128 * (i / SIDE % 4)),
                       static_cast<int16_t>(i / SIDE * TILESIZE), 0});
     RegenerateWalls();
-    size_t findings = 0;
-    for (auto _ : state) {
-        const std::vector<LevelCheckFinding> result = CheckLevel();
-        findings = result.size();
-        benchmark::DoNotOptimize(result.data());
-    }
-    state.counters["findings"] = static_cast<double>(findings);
+    MeasureCheckLevel(state);
 }
 BENCHMARK(BM_CheckLevelCrowded)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -590,6 +591,7 @@ TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {
 TEST(LevelCheckTest, NoErrorExactlyWhenTheExportGoesThrough) {
     std::mt19937 rng(19);
     int refused = 0, exported = 0;
+    std::set<LevelCheckKind> limitsPassed;
     for (int trial = 0; trial < 24; trial++) {
         SCOPED_TRACE(trial);
         ScopedRecordingHost host;
@@ -603,12 +605,12 @@ TEST(LevelCheckTest, NoErrorExactlyWhenTheExportGoesThrough) {
                 AddFloorTile({static_cast<int16_t>(i % side * TILESIZE),
                               static_cast<int16_t>(-128 * static_cast<int>(rng() % 3)),
                               static_cast<int16_t>(i / side * TILESIZE), 0});
-        } else if (kind == 1) { // scattered tiles at many heights around the vertex limit
-            const int count = 1300 + static_cast<int>(rng() % 700);
+        } else if (kind == 1) { // scattered tiles at many heights, with walls where they meet
+            const int count = 1600 + static_cast<int>(rng() % 400);
             for (int i = 0; i < count; i++)
-                AddFloorTile({static_cast<int16_t>(-32000 + static_cast<int>(rng() % 100) * 640),
+                AddFloorTile({static_cast<int16_t>(-32000 + static_cast<int>(rng() % 100) * TILESIZE),
                               static_cast<int16_t>(-64 * static_cast<int>(rng() % 8)),
-                              static_cast<int16_t>(-32000 + static_cast<int>(rng() % 100) * 640), 0});
+                              static_cast<int16_t>(-32000 + static_cast<int>(rng() % 100) * TILESIZE), 0});
         } else { // small maps
             const int count = 1 + static_cast<int>(rng() % 60);
             for (int i = 0; i < count; i++)
@@ -625,6 +627,8 @@ TEST(LevelCheckTest, NoErrorExactlyWhenTheExportGoesThrough) {
         if (rng() % 5 == 0 && doc.numWalls > 0) ActiveWalls()[rng() % doc.numWalls].TexId = 2;
 
         const std::vector<LevelCheckFinding> findings = CheckLevel();
+        for (const LevelCheckFinding& f : findings)
+            if (f.severity == CHECK_ERROR) limitsPassed.insert(f.kind);
         const LevelBudget budget = LevelCheckBudget();
         PsxExportFiles files;
         const bool done = BuildPsxExport(files);
@@ -640,6 +644,10 @@ TEST(LevelCheckTest, NoErrorExactlyWhenTheExportGoesThrough) {
     }
     EXPECT_GT(refused, 4);
     EXPECT_GT(exported, 4);
+    // The maps reach every limit the export refuses.
+    for (LevelCheckKind kind :
+         {CHECK_UNTEXTURED, CHECK_TEXTURE_MISSING, CHECK_TOO_MANY_VERTICES, CHECK_SET_UNADDRESSABLE})
+        EXPECT_TRUE(limitsPassed.count(kind)) << LevelCheckKindName(kind);
 }
 
 TEST(LevelCheckTest, LineNamesSeverityAndKind) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Lights colour k from light e at vertex position v; reach is e.intensity x 600 and
-// reachLimit a bound on the squared distance beyond which the vertex is surely out of
-// reach (see LightReachLimit).
 // The distance from light e to vertex position v when v is within its reach (reach is
 // e.intensity x 600 and reachLimit a bound on the squared distance beyond which the
 // vertex is surely out of reach, see LightReachLimit); a negative value when it is not.
@@ -35,6 +32,7 @@ float DistanceInReach(const Entity& e, float reach, double reachLimit, const Map
     return d;
 }
 
+// Lights colour k from light e at vertex position v (reach and reachLimit as above).
 void LightColour(VertexColour& k, const Entity& e, float reach, double reachLimit, const MapVertex& v) {
     const float d = DistanceInReach(e, reach, reachLimit, v);
     if (d < 0.0f) return;
@@ -94,7 +92,8 @@ LightArea LightBox(const Entity& e, float reach, int box[4]) {
 
 // Calls visit(j) for the vertices light e may reach of the `count` filed in the grid:
 // those of the grid cells around it, or all of them.
-template <class Visit> void VisitVerticesNear(const Entity& e, float reach, const LightGrid& grid, int count, Visit visit) {
+template <class Visit>
+void VisitVerticesNear(const Entity& e, float reach, const LightGrid& grid, int count, Visit visit) {
     int box[4];
     switch (LightBox(e, reach, box)) {
     case LIGHT_AREA_NONE:

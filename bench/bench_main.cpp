@@ -57,6 +57,9 @@ const Goal GOALS[] = {
     {"SaveMap + LoadMap", "BM_SaveAndLoadMap", nullptr, 0, 16},
     {"PlayStation Look (visible set)", "BM_RenderPsxLook", nullptr, 0, 16},
     {"PlayStation Look (every polygon)", "BM_RenderPsxLookEveryPolygon", nullptr, 0, 16},
+    {"Level check (every finding)", "BM_CheckLevel", nullptr, 0, 5},
+    {"Level check budget summary", "BM_LevelCheckBudget", nullptr, 0, 2},
+    {"Level check, 2000 crowded tiles", "BM_CheckLevelCrowded", nullptr, 0, 5},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

@@ -1,5 +1,5 @@
 // main.cpp — mapedit-cli, the command-line front end over the editor's core for
-// build pipelines: export, regen, info and tim2png.
+// build pipelines: export, regen, info, check and tim2png.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +13,7 @@
 namespace {
 
 const char* const USAGE =
-    "Usage: mapedit-cli COMMAND [ARGUMENTS] [--textures DIR]\n"
+    "Usage: mapedit-cli COMMAND [ARGUMENTS] [--textures DIR] [--json]\n"
     "\n"
     "Commands:\n"
     "  export MAP OUT    load MAP, light it and write the PlayStation map OUT and the\n"
@@ -21,17 +21,21 @@ const char* const USAGE =
     "                    the export statistics go to standard output\n"
     "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT\n"
     "  info MAP          print the map's counts, format version and texture names\n"
+    "  check MAP         examine MAP for what the export refuses, what the console\n"
+    "                    would show wrong and what looks unintended: a line per\n"
+    "                    finding, then the budget (--json: one JSON document)\n"
     "  tim2png TIM PNG   convert one TIM image to an RGB PNG image\n"
     "\n"
     "Options:\n"
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
+    "  --json            check only: write the findings as one JSON document\n"
     "  -h, --help        show this help\n"
     "  -V, --version     show the version\n"
     "\n"
     "Exit status: 0 done; 1 the export was refused (untextured polygons, or more than\n"
-    "the PlayStation map holds) or an output file could not be written; 2 bad\n"
-    "arguments or an unreadable or invalid input file.\n";
+    "the PlayStation map holds), an output file could not be written, or check found\n"
+    "an error; 2 bad arguments or an unreadable or invalid input file.\n";
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());
@@ -41,14 +45,16 @@ int BadArguments(const std::string& message) {
 struct Command {
     const char* name;
     size_t arguments;
-    int (*run)(const std::vector<std::string>& args);
+    int (*run)(const std::vector<std::string>& args, bool json);
+    bool takesJson; // accepts --json
 };
 
 const Command COMMANDS[] = {
-    {"export", 2, [](const std::vector<std::string>& a) { return RunExport(a[0], a[1]); }},
-    {"regen", 2, [](const std::vector<std::string>& a) { return RunRegen(a[0], a[1]); }},
-    {"info", 1, [](const std::vector<std::string>& a) { return RunInfo(a[0]); }},
-    {"tim2png", 2, [](const std::vector<std::string>& a) { return RunTim2Png(a[0], a[1]); }},
+    {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false},
+    {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false},
+    {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false},
+    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true},
+    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false},
 };
 
 } // namespace
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> positional;
     std::string textures;
     bool texturesGiven = false;
+    bool json = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--textures=", 0) == 0) {
             textures = arg.substr(std::strlen("--textures="));
             texturesGiven = true;
+        } else if (arg == "--json") {
+            json = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option '" + arg + "'");
         } else {
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
         return BadArguments(std::string(command->name) + " takes " + std::to_string(command->arguments) +
                             " argument" + (command->arguments == 1 ? "" : "s") + ", not " +
                             std::to_string(args.size()));
+    if (json && !command->takesJson) return BadArguments(std::string("--json does not go with ") + command->name);
 
     if (texturesGiven) {
         if (textures.empty()) return BadArguments("--textures needs a directory");
@@ -107,5 +117,5 @@ int main(int argc, char** argv) {
         std::string dir = ConfiguredTextureDirectory();
         std::memcpy(TextureDirectory, dir.c_str(), dir.size() + 1);
     }
-    return command->run(args);
+    return command->run(args, json);
 }

@@ -9,25 +9,33 @@
 #include "document/lighting.h"
 
 #include <cmath>
+#include <vector>
 
 #include "document/light_grid.h"
 #include "document/map_document.h"
 
 namespace {
 
-// Lights colour k from light e at vertex position v; reach is e.intensity x 600 and
-// reachLimit a bound on the squared distance beyond which the vertex is surely out of
-// reach (see LightReachLimit).
-void LightColour(VertexColour& k, const Entity& e, float reach, double reachLimit, const MapVertex& v) {
+// The distance from light e to vertex position v when v is within its reach (reach is
+// e.intensity x 600 and reachLimit a bound on the squared distance beyond which the
+// vertex is surely out of reach, see LightReachLimit); a negative value when it is not.
+float DistanceInReach(const Entity& e, float reach, double reachLimit, const MapVertex& v) {
     const float dx = e.x - static_cast<float>(v.x);
     const float dy = e.y - static_cast<float>(v.y);
     const float dz = e.z - static_cast<float>(v.z);
     const float sum = dx * dx + dy * dy + dz * dz;
     // Most vertices lie far from a light: settle those without the square root.
-    if (static_cast<double>(sum) > reachLimit) return;
+    if (static_cast<double>(sum) > reachLimit) return -1.0f;
     const float d = static_cast<float>(std::sqrt(static_cast<double>(sum)));
     // Out of reach (a NaN from a damaged entity counts as out of reach too).
-    if (!(d <= reach) || e.intensity == 0.0f) return;
+    if (!(d <= reach) || e.intensity == 0.0f) return -1.0f;
+    return d;
+}
+
+// Lights colour k from light e at vertex position v (reach and reachLimit as above).
+void LightColour(VertexColour& k, const Entity& e, float reach, double reachLimit, const MapVertex& v) {
+    const float d = DistanceInReach(e, reach, reachLimit, v);
+    if (d < 0.0f) return;
     const float t = reach - d;
     k.r = (e.red * t / reach + k.r) / 2.0f;
     k.g = (e.green * t / reach + k.g) / 2.0f;
@@ -82,25 +90,42 @@ LightArea LightBox(const Entity& e, float reach, int box[4]) {
     return LIGHT_AREA_BOX;
 }
 
-// Lights `count` vertices and their colours from light e: those filed in the grid cells
-// around it, or all of them.
-void LightVertices(const Entity& e, const LightGrid& grid, const MapVertex* vertices, VertexColour* colours,
-                   int count) {
-    const float reach = LightReach(e);
-    const double reachLimit = LightReachLimit(reach);
+// Calls visit(j) for the vertices light e may reach of the `count` filed in the grid:
+// those of the grid cells around it, or all of them.
+template <class Visit>
+void VisitVerticesNear(const Entity& e, float reach, const LightGrid& grid, int count, Visit visit) {
     int box[4];
     switch (LightBox(e, reach, box)) {
     case LIGHT_AREA_NONE:
         return;
     case LIGHT_AREA_BOX:
-        VisitLightGrid(grid, box[0], box[1], box[2], box[3],
-                       [&](int32_t j) { LightColour(colours[j], e, reach, reachLimit, vertices[j]); });
+        VisitLightGrid(grid, box[0], box[1], box[2], box[3], visit);
         return;
     case LIGHT_AREA_ALL:
         for (int j = 0; j < count; ++j)
-            LightColour(colours[j], e, reach, reachLimit, vertices[j]);
+            visit(j);
         return;
     }
+}
+
+// Lights the vertices and their colours from light e.
+void LightVertices(const Entity& e, const LightGrid& grid, const MapVertex* vertices, VertexColour* colours,
+                   int count) {
+    const float reach = LightReach(e);
+    const double reachLimit = LightReachLimit(reach);
+    VisitVerticesNear(e, reach, grid, count,
+                      [&](int32_t j) { LightColour(colours[j], e, reach, reachLimit, vertices[j]); });
+}
+
+// True when light e reaches at least one of the vertices.
+bool ReachesAny(const Entity& e, const LightGrid& grid, const MapVertex* vertices, int count) {
+    const float reach = LightReach(e);
+    const double reachLimit = LightReachLimit(reach);
+    bool reached = false;
+    VisitVerticesNear(e, reach, grid, count, [&](int32_t j) {
+        reached = reached || DistanceInReach(e, reach, reachLimit, vertices[j]) >= 0.0f;
+    });
+    return reached;
 }
 
 } // namespace
@@ -145,4 +170,26 @@ void ComputeVertexLightingLiteral() {
         for (int j = 0; j < numSide; ++j)
             LightColour(doc.sideVertexColours[j], e, reach, reachLimit, side[j]);
     }
+}
+
+std::vector<int> LightsReachingNoVertex() {
+    std::vector<int> lights;
+    const int numEntities = Clamp(doc.numEntities, MAX_ENTITIES);
+    const int numVertices = Clamp(doc.numVertices, MAX_VERTICES);
+    const int numSide = Clamp(doc.numSideVertices, MAX_SIDE_VERTICES);
+    const SideVertex* side = ActiveSideVertices();
+    static LightGrid floorGrid, sideGrid;
+    bool gridsBuilt = false;
+    for (int n = 0; n < numEntities; ++n) {
+        const Entity& e = doc.entities[n];
+        if (e.lightEnabled == 0) continue;
+        if (!gridsBuilt) {
+            BuildLightGrid(floorGrid, doc.vertices, numVertices);
+            BuildLightGrid(sideGrid, side, numSide);
+            gridsBuilt = true;
+        }
+        if (!ReachesAny(e, floorGrid, doc.vertices, numVertices) && !ReachesAny(e, sideGrid, side, numSide))
+            lights.push_back(n);
+    }
+    return lights;
 }

@@ -3,7 +3,6 @@
 // document and rebuilds the texture library.
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "document/byte_io.h"
+#include "document/format_text.h"
 #include "document/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
@@ -46,15 +46,6 @@ struct Progress {
         if (fn) fn(context, caption, advance);
     }
 };
-
-std::string Format(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 // Reads a map image field by field with every read bounds-checked. The first problem
 // found is kept in `problem` as a sentence naming the field, offset and bad value.
@@ -118,7 +109,7 @@ class MapParser {
     // False, with the problem noted, when the last reads ran past the end of the file.
     bool Ok(const char* what) {
         if (!in_.Failed()) return true;
-        problem = Format("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
+        problem = FormatText("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
                          in_.Offset(), what, in_.Size());
         return false;
     }
@@ -132,12 +123,12 @@ class MapParser {
         if (!Ok(field)) return false;
         if (count < 0 || count > capacity) {
             problem =
-                Format("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
+                FormatText("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
             return false;
         }
         if (static_cast<size_t>(count) * recordSize > in_.Remaining()) {
             problem =
-                Format("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
+                FormatText("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
                        "%zu bytes follow.",
                        field, at, count, record, static_cast<size_t>(count) * recordSize, in_.Remaining());
             return false;
@@ -175,13 +166,13 @@ class MapParser {
             if (!Ok(field)) return false;
             p.TexId = -1; // found again by name
             if (p.vertexCount != 3 && p.vertexCount != 4) {
-                problem = Format("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
+                problem = FormatText("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
                                  record, i, at, p.vertexCount);
                 return false;
             }
             for (int c = 0; c < p.vertexCount; ++c) {
                 if (p.vertexIndex[c] >= cornerCount) {
-                    problem = Format("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
+                    problem = FormatText("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
                                      record, i, at + 4 + 2 * c, p.vertexIndex[c], cornerCount, cornerTable);
                     return false;
                 }
@@ -215,7 +206,7 @@ class MapParser {
             if (!Ok("the texture names")) return false;
             if (length < 0 || length > MAX_MAP_NAME_LENGTH) {
                 problem =
-                    Format("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
+                    FormatText("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
                            "and %d.",
                            record, i, at, length, MAX_MAP_NAME_LENGTH);
                 return false;
@@ -289,7 +280,7 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
     auto image = std::make_unique<MapImage>();
     MapParser parser(data, size, step);
     if (!parser.Parse(*image)) {
-        std::string text = Format("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
+        std::string text = FormatText("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
                            parser.problem + "\n\nThe open map has not been changed.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR);
         return false;

@@ -81,25 +81,9 @@ template <class Corner> void BuildCornerGrid(CornerGrid& grid, int count, Corner
     grid.cellStart[0] = 0;
 }
 
-void BuildPvsIndex() {
-    BuildCornerGrid(floorCorners, doc.numFloors,
-                    [](int f) -> const MapVertex& { return doc.vertices[doc.floors[f].vertexIndex[0]]; });
-    const MapPolygon* walls = ActiveWalls();
-    const SideVertex* side = ActiveSideVertices();
-    BuildCornerGrid(wallCorners, doc.numWalls,
-                    [&](int w) -> const MapVertex& { return side[walls[w].vertexIndex[0]]; });
-}
-
-// The polygons of the grid whose first corner lies within PVS_RANGE of a, ascending,
-// into candidates[0 .. count - 1]; returns count. Only the cells the range circle meets
-// are looked at; each polygon looked at stores its flag, so the test needs no branch,
-// and reading the flags gives the polygons in table order.
-int GatherNear(const CornerGrid& grid, const MapVertex& a) {
-    const int polygons = static_cast<int>(grid.items.size());
-    inRange.resize(static_cast<size_t>(polygons), 0); // all clear between probes
-    candidates.resize(static_cast<size_t>(polygons));
-    uint8_t* flags = inRange.data();
-    int lowest = polygons, highest = -1; // the numbers found in range lie between these
+// Calls visit(item) for every polygon of the grid filed in a cell the range circle
+// around a meets: a superset of those within PVS_RANGE, each once.
+template <class Visit> void VisitCellsInReach(const CornerGrid& grid, const MapVertex& a, Visit visit) {
     const std::vector<int>& reachAlongZ = ReachAlongZ();
     const int reachedColumns = static_cast<int>(reachAlongZ.size());
     const int range = static_cast<int>(PVS_RANGE) + 1;
@@ -113,20 +97,40 @@ int GatherNear(const CornerGrid& grid, const MapVertex& a) {
         const int reach = reachAlongZ[dx];
         const int cz0 = PvsCell(std::max(a.z - reach, -32768)), cz1 = PvsCell(std::min(a.z + reach, 32767));
         const int32_t end = grid.cellStart[cx * PVS_SIDE + cz1 + 1];
-        for (int32_t k = grid.cellStart[cx * PVS_SIDE + cz0]; k < end; k++) {
-            const CornerItem& item = grid.items[k];
-            const bool in = PvsInRange(a.x, a.z, item.x, item.z);
-            flags[item.number] = in;
-            lowest = std::min(lowest, in ? item.number : polygons);
-            highest = std::max(highest, in ? item.number : -1);
-        }
+        for (int32_t k = grid.cellStart[cx * PVS_SIDE + cz0]; k < end; k++)
+            visit(grid.items[k]);
     }
+}
+
+// The polygons of the grid whose first corner lies within PVS_RANGE of a, ascending,
+// into candidates[0 .. count - 1]; returns count. Each polygon looked at stores its
+// flag, so the test needs no branch, and reading the flags gives the polygons in table
+// order.
+int GatherNear(const CornerGrid& grid, const MapVertex& a) {
+    const int polygons = static_cast<int>(grid.items.size());
+    inRange.resize(static_cast<size_t>(polygons), 0); // all clear between probes
+    candidates.resize(static_cast<size_t>(polygons));
+    uint8_t* flags = inRange.data();
+    int lowest = polygons, highest = -1; // the numbers found in range lie between these
+    VisitCellsInReach(grid, a, [&](const CornerItem& item) {
+        const bool in = PvsInRange(a.x, a.z, item.x, item.z);
+        flags[item.number] = in;
+        lowest = std::min(lowest, in ? item.number : polygons);
+        highest = std::max(highest, in ? item.number : -1);
+    });
     int count = 0;
     for (int n = lowest; n <= highest; n++) {
         candidates[count] = n;
         count += flags[n];
         flags[n] = 0;
     }
+    return count;
+}
+
+// How many polygons of the grid have their first corner within PVS_RANGE of a.
+int CountNear(const CornerGrid& grid, const MapVertex& a) {
+    int count = 0;
+    VisitCellsInReach(grid, a, [&](const CornerItem& item) { count += PvsInRange(a.x, a.z, item.x, item.z); });
     return count;
 }
 
@@ -140,7 +144,7 @@ ExportIndexScope::ExportIndexScope(bool indexed) {
     active = indexed;
     if (!indexed) return;
     vertexIndex.Reset(PSX_MAX_VERTICES);
-    BuildPvsIndex();
+    BuildPvsCornerIndex();
 }
 
 ExportIndexScope::~ExportIndexScope() { active = false; }
@@ -188,6 +192,19 @@ uint16_t FindFloorRecordContainingIndexed(const PsxPolygon* records, int count, 
         if (Contains(records[i], px, pz)) best = i;
     }
     return best < count ? static_cast<uint16_t>(best) : PSX_NO_LINK;
+}
+
+void BuildPvsCornerIndex() {
+    BuildCornerGrid(floorCorners, doc.numFloors,
+                    [](int f) -> const MapVertex& { return doc.vertices[doc.floors[f].vertexIndex[0]]; });
+    const MapPolygon* walls = ActiveWalls();
+    const SideVertex* side = ActiveSideVertices();
+    BuildCornerGrid(wallCorners, doc.numWalls,
+                    [&](int w) -> const MapVertex& { return side[walls[w].vertexIndex[0]]; });
+}
+
+int PvsCountSetIndexed(const MapVertex& a) {
+    return CountNear(floorCorners, a) + CountNear(wallCorners, a);
 }
 
 int PvsGatherSetIndexed(const MapVertex& a, uint16_t* out, int capacity) {

@@ -30,6 +30,11 @@ void BuildFloorRecordIndex(const PsxPolygon* records, int count);
 // FindFloorRecordContaining over the floor record index.
 uint16_t FindFloorRecordContainingIndexed(const PsxPolygon* records, int count, int px, int pz);
 
-// PvsGatherSet over a grid of the floors' and walls' first corners, built from the
-// document when the scope starts.
+// Files the document's floors' and walls' first corners by cell for the two searches
+// below (an ExportIndexScope does it when it starts).
+void BuildPvsCornerIndex();
+// PvsGatherSet over the grid of first corners.
 int PvsGatherSetIndexed(const MapVertex& a, uint16_t* out, int capacity);
+// How many polygons PvsGatherSet would gather around a (the places its run takes in
+// the list), counted over the grid of first corners without writing them.
+int PvsCountSetIndexed(const MapVertex& a);

@@ -12,6 +12,7 @@
 #include "document/atomic_file.h"
 #include "document/byte_io.h"
 #include "document/host.h"
+#include "document/key_index.h"
 #include "export/export_indexes.h"
 #include "export/pvs.h"
 #include "textures/texture_library.h"
@@ -35,6 +36,14 @@ uint16_t TruncLow16(double value) {
     return static_cast<uint16_t>(static_cast<int32_t>(value));
 }
 
+// The polygon corner that record corner k comes from: a quad's record lists its corners
+// 3, 2, 0, 1 and a triangle's 2, 1, 0 (anything else is taken as a quad).
+int RecordCornerSource(const MapPolygon& polygon, int k) {
+    static const int quadOrder[4] = {3, 2, 0, 1};
+    static const int triangleOrder[3] = {2, 1, 0};
+    return polygon.vertexCount == 3 ? triangleOrder[k] : quadOrder[k];
+}
+
 void Refuse(const std::string& text) {
     HostMessageBox(text.c_str(), EXPORT_REFUSED_CAPTION, true, ICON_WARNING);
 }
@@ -50,7 +59,7 @@ bool CheckTexturesInLibrary() {
     char text[300];
     for (int f = 0; f < doc.numFloors; f++) {
         int32_t id = doc.floors[f].TexId;
-        if (id < 0 || id >= TextureCount) {
+        if (!PsxTextureInLibrary(id)) {
             std::snprintf(
                 text, sizeof text,
                 "Floor %d uses texture %d, which is not in the texture library.\nNothing was written.", f,
@@ -62,7 +71,7 @@ bool CheckTexturesInLibrary() {
     const MapPolygon* walls = ActiveWalls();
     for (int w = 0; w < doc.numWalls; w++) {
         int32_t id = walls[w].TexId;
-        if (id < 0 || id >= TextureCount) {
+        if (!PsxTextureInLibrary(id)) {
             std::snprintf(
                 text, sizeof text,
                 "Wall %d uses texture %d, which is not in the texture library.\nNothing was written.", w,
@@ -124,12 +133,10 @@ bool CheckExport() {
     std::string text = ExportDetailsText();
     bool untextured = false;
     for (int f = 0; f < doc.numFloors; f++)
-        if (doc.floors[f].textureState != TEXTURE_STATE_TEXTURED) untextured = true;
+        if (PsxFloorUntextured(doc.floors[f])) untextured = true;
     const MapPolygon* walls = ActiveWalls();
     for (int w = 0; w < doc.numWalls; w++)
-        if ((walls[w].vertexCount == 4 || walls[w].vertexCount == 3) &&
-            walls[w].textureState != TEXTURE_STATE_TEXTURED)
-            untextured = true;
+        if (PsxWallUntextured(walls[w])) untextured = true;
     if (untextured) {
         HostMessageBox(text.c_str(), "Could not export to PSX.  Untextured Polygons Present", true,
                        ICON_WARNING);
@@ -167,18 +174,58 @@ int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour) {
     return PsxVertexCount++;
 }
 
+bool PsxFloorUntextured(const MapPolygon& floor) {
+    return floor.textureState != TEXTURE_STATE_TEXTURED;
+}
+
+bool PsxWallUntextured(const MapPolygon& wall) {
+    return (wall.vertexCount == 4 || wall.vertexCount == 3) && wall.textureState != TEXTURE_STATE_TEXTURED;
+}
+
+bool PsxTextureInLibrary(int32_t texId) {
+    return texId >= 0 && texId < TextureCount;
+}
+
+int PsxRecordCornerCount(const MapPolygon& polygon) {
+    return polygon.vertexCount == 4 || polygon.vertexCount == 3 ? polygon.vertexCount : 0;
+}
+
+int PsxRecordCorner(const MapPolygon& polygon, int k) {
+    return polygon.vertexIndex[RecordCornerSource(polygon, k)];
+}
+
+int CountPsxVertices() {
+    // Kept from one count to the next, so that each count reuses the same storage.
+    static KeyIndex positions;
+    positions.Reset(PSX_MAX_VERTICES);
+    int count = 0;
+    auto countCorners = [&](const MapPolygon& polygon, const MapVertex* table) {
+        const int corners = PsxRecordCornerCount(polygon);
+        for (int k = 0; k < corners; k++) {
+            const MapVertex& v = table[PsxRecordCorner(polygon, k)];
+            const uint64_t key = SpaceKey(v.x, v.y, v.z);
+            if (positions.First(key) != -1) continue;
+            positions.Add(key, count++);
+        }
+    };
+    for (int f = 0; f < doc.numFloors; f++)
+        countCorners(doc.floors[f], doc.vertices);
+    const MapPolygon* walls = ActiveWalls();
+    const SideVertex* side = ActiveSideVertices();
+    for (int w = 0; w < doc.numWalls; w++)
+        countCorners(walls[w], side);
+    return count;
+}
+
 void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVertex* vertexTable,
                      const VertexColour* colourTable) {
-    static const int quadOrder[4] = {3, 2, 0, 1};
-    static const int triangleOrder[3] = {2, 1, 0};
     record.flags = PSX_FLAG_TEXTURED;
     if (polygon.TexId < 0 || polygon.TexId >= MAX_TEXTURES) return; // the export checks this first
     const TextureSlot& s = Textures[polygon.TexId];
 
-    const int* order = polygon.vertexCount == 3 ? triangleOrder : quadOrder;
     int corners = polygon.vertexCount == 3 ? 3 : 4;
     for (int i = 0; i < corners; i++) {
-        const TexCoord& t = polygon.uv[order[i]];
+        const TexCoord& t = polygon.uv[RecordCornerSource(polygon, i)];
         record.uv[i][0] = TruncLow16((s.p.w - 1) * t.u);
         record.uv[i][1] = TruncLow16((s.p.h - 1) * t.v);
     }
@@ -202,21 +249,16 @@ void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVer
     record.clutX = s.ClutRect.x;
     record.clutY = s.ClutRect.y;
 
-    if (polygon.vertexCount == 4) {
-        for (int i = 0; i < 4; i++) {
-            int k = quadOrder[i];
-            record.corners[i] = static_cast<uint16_t>(
-                AddPsxVertex(vertexTable[polygon.vertexIndex[k]], colourTable[polygon.vertexIndex[k]]));
-        }
+    const int recordCorners = PsxRecordCornerCount(polygon);
+    for (int i = 0; i < recordCorners; i++) {
+        const int source = PsxRecordCorner(polygon, i);
+        record.corners[i] = static_cast<uint16_t>(AddPsxVertex(vertexTable[source], colourTable[source]));
+    }
+    if (recordCorners == 4) {
         record.flags |= PSX_FLAG_QUAD;
         if (PsxVertices[record.corners[0]].y == PsxVertices[record.corners[3]].y)
             record.flags |= PSX_FLAG_LEVEL_EDGE;
-    } else if (polygon.vertexCount == 3) {
-        for (int i = 0; i < 3; i++) {
-            int k = triangleOrder[i];
-            record.corners[i] = static_cast<uint16_t>(
-                AddPsxVertex(vertexTable[polygon.vertexIndex[k]], colourTable[polygon.vertexIndex[k]]));
-        }
+    } else if (recordCorners == 3) {
         record.flags |= PSX_FLAG_TRIANGLE;
     } else {
         HostMessageBox("Shite ya pant, its karked!!", nullptr, false, ICON_ERROR);
@@ -348,7 +390,7 @@ bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
             HostMessageBox(text, nullptr, false, ICON_NONE);
             return false;
         }
-        if (PvsTotal > PVS_MAX_START) {
+        if (!PvsStartAddressable(PvsTotal)) {
             std::snprintf(text, sizeof text,
                           "The potentially visible set of floor %d would start at list place %d, beyond the "
                           "%d places the PlayStation map can address.\nNothing was written.",

@@ -83,6 +83,25 @@ bool CheckExport();
 // The statistics text of the export ("Export details. ...").
 std::string ExportDetailsText();
 
+// The export's rules, shared with the level check.
+// True when the export refuses the floor as untextured.
+bool PsxFloorUntextured(const MapPolygon& floor);
+// True when the export refuses the wall as untextured (only quads and triangles count).
+bool PsxWallUntextured(const MapPolygon& wall);
+// True when `texId` names a filled library slot, as every exported polygon's must.
+bool PsxTextureInLibrary(int32_t texId);
+// Corners of the polygon's record: 4 for a quad, 3 for a triangle, 0 for anything else.
+int PsxRecordCornerCount(const MapPolygon& polygon);
+// The vertex index (into the polygon's own vertex table) of record corner k: a quad's
+// record lists its corners 3, 2, 0, 1 and a triangle's 2, 1, 0.
+int PsxRecordCorner(const MapPolygon& polygon, int k);
+// The exported vertices the map needs: the distinct positions (x, y and z) of every
+// record corner of the floors and walls, as the export merges them, without touching
+// the export's vertex table. The export refuses the map when this passes PSX_MAX_VERTICES
+// (a polygon whose texture is not 4-, 8- or 16-bit, which the export leaves without
+// corners, is counted all the same).
+int CountPsxVertices();
+
 // Fills `record` (already zeroed) from a textured polygon whose corners index
 // `vertexTable` and whose lighting is `colourTable`.
 void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVertex* vertexTable,

@@ -30,7 +30,7 @@ void PvsEnd() {
 }
 
 bool PvsListFull(const char* file, int line) {
-    if (PvsTotal < PVS_LIST_SIZE) return false;
+    if (PvsListHasRoom(PvsTotal)) return false;
     char text[600];
     std::snprintf(text, sizeof text, "pvslist %s %d\n started(%d)", file, line, PvsTotal);
     HostMessageBox(text, nullptr, false, ICON_WARNING);
@@ -75,7 +75,7 @@ int PvsAddPolygon(const MapPolygon& floor) {
     int room = PVS_LIST_SIZE - PvsTotal;
     int n = ExportIndexesActive() ? PvsGatherSetIndexed(a, PvsList + PvsTotal, room)
                                   : PvsGatherSet(a, PvsList + PvsTotal, room);
-    if (n > room) return -1; // the run does not fit; what was written lies past PvsTotal
+    if (!PvsRunFits(PvsTotal, n)) return -1; // what was written lies past PvsTotal
     PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
     PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);
     PvsTotal += n;
@@ -121,8 +121,12 @@ void SortByKey(uint16_t* run, const uint16_t* numbers, const int64_t* distance, 
 
 int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuringPoints) {
     PvsEntry& e = PvsEntries[entry];
-    uint16_t* run = PvsList + e.Start;
-    const int count = e.Count;
+    PvsSortRun(PvsList + e.Start, e.Count, reference, measuringPoints);
+    if (e.Count > PVS_MAX_VISIBLE) e.Count = PVS_MAX_VISIBLE;
+    return e.Count;
+}
+
+void PvsSortRun(uint16_t* run, int count, const MapVertex& reference, const MapVertex* measuringPoints) {
     // Each polygon's distance once, squared: squared distances are whole numbers below
     // 2^34 whose correctly rounded square roots keep their order and their ties
     // (neighbouring roots lie far more than a rounding step apart), so ordering by them,
@@ -153,8 +157,6 @@ int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuri
     } else {
         SortByKey(run, numbers.data(), distance.data(), count);
     }
-    if (e.Count > PVS_MAX_VISIBLE) e.Count = PVS_MAX_VISIBLE;
-    return e.Count;
 }
 
 int PvsSortEntryLiteral(int entry, const MapVertex& reference, const MapVertex* measuringPoints) {

@@ -46,11 +46,19 @@ inline bool PvsInRange(int ax, int az, int bx, int bz) {
     const int64_t dx = static_cast<int64_t>(ax) - bx, dz = static_cast<int64_t>(az) - bz;
     return dx * dx + dz * dz < static_cast<int64_t>(PVS_RANGE * PVS_RANGE);
 }
+// The list rules the export applies to each floor's set in floor order, shared with the
+// level check. A set starting at `start` can be stored only while the list has a free
+// place there, the start fits the map file's 16 bits, and the whole run fits the list.
+inline bool PvsListHasRoom(int start) { return start < PVS_LIST_SIZE; }
+inline bool PvsStartAddressable(int start) { return start <= PVS_MAX_START; }
+inline bool PvsRunFits(int start, int count) { return count <= PVS_LIST_SIZE - start; }
 // Orders the entry's run nearest first, measured from `reference` to the measuring
 // point of each polygon number (measuringPoints[number]), equal distances keeping their
 // order, and caps Count at PVS_MAX_VISIBLE. Returns the new Count. Each distance is
 // worked out once.
 int PvsSortEntry(int entry, const MapVertex& reference, const MapVertex* measuringPoints);
+// PvsSortEntry's ordering of `count` polygon numbers in place, without the cap.
+void PvsSortRun(uint16_t* run, int count, const MapVertex& reference, const MapVertex* measuringPoints);
 // The same order through a stable sort comparing PvsDistance afresh at every
 // comparison: the reference PvsSortEntry is checked against.
 int PvsSortEntryLiteral(int entry, const MapVertex& reference, const MapVertex* measuringPoints);

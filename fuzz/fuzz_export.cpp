@@ -1,6 +1,8 @@
 // fuzz_export.cpp — libFuzzer harness: a map from bytes, every polygon textured with
-// one of a few library textures, then the PlayStation export. Looks for writes past
-// the export's tables and for crashes on odd geometry.
+// one of a few library textures, then the level check and the PlayStation export. Looks
+// for writes past the export's tables, for crashes on odd geometry, and for a map the
+// check and the export disagree on: the textures lie apart in video memory, so the
+// check finds an error exactly when the export refuses.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "export/level_check.h"
 #include "export/psx_export.h"
 #include "textures/texture_library.h"
 
@@ -51,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ActiveWalls()[i].TexId = i % 3;
     }
     ComputeVertexLighting();
+    int errors = 0;
+    for (const LevelCheckFinding& f : CheckLevel()) errors += f.severity == CHECK_ERROR;
+    PsxExportFiles files;
+    if ((errors == 0) != BuildPsxExport(files)) __builtin_trap();
     ExportPsx(out.c_str());
     return 0;
 }

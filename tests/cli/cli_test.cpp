@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +183,8 @@ TEST_F(CliTest, HelpAndBadArguments) {
         {"info a.map b.map", "info takes 1 argument, not 2"},
         {"info a.map --verbose", "unknown option '--verbose'"},
         {"info a.map --textures", "--textures needs a directory"},
+        {"check", "check takes 1 argument, not 0"},
+        {"info a.map --json", "--json does not go with info"},
     };
     for (const Row& row : rows) {
         RunResult r = Run(row.args);
@@ -268,7 +273,8 @@ TEST_F(CliTest, ExportNeverWritesOverItsMap) {
 TEST_F(CliTest, UnreadableOrInvalidMapIsBadInput) {
     ASSERT_TRUE(WriteBytes(dir.File("short.map"), {1, 0, 0, 0, 5}));
     for (const char* command : {"export short.map o.psx", "regen short.map o.map", "info short.map",
-                                "info missing.map", "export missing.map o.psx"}) {
+                                "info missing.map", "export missing.map o.psx", "check short.map",
+                                "check --json missing.map"}) {
         RunResult r = Run(command);
         EXPECT_EQ(r.status, 2) << command;
         EXPECT_NE(r.err, "") << command;
@@ -316,6 +322,91 @@ TEST_F(CliTest, InfoPrintsTitleVersionAndTextures) {
     EXPECT_NE(r.out.find("Texture red.tim found\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Texture gone.tim missing\n"), std::string::npos) << r.out;
     EXPECT_LT(r.out.find("red.tim"), r.out.find("gone.tim"));
+}
+
+// Each row: a map, the exit status of check and a line its output holds.
+TEST_F(CliTest, CheckExitsOnErrorsOnly) {
+    struct Row {
+        const char* name;
+        std::function<void()> build;
+        int status;
+        const char* line;
+    } rows[] = {
+        {"clean", [this] { Floor(0, 0, 0, Slot("red.tim")); }, 0,
+         "4 of 8000 PlayStation vertices, 1 of 65535 visible-set places; 0 errors, 0 warnings\n"},
+        {"untextured floor", [this] { Floor(0, 0, 0, -1); }, 1,
+         "error untextured: 1 polygon has no texture: floor 0\n"},
+        {"texture missing, named as the map names it",
+         [this] {
+             Floor(0, 0, 0, Slot("red.tim"));
+             Floor(600, 0, 0, Slot("gone.tim"));
+         },
+         1, "error texture-missing: Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: floor 1\n"},
+        {"two images in one place", // both test textures lie at (320, 0)
+         [this] {
+             Floor(0, 0, 0, Slot("red.tim"));
+             Floor(600, 0, 0, Slot("Blue.tim"));
+         },
+         1, "error image-overlap: The images of \"Blue.tim\" at (320, 0) 32 x 8 and \"red.tim\" at (320, 0) 16 x 16 "
+            "overlap in video memory\n"},
+        {"a warning only",
+         [this] {
+             Floor(0, 0, 0, Slot("red.tim"));
+             Entity e{};
+             std::strcpy(e.name, "lost");
+             e.x = 5000;
+             doc.entities[0] = e;
+             doc.numEntities = 1;
+         },
+         0, "warning entity-off-floors: Entity 0 \"lost\" at (5000, 0) stands over no floor\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetDocument();
+        TextureCount = 0;
+        row.build();
+        SaveTestMap("level.map");
+        RunResult r = Run("check level.map --textures " + Quote(tims));
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_NE(r.out.find(row.line), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(CliTest, CheckWritesOneJsonDocument) {
+    int red = Slot("red.tim"), blue = Slot("Blue.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, 0, -1);
+    Floor(1200, 0, 0, blue);
+    SaveTestMap("level.map");
+    RunResult r = Run("check --json level.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1) << r.err;
+    const nlohmann::json report = nlohmann::json::parse(r.out); // throws (and fails) unless it parses
+    EXPECT_EQ(report.at("map"), "level.map");
+    EXPECT_EQ(report.at("textureDirectory"), tims + "/"); // as the library is read from it
+    EXPECT_EQ(report.at("errors"), 2);
+    EXPECT_EQ(report.at("warnings"), 0);
+    const nlohmann::json& budget = report.at("budget");
+    EXPECT_EQ(budget.at("vertices"), 8); // the three tiles share two corner pairs
+    EXPECT_EQ(budget.at("vertexLimit"), 8000);
+    EXPECT_EQ(budget.at("setPlaces"), 9);
+    EXPECT_EQ(budget.at("setPlaceLimit"), 65535);
+    EXPECT_EQ(budget.at("setsOver"), false);
+    const nlohmann::json& findings = report.at("findings");
+    ASSERT_EQ(findings.size(), 2u);
+    const nlohmann::json& untextured = findings[0];
+    EXPECT_EQ(untextured.at("kind"), "untextured");
+    EXPECT_EQ(untextured.at("severity"), "error");
+    EXPECT_EQ(untextured.at("message"), "1 polygon has no texture: floor 1");
+    EXPECT_EQ(untextured.at("floors"), nlohmann::json::array({1}));
+    EXPECT_EQ(untextured.at("walls"), nlohmann::json::array());
+    EXPECT_EQ(untextured.at("entities"), nlohmann::json::array());
+    EXPECT_EQ(untextured.at("textures"), nlohmann::json::array());
+    EXPECT_EQ(untextured.at("numbers").at("polygons"), 1);
+    const nlohmann::json& overlap = findings[1];
+    EXPECT_EQ(overlap.at("kind"), "image-overlap");
+    EXPECT_EQ(overlap.at("textures"), nlohmann::json::array({"Blue.tim", "red.tim"})); // library order
+    EXPECT_EQ(overlap.at("floors"), nlohmann::json::array({0, 2}));
+    EXPECT_EQ(overlap.at("numbers").at("firstImageWidth"), 32);
 }
 
 TEST_F(CliTest, TextureDirectoryFromSettingsOrDefault) {

@@ -1,6 +1,6 @@
 // differential_export_test.cpp — the indexed PlayStation export against the plain-scan
 // export on random maps: identical map and ".tui" bytes and the same messages; and the
-// visible-set gathering against its plain scan.
+// visible-set gathering and counting against the plain scan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +80,10 @@ TEST(DifferentialExportTest, RandomMapsExportIdenticalBytes) {
         std::vector<std::string> fastMessages;
         for (const RecordedMessage& m : literalHost.messages) fastMessages.push_back(m.caption + m.text);
         EXPECT_EQ(fastDone, literalDone) << "seed " << seed;
+        // Counting the exported vertices merges them as the export does.
+        if (fastDone) {
+            EXPECT_EQ(CountPsxVertices(), PsxVertexCount) << "seed " << seed;
+        }
         if (literalDone) ++exported;
         EXPECT_EQ(fastMessages, literalMessages) << "seed " << seed;
         EXPECT_EQ(ReadBytes(fast), ReadBytes(literal)) << "seed " << seed << ", " << doc.numFloors << " floors";
@@ -133,6 +137,7 @@ TEST(DifferentialExportTest, GatheringAnswersAsThePlainScan) {
             const int fastCount = PvsGatherSetIndexed(a, fast.data(), capacity);
             const int literalCount = PvsGatherSet(a, literal.data(), capacity);
             ASSERT_EQ(fastCount, literalCount) << "trial " << trial << " probe " << probe;
+            ASSERT_EQ(PvsCountSetIndexed(a), literalCount) << "trial " << trial << " probe " << probe;
             const int written = std::min(capacity, literalCount);
             EXPECT_EQ(std::vector<uint16_t>(fast.begin(), fast.begin() + written),
                       std::vector<uint16_t>(literal.begin(), literal.begin() + written))

@@ -10,7 +10,7 @@
 
 #include "document/map_document.h"
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 
 int PreviewLastMouseX = 0;
 int PreviewLastMouseY = 0;

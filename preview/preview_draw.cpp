@@ -6,8 +6,8 @@
 
 #include "preview/preview_camera.h"
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
-#include "textures/upload_textures.h"
+#include "ui/gl_support.h"
+#include "ui/upload_textures.h"
 
 namespace {
 constexpr int32_t TEXTURE_STATE_OUTLINE = 2; // drawn as an outline in every mode

@@ -10,7 +10,8 @@
 #include "preview/preview_draw.h"
 #include "preview/preview_pick.h"
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
+#include "ui/upload_textures.h"
 #include "topview/top_view_widget.h"
 
 QOpenGLContext* hPreviewOGL = nullptr;

@@ -65,5 +65,3 @@ extern int BrowserScrollOffset; // -100 x scroll position, in browser units
 // --- preview/ ---
 // Puts the preview camera back to its start and repaints the preview and top view.
 void ResetPreviewCamera();
-// Defines every filled texture slot as a GL texture in the current context.
-void UploadTextures();

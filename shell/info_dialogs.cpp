@@ -16,7 +16,7 @@
 
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "shell/bitmaps.h"
 #include "shell/main_frame.h"
 

@@ -9,5 +9,4 @@ list(APPEND CORE_SOURCES
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_widget.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_preview_widget.cpp
-  ${CMAKE_SOURCE_DIR}/textures/upload_textures.cpp
 )

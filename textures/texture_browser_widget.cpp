@@ -13,13 +13,13 @@
 
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "shell/main_frame.h"
 #include "textures/current_texture.h"
 #include "textures/texture_assign.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
-#include "textures/upload_textures.h"
+#include "ui/upload_textures.h"
 #include "textures/texture_preview_widget.h"
 
 namespace {

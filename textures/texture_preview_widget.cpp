@@ -5,10 +5,10 @@
 #include <GL/glu.h>
 
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "textures/current_texture.h"
 #include "textures/texture_library.h"
-#include "textures/upload_textures.h"
+#include "ui/upload_textures.h"
 
 TexturePreviewWidget* hTexturePreviewWnd = nullptr;
 

@@ -14,7 +14,7 @@
 #include "document/host.h"
 #include "shell/app_globals.h"
 #include "shell/main_frame.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "topview/top_view_widget.h"
 
 QRgb CustomColours[16] = {};

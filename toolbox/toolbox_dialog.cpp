@@ -9,7 +9,7 @@
 #include "document/map_document.h"
 #include "shell/app_globals.h"
 #include "toolbox/contour_widget.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "document/map_document.h"
 #include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "topview/top_view.h"
 
 namespace {

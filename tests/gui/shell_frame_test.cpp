@@ -28,7 +28,7 @@
 #include "shell/app_globals.h"
 #include "shell/bitmaps.h"
 #include "shell/file_choosers.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "shell/info_dialogs.h"
 #include "shell/layout.h"
 #include "shell/load_progress.h"

@@ -1,5 +1,5 @@
 // gl_support.cpp — the OpenGL error report and the GL views' surface format.
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

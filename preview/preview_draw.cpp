@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 
 #include "preview/preview_camera.h"
-#include "shell/app_globals.h"
+#include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/upload_textures.h"
 

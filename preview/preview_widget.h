@@ -14,9 +14,7 @@ class PreviewWidget : public QOpenGLWidget {
     Q_OBJECT
   public:
     explicit PreviewWidget(QWidget* parent = nullptr);
-
-    // The MK_ flags of a mouse event: buttons held and Shift / Ctrl.
-    static int MouseFlags(const QMouseEvent* event);
+    ~PreviewWidget() override;
 
   protected:
     void initializeGL() override;
@@ -33,6 +31,9 @@ class PreviewWidget : public QOpenGLWidget {
     QTimer flyForwardTimer_;  // timer 0: CameraStepForward every 10 ms
     QTimer flyBackwardTimer_; // timer 1: CameraStepBackward every 10 ms
 };
+
+// The preview window: the last one created that still exists, or nullptr.
+PreviewWidget* ThePreviewWidget();
 
 // Makes the preview's context current and defines the library's textures in it
 // (after a map load refilled the library). Does nothing before the preview exists.

@@ -12,7 +12,7 @@
 #include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_assign.h"
 
 #include "document/selection.h"

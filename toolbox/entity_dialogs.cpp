@@ -12,10 +12,8 @@
 
 #include "document/entities.h"
 #include "document/host.h"
-#include "shell/app_globals.h"
-#include "shell/main_frame.h"
 #include "ui/dialog_units.h"
-#include "topview/top_view_widget.h"
+#include "ui/view_host.h"
 
 QRgb CustomColours[16] = {};
 
@@ -41,15 +39,15 @@ int ComponentByte(float component) {
 
 // Puts the dialog over the centre of the main window's client area.
 void CentreOnMainWindow(QDialog* dialog) {
-    if (!hMainWnd) return;
-    QWidget* frame = hMainWnd;
+    QWidget* frame = DialogOwner();
+    if (!frame) return;
     QPoint centre = frame->mapToGlobal(frame->rect().center());
     dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
 }
 
 // Repaints the top view at once, when there is one.
 void RepaintTopView() {
-    if (hTopWnd) static_cast<QWidget*>(hTopWnd)->repaint();
+    UpdateViews(VIEW_TOP, VIEWS_NOW);
 }
 
 QPushButton* AddButton(QDialog* dialog, const QSize& base, int id, const char* text, int x, int y, int w,
@@ -113,7 +111,7 @@ void SelectEntityDialog::Ok() {
 }
 
 int ChooseEntity() {
-    SelectEntityDialog dialog(hMainWnd);
+    SelectEntityDialog dialog(DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return -1;
     if (dialog.chosen < 0 || dialog.chosen >= doc.numEntities) return -1;
     return dialog.chosen;
@@ -248,7 +246,7 @@ void EntityPropertiesDialog::Ok() {
 
 bool EditEntity(int i) {
     if (i < 0 || i >= doc.numEntities) return false;
-    EntityPropertiesDialog dialog(false, i, 0, 0, hMainWnd);
+    EntityPropertiesDialog dialog(false, i, 0, 0, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return false;
     RepaintTopView();
     return true;
@@ -256,6 +254,6 @@ bool EditEntity(int i) {
 
 void AddEntityAt(int x, int z) {
     if (!EntityTableHasRoom()) return;
-    EntityPropertiesDialog dialog(true, -1, x, z, hMainWnd);
+    EntityPropertiesDialog dialog(true, -1, x, z, DialogOwner());
     if (dialog.exec() == QDialog::Accepted) RepaintTopView();
 }

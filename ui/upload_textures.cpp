@@ -6,7 +6,6 @@
 #include <QOpenGLContext>
 #include <map>
 
-#include "shell/app_globals.h"
 #include "ui/gl_support.h"
 #include "textures/texture_library.h"
 

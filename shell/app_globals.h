@@ -3,9 +3,6 @@
 // these; the windows themselves reach the rest of the editor through ui/view_host.h.
 #pragma once
 
-#include "preview/preview_camera.h"
-#include "toolbox/entity_dialogs.h"
-#include "toolbox/toolbox_dialog.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
@@ -27,9 +24,6 @@ extern TextureBrowserWidget* hTextureWnd; // texture browser
 extern QStatusBar* hStatusWnd;            // status line
 extern ContourWidget* hContourWnd;        // the toolbox's contour widget
 
-// Private command id to the texture browser: re-initialise.
-constexpr int BROWSER_REINIT = 1724;
-
 // Repaints the preview then the top view at once (erase: clear the background too).
 void RefreshViews(bool erase);
 // Writes the counts into the frame's title and the render mode and move speed into
@@ -38,7 +32,7 @@ void UpdateMenuAndTitle();
 // The refresh after a map was loaded: textures into the GL contexts, browser
 // re-initialised, lighting recomputed, everything repainted, title updated.
 void RefreshAfterLoad();
-// The BROWSER_REINIT command: new layout, textures defined in the browser's context.
+// Re-initialises the texture browser: new layout, textures defined in the browser's context.
 void BrowserReinit();
 
 // Installs the frame's implementation of ui/view_host.h (again: it is the same one).

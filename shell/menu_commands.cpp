@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "document/map_document.h"
+#include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"

@@ -3,11 +3,13 @@
 // another (the toolbox's height, the entity dialog, the pointer in the top view).
 // Also the factories that create the windows and keep their handles.
 #include <QCursor>
+#include <QMdiSubWindow>
 #include <QObject>
 
 #include "browser/texture_browser_widget.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
+#include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 #include "textures/texture_browser_logic.h"
 #include "toolbox/contour_widget.h"
@@ -64,24 +66,40 @@ QWidget* FrameAsOwner() {
     return hMainWnd;
 }
 
+void CentreDialogOnFrame(QWidget* dialog) {
+    if (!hMainWnd) return;
+    QRect client = FrameClientRect();
+    dialog->move(CentredPosition(client.topLeft(), client.size(), dialog->frameGeometry().size()));
+}
+
 void ShowHeightInToolbox(int height) {
     SendToolboxCommand(CMD_SET_HEIGHT, height);
 }
 
+// The top view's window rectangle in screen coordinates: its captioned child window
+// inside the frame, or its own outer rectangle when it stands alone.
+QRect TopViewWindowRect() {
+    QWidget* top = hTopWnd;
+    if (hMainWnd)
+        if (QMdiSubWindow* child = hMainWnd->ChildWindowOf(top))
+            return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
+    if (top->isWindow()) return top->frameGeometry();
+    return QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
+}
+
 void PointerToTopViewCentre() {
     if (!hTopWnd) return;
-    QWidget* top = hTopWnd;
-    QRect window = top->frameGeometry();
-    QPoint topLeft = top->isWindow() ? window.topLeft() : top->mapToGlobal(QPoint(0, 0));
+    QRect window = TopViewWindowRect();
     // Right and bottom lie one past the last pixel, as the window rectangle has them.
-    int left = topLeft.x(), right = left + top->width();
-    int upper = topLeft.y(), bottom = upper + top->height();
+    int left = window.x(), right = left + window.width();
+    int upper = window.y(), bottom = upper + window.height();
     QCursor::setPos(left + (right - left) / 2, upper + (bottom - upper) / 2);
-    top->setCursor(Qt::CrossCursor);
+    static_cast<QWidget*>(hTopWnd)->setCursor(Qt::CrossCursor);
 }
 
 const ViewHost frameViewHost = {
-    UpdateFrameViews, ShowStatusInFrame, FrameAsOwner, ShowHeightInToolbox, AddEntityAt, PointerToTopViewCentre,
+    UpdateFrameViews,    ShowStatusInFrame, FrameAsOwner,          CentreDialogOnFrame,
+    ShowHeightInToolbox, AddEntityAt,       PointerToTopViewCentre,
 };
 
 } // namespace

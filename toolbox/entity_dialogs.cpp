@@ -37,14 +37,6 @@ int ComponentByte(float component) {
     return (int)scaled & 0xFF;
 }
 
-// Puts the dialog over the centre of the main window's client area.
-void CentreOnMainWindow(QDialog* dialog) {
-    QWidget* frame = DialogOwner();
-    if (!frame) return;
-    QPoint centre = frame->mapToGlobal(frame->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-}
-
 // Repaints the top view at once, when there is one.
 void RepaintTopView() {
     UpdateViews(VIEW_TOP, VIEWS_NOW);
@@ -96,7 +88,7 @@ SelectEntityDialog::SelectEntityDialog(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &SelectEntityDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    CentreOnMainWindow(this);
+    CentreOnFrame(this);
 }
 
 void SelectEntityDialog::Ok() {
@@ -170,7 +162,7 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
     }
     ShowEntity(working_);
     fields_[IDC_ENTITY_NAME - IDC_ENTITY_ID]->setFocus();
-    CentreOnMainWindow(this);
+    CentreOnFrame(this);
 }
 
 QLineEdit* EntityPropertiesDialog::AddField(int id, const char* label, int labelX, int x, int y) {

@@ -29,6 +29,10 @@ QWidget* DialogOwner() {
     return installed && installed->dialogOwner ? installed->dialogOwner() : nullptr;
 }
 
+void CentreOnFrame(QWidget* dialog) {
+    if (installed && installed->centreOnFrame) installed->centreOnFrame(dialog);
+}
+
 void ShowEditingHeight(int height) {
     if (installed && installed->showEditingHeight) installed->showEditingHeight(height);
 }

@@ -41,14 +41,19 @@ const char* StatusText();
 // the frame exists).
 QWidget* DialogOwner();
 
+// Moves `dialog` so that its outer rectangle is centred on the frame's client area
+// (under the menu bar, status line included). Does nothing before the frame exists.
+void CentreOnFrame(QWidget* dialog);
+
 // Shows `height` as the editing height in the toolbox (its box and contour widget).
 void ShowEditingHeight(int height);
 
 // Places a new entity at world position (x, z) through the Entity Properties dialog.
 void PlaceEntityAt(int x, int z);
 
-// Moves the mouse pointer to the middle of the top view and gives the view the
-// cross-hair pointer, ready for the click that places an entity.
+// Moves the mouse pointer to the middle of the top view's window rectangle (its
+// caption bar included) and gives the view the cross-hair pointer, ready for the
+// click that places an entity.
 void PointAtTopView();
 
 // The implementation the frame installs. A null member makes its request do nothing.
@@ -56,6 +61,7 @@ struct ViewHost {
     void (*updateViews)(unsigned bits, ViewsWhen when);
     void (*showStatusText)(const char* text); // the stored text, to be displayed
     QWidget* (*dialogOwner)();
+    void (*centreOnFrame)(QWidget* dialog);
     void (*showEditingHeight)(int height);
     void (*placeEntityAt)(int x, int z);
     void (*pointAtTopView)();

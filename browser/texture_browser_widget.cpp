@@ -277,3 +277,8 @@ PickColour TexturePickColour(int slot) {
 int TextureFromPickColour(PickColour colour) {
     return TextureFromPickCode(PickColourCode(colour));
 }
+
+void TextureBrowserWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
+}

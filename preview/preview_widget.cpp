@@ -127,3 +127,8 @@ void UploadPreviewTextures() {
     thePreview->makeCurrent();
     UploadTextures();
 }
+
+void PreviewWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
+}

@@ -66,3 +66,8 @@ void TopViewWidget::mouseMoveEvent(QMouseEvent* event) { TopMouseMove(PointerOf(
 void RequestTopViewPaint(bool now) {
     UpdateViews(VIEW_TOP, now ? VIEWS_NOW : VIEWS_LATER);
 }
+
+void TopViewWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
+}

@@ -3,6 +3,11 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <QMetaObject>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPointer>
 #include <cstdio>
 
 #include "document/host.h"
@@ -32,4 +37,40 @@ QSurfaceFormat SetupPixelFormat() {
     format.setStencilBufferSize(0);
     format.setSamples(0);
     return format;
+}
+
+namespace {
+GlViewFault injectedFault = GL_VIEW_OK;
+constexpr const char* FAULT_REPORTED = "glViewFaultReported"; // property set once reported
+
+// Known and below what exact colour picking needs.
+bool TooFewBits(int bits) {
+    return bits >= 0 && bits < 8;
+}
+} // namespace
+
+void InjectGlViewFault(GlViewFault fault) {
+    injectedFault = fault;
+}
+
+GlViewFault CheckGlView(QOpenGLWidget* view) {
+    if (injectedFault != GL_VIEW_OK) return injectedFault;
+    QOpenGLContext* context = view->context();
+    if (!context || !context->isValid() || !view->isValid()) return GL_VIEW_NO_CONTEXT;
+    QSurfaceFormat format = context->format();
+    if (TooFewBits(format.redBufferSize()) || TooFewBits(format.greenBufferSize()) ||
+        TooFewBits(format.blueBufferSize()) || format.depthBufferSize() == 0)
+        return GL_VIEW_NO_FORMAT;
+    return GL_VIEW_OK;
+}
+
+void ReportGlViewFault(QOpenGLWidget* view) {
+    if (view->property(FAULT_REPORTED).toBool()) return;
+    GlViewFault fault = CheckGlView(view);
+    if (fault == GL_VIEW_OK) return;
+    view->setProperty(FAULT_REPORTED, true);
+    const char* text = fault == GL_VIEW_NO_FORMAT ? "ChoosePixelFormat failed" : "SetPixelFormat failed";
+    // A message box must not run inside a paint event: it follows from the event loop.
+    QMetaObject::invokeMethod(
+        view, [text] { HostMessageBox(text, "Error", false, ICON_NONE, BUTTONS_OK); }, Qt::QueuedConnection);
 }

@@ -11,7 +11,7 @@
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/walls.h"
-#include "toolbox/height_commands.h"
+#include "document/height_commands.h"
 
 namespace {
 

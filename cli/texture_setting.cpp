@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 
@@ -88,12 +88,13 @@ std::string ConfiguredTextureDirectory() {
     std::string value;
     for (const std::string& file : files)
         if (ReadSettingsFile(file, value)) {
-            if (value.size() < TEXTURE_DIRECTORY_SIZE) return value;
+            if (TextureDirectoryFits(value)) return value;
             break;
         }
 
     std::vector<char> cwd(4096);
-    if (!getcwd(cwd.data(), cwd.size())) return "tims/";
-    std::string fallback = std::string(cwd.data()) + "/tims/";
-    return fallback.size() < TEXTURE_DIRECTORY_SIZE ? fallback : "tims/";
+    if (!getcwd(cwd.data(), cwd.size())) return RELATIVE_TEXTURE_DIRECTORY;
+    std::string fallback;
+    FallbackTextureDirectory(cwd.data(), &fallback);
+    return fallback;
 }

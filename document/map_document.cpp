@@ -10,7 +10,7 @@ void ResetDocument() {
     std::memset(&doc, 0, sizeof doc);
     doc.formatVersion = 1;
     doc.zoom = 10.0;
-    doc.previewY = 50.0;
+    doc.previewY = PREVIEW_START_HEIGHT;
     doc.moveSpeed = 1.0f;
     doc.RenderMode = RENDER_TEXTURED;
 }

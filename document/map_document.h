@@ -93,6 +93,9 @@ struct WallBank {
     SideVertex sideVertices[MAX_SIDE_VERTICES];
 };
 
+// The preview camera's height in a new document and after Preview > Reset Camera.
+constexpr double PREVIEW_START_HEIGHT = 50.0;
+
 struct MapDocument {
     // Values saved with the map, in file order where it matters.
     int32_t formatVersion;  // 1; a loaded value is kept and written back
@@ -134,7 +137,7 @@ struct MapDocument {
 extern MapDocument doc;
 
 // Sets every table count to 0 and every saved value to its initial value
-// (formatVersion 1, zoom 10, previewY 50, moveSpeed 1, the rest 0; bank 0 active).
+// (formatVersion 1, zoom 10, previewY PREVIEW_START_HEIGHT, moveSpeed 1, the rest 0; bank 0 active).
 void ResetDocument();
 
 // The active bank's walls and side vertices.

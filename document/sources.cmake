@@ -7,6 +7,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/entities.cpp
   ${CMAKE_SOURCE_DIR}/document/floors.cpp
   ${CMAKE_SOURCE_DIR}/document/format_text.cpp
+  ${CMAKE_SOURCE_DIR}/document/height_commands.cpp
   ${CMAKE_SOURCE_DIR}/document/host.cpp
   ${CMAKE_SOURCE_DIR}/document/key_index.cpp
   ${CMAKE_SOURCE_DIR}/document/light_grid.cpp

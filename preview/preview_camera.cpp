@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
+#include "ui/view_host.h"
 
 int PreviewLastMouseX = 0;
 int PreviewLastMouseY = 0;
@@ -105,8 +105,9 @@ void ResetPreviewCamera() {
     doc.CamY = 0;
     doc.cameraSpare = 0;
     doc.previewX = 0;
-    doc.previewY = 50;
+    doc.previewY = PREVIEW_START_HEIGHT;
     doc.previewZ = 0;
     ShowCameraStatus("Camera at (%2.0f, %2.0f, %2.0f)", doc.previewPitch, doc.CamY, doc.cameraSpare);
-    RefreshViews(false);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
 }

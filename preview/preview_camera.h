@@ -1,15 +1,7 @@
 // preview_camera.h — the preview's projection, camera transform and mouse navigation.
 #pragma once
 
-// Mouse and key state of a mouse message, as bits (the classic MK_ values). The
-// navigation rules compare the whole set, so only exact combinations act.
-constexpr int MK_LBUTTON = 0x0001;
-constexpr int MK_RBUTTON = 0x0002;
-constexpr int MK_SHIFT = 0x0004;
-constexpr int MK_CONTROL = 0x0008;
-constexpr int MK_MBUTTON = 0x0010;
-constexpr int MK_XBUTTON1 = 0x0020;
-constexpr int MK_XBUTTON2 = 0x0040;
+#include "ui/pointer_flags.h"
 
 // Mouse position at the last left-button press or drag step (client coordinates).
 extern int PreviewLastMouseX;
@@ -36,3 +28,7 @@ int PreviewDragMove(int x, int y, int flags);
 // One flying step forward or backward along the heading (10 ms timer routines).
 void CameraStepForward();
 void CameraStepBackward();
+
+// Puts the preview camera back to its start (height PREVIEW_START_HEIGHT) and
+// repaints the preview and top view.
+void ResetPreviewCamera();

@@ -5,9 +5,9 @@
 #include <GL/gl.h>
 
 #include "preview/preview_camera.h"
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
-#include "textures/upload_textures.h"
+#include "ui/editing_state.h"
+#include "ui/gl_support.h"
+#include "ui/upload_textures.h"
 
 namespace {
 constexpr int32_t TEXTURE_STATE_OUTLINE = 2; // drawn as an outline in every mode

@@ -9,7 +9,7 @@
 #include "document/selection.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "ui/view_host.h"
 
 namespace {
 // Draws one polygon filled in the colour of `code`: quads as GL_QUADS, anything
@@ -26,32 +26,26 @@ void DrawPickPolygon(const MapPolygon& p, const MapVertex* corners, int32_t code
     glEnd();
 }
 
-// Sets every state the pick pass relies on, so the colour read back is the one drawn.
+// Sets every state the pick pass relies on, so the colour read back is the one drawn;
+// the polygons hide each other by depth.
 void SetPickState() {
     glMatrixMode(GL_MODELVIEW);
-    glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glShadeModel(GL_FLAT);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BeginPickPass();
 }
 
 // workPlane.y = height of the floor polygon's first corner; the toolbox shows it.
 void FollowFloorHeight(int32_t floorIndex) {
     doc.workPlane.y = doc.vertices[doc.floors[floorIndex].vertexIndex[0]].y;
-    SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
+    ShowEditingHeight(doc.workPlane.y);
 }
 
 } // namespace
 
 int PickPolygonAt(int x, int y, PickHit* hit) {
-    if (!hPreviewWnd || !hPreviewWnd->isValid()) return 0;
-    hPreviewWnd->makeCurrent();
+    PreviewWidget* preview = ThePreviewWidget();
+    if (!preview || !preview->isValid()) return 0;
+    preview->makeCurrent();
     SetPickState();
     PushCameraTransform();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -64,21 +58,17 @@ int PickPolygonAt(int x, int y, PickHit* hit) {
     PopCameraTransform();
     glShadeModel(GL_SMOOTH);
 
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    PickColour c{0, 0, 0};
-    glReadPixels(x, y, 1, 1, GL_RED, GL_UNSIGNED_BYTE, &c.red);
-    glReadPixels(x, y, 1, 1, GL_GREEN, GL_UNSIGNED_BYTE, &c.green);
-    glReadPixels(x, y, 1, 1, GL_BLUE, GL_UNSIGNED_BYTE, &c.blue);
-    return DecodePickColour(c, doc.numFloors, doc.numWalls, hit);
+    return DecodePickColour(ReadPickColour(x, y), doc.numFloors, doc.numWalls, hit);
 }
 
 int TogglePickedPolygon(QWidget* window, int x, int y) {
-    if (!window || window != hPreviewWnd) return 0;
+    PreviewWidget* preview = ThePreviewWidget();
+    if (!window || window != preview) return 0;
     // Client pixels to GL window pixels: the frame buffer counts device pixels
     // from the bottom row up.
-    double ratio = hPreviewWnd->devicePixelRatioF();
+    double ratio = preview->devicePixelRatioF();
     int glX = static_cast<int>(x * ratio);
-    int glY = static_cast<int>(hPreviewWnd->height() * ratio) - 1 - static_cast<int>(y * ratio);
+    int glY = static_cast<int>(preview->height() * ratio) - 1 - static_cast<int>(y * ratio);
     PickHit hit{0, 0};
     int result = PickPolygonAt(glX, glY, &hit);
     if (result == 1) FollowFloorHeight(hit.index);
@@ -99,6 +89,6 @@ int TogglePickedPolygon(QWidget* window, int x, int y) {
             AddToSelection(hit.kind, hit.index);
         }
     }
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_TITLE, VIEWS_NOW);
     return result;
 }

@@ -9,13 +9,16 @@
 #include "preview/preview_camera.h"
 #include "preview/preview_draw.h"
 #include "preview/preview_pick.h"
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
-#include "topview/top_view_widget.h"
+#include "ui/gl_support.h"
+#include "ui/pointer_flags.h"
+#include "ui/upload_textures.h"
+#include "ui/view_host.h"
 
 QOpenGLContext* hPreviewOGL = nullptr;
 
 namespace {
+PreviewWidget* thePreview = nullptr;
+
 constexpr int FLY_INTERVAL_MS = 10;
 
 // Size of the widget in device pixels, as the frame buffer counts them.
@@ -33,20 +36,15 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QOpenGLWidget(parent) {
     flyBackwardTimer_.setTimerType(Qt::PreciseTimer);
     connect(&flyForwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(true); });
     connect(&flyBackwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(false); });
+    thePreview = this;
 }
 
-int PreviewWidget::MouseFlags(const QMouseEvent* event) {
-    Qt::MouseButtons buttons = event->buttons();
-    Qt::KeyboardModifiers keys = event->modifiers();
-    int flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (buttons & Qt::XButton1) flags |= MK_XBUTTON1;
-    if (buttons & Qt::XButton2) flags |= MK_XBUTTON2;
-    if (keys & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (keys & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
+PreviewWidget::~PreviewWidget() {
+    if (thePreview == this) thePreview = nullptr;
+}
+
+PreviewWidget* ThePreviewWidget() {
+    return thePreview;
 }
 
 // The context is (re)created: projection and this context's copy of the textures.
@@ -74,11 +72,12 @@ void PreviewWidget::paintGL() {
 void PreviewWidget::mousePressEvent(QMouseEvent* event) {
     int x = static_cast<int>(event->position().x());
     int y = static_cast<int>(event->position().y());
-    int flags = MouseFlags(event);
+    int flags = PointerFlags(event);
     if (event->button() == Qt::LeftButton) {
         if (flags == (MK_LBUTTON | MK_SHIFT)) {
             TogglePickedPolygon(this, x, y);
-            RefreshViews(true);
+            UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+            UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
             update(); // the back buffer holds the pick colours until the next paint
         } else {
             PreviewDragStart(x, y);
@@ -101,9 +100,9 @@ void PreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
 void PreviewWidget::mouseMoveEvent(QMouseEvent* event) {
     makeCurrent();
     int changed = PreviewDragMove(static_cast<int>(event->position().x()),
-                                  static_cast<int>(event->position().y()), MouseFlags(event));
+                                  static_cast<int>(event->position().y()), PointerFlags(event));
     if (changed == 1) {
-        if (hTopWnd) hTopWnd->repaint();
+        UpdateViews(VIEW_TOP, VIEWS_NOW);
         repaint();
     } else if (changed == 2) {
         update();
@@ -120,16 +119,16 @@ void PreviewWidget::FlyTimerStep(bool forward) {
     else
         CameraStepBackward();
     update();
-    if (hTopWnd) hTopWnd->update();
-}
-
-QWidget* CreatePreview(QWidget* parent) {
-    hPreviewWnd = new PreviewWidget(parent);
-    return hPreviewWnd;
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
 void UploadPreviewTextures() {
-    if (!hPreviewWnd || !hPreviewWnd->isValid()) return;
-    hPreviewWnd->makeCurrent();
+    if (!thePreview || !thePreview->isValid()) return;
+    thePreview->makeCurrent();
     UploadTextures();
+}
+
+void PreviewWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
 }

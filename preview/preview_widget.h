@@ -14,14 +14,14 @@ class PreviewWidget : public QOpenGLWidget {
     Q_OBJECT
   public:
     explicit PreviewWidget(QWidget* parent = nullptr);
-
-    // The MK_ flags of a mouse event: buttons held and Shift / Ctrl.
-    static int MouseFlags(const QMouseEvent* event);
+    ~PreviewWidget() override;
 
   protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    // Paints, then reports a missing surface format or context once.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -33,6 +33,9 @@ class PreviewWidget : public QOpenGLWidget {
     QTimer flyForwardTimer_;  // timer 0: CameraStepForward every 10 ms
     QTimer flyBackwardTimer_; // timer 1: CameraStepBackward every 10 ms
 };
+
+// The preview window: the last one created that still exists, or nullptr.
+PreviewWidget* ThePreviewWidget();
 
 // Makes the preview's context current and defines the library's textures in it
 // (after a map load refilled the library). Does nothing before the preview exists.

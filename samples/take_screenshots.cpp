@@ -16,7 +16,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/qt_host.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_library.h"
 
 namespace {

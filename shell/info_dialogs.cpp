@@ -16,7 +16,7 @@
 
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "shell/bitmaps.h"
 #include "shell/main_frame.h"
 
@@ -38,6 +38,18 @@ void InfoDialog::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Enter || key == Qt::Key_Return) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool InfoDialog::focusNextPrevChild(bool) {
+    return true;
+}
+
 QPoint CentredPosition(QPoint dialogPos, QSize clientSize, QSize dialogSize) {
     return QPoint(dialogPos.x() + (clientSize.width() - dialogSize.width()) / 2,
                   dialogPos.y() + (clientSize.height() - dialogSize.height()) / 2);
@@ -52,12 +64,14 @@ void CentreOverFrame(QWidget* dialog) {
 
 namespace {
 
-// An OK button that destroys its dialog.
+// The default OK button, which destroys its dialog when clicked.
 QPushButton* AddOkButton(InfoDialog* dialog, const QRect& rect) {
     QPushButton* ok = new QPushButton("OK", dialog);
     ok->setObjectName("ok");
     ok->setGeometry(rect);
     ok->setAutoDefault(false);
+    ok->setDefault(true);
+    ok->installEventFilter(dialog);
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] {
         dialog->hide();
         dialog->deleteLater();

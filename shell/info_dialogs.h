@@ -9,7 +9,8 @@
 
 class QFont;
 
-// A dialog that only its OK button closes: the close box, Escape and Enter do nothing.
+// A dialog that only its OK button closes: the close box, Escape and Enter do nothing,
+// and Tab does not move the focus. OK is the default button all the same.
 class InfoDialog : public QDialog {
     Q_OBJECT
   public:
@@ -18,6 +19,10 @@ class InfoDialog : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter and Return on the focused OK button do not press it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab leave the focus where it is.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // Where CentreOverFrame moves a dialog standing at `dialogPos` with outer size

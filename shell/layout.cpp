@@ -12,7 +12,7 @@
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/main_frame.h"
-#include "textures/texture_browser_widget.h"
+#include "browser/texture_browser_widget.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 

@@ -7,7 +7,7 @@
 #include <QProgressBar>
 
 #include "shell/bitmaps.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 

@@ -16,29 +16,21 @@
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "browser/texture_browser_widget.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/bitmaps.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "shell/layout.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
-#include "textures/texture_browser_widget.h"
+#include "ui/upload_textures.h"
 #include "textures/texture_library.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 
-MainFrame* hMainWnd = nullptr;
-ToolboxDialog* hToolboxDlg = nullptr;
-PreviewWidget* hPreviewWnd = nullptr;
-TopViewWidget* hTopWnd = nullptr;
-TextureBrowserWidget* hTextureWnd = nullptr;
-QStatusBar* hStatusWnd = nullptr;
-ContourWidget* hContourWnd = nullptr;
-
 namespace {
-QByteArray statusText;         // the status line's text
-QLabel* statusLabel = nullptr; // the label showing it inside the status bar
+QLabel* statusLabel = nullptr; // the label showing the status text inside the status bar
 } // namespace
 
 FrameDesk::FrameDesk(QWidget* parent) : QMdiArea(parent) {
@@ -62,6 +54,7 @@ void FrameDesk::resizeEvent(QResizeEvent* event) {
 }
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
+    InstallFrameViewHost();
     setWindowTitle("Map Edit");
     setWindowIcon(EditorIcon());
     desk_ = new FrameDesk(this);
@@ -135,6 +128,7 @@ QRect FrameClientRect() {
 }
 
 MainFrame* StartEditor() {
+    InstallFrameViewHost();
     SetApplicationNames();
     ReadTexturePath();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
@@ -157,11 +151,8 @@ MainFrame* StartEditor() {
 void RefreshViews(bool erase) {
     // A GL view paints every pixel of its area, so erasing needs nothing of its own.
     (void)erase;
-    QWidget* views[] = {static_cast<QWidget*>(hPreviewWnd), static_cast<QWidget*>(hTopWnd)};
-    for (QWidget* view : views)
-        if (view) view->update();
-    for (QWidget* view : views)
-        if (view) view->repaint();
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
 }
 
 namespace {
@@ -181,23 +172,14 @@ void RefreshAfterLoad() {
     BrowserReinit();
     BrowserScrollOffset = 0;
     ComputeVertexLighting();
-    QWidget* windows[] = {static_cast<QWidget*>(hMainWnd), static_cast<QWidget*>(hPreviewWnd),
-                          static_cast<QWidget*>(hTopWnd), static_cast<QWidget*>(hTextureWnd)};
-    for (QWidget* window : windows)
-        if (window) window->update();
-    for (QWidget* window : windows)
-        if (window) window->repaint();
-    UpdateMenuAndTitle();
+    const unsigned windows = VIEW_FRAME | VIEW_PREVIEW | VIEW_TOP | VIEW_BROWSER;
+    UpdateViews(windows, VIEWS_LATER);
+    UpdateViews(windows | VIEW_TITLE, VIEWS_NOW);
 }
 
-void SetStatusText(const char* text) {
-    statusText = text ? text : "";
+void ShowStatusInFrame(const char* text) {
     if (statusLabel) {
-        statusLabel->setText(QString::fromLocal8Bit(statusText));
+        statusLabel->setText(QString::fromLocal8Bit(text));
         statusLabel->update();
     }
-}
-
-const char* StatusText() {
-    return statusText.constData();
 }

@@ -81,6 +81,9 @@ void AutosaveOnClose();
 // The open note about a failed autosave, or nullptr.
 QWidget* AutosaveFailureNote();
 
+// Shows the status line's text in the frame's status label (ui/view_host.h keeps it).
+void ShowStatusInFrame(const char* text);
+
 // The frame's client area (under the menu bar, status line included) in screen
 // coordinates.
 QRect FrameClientRect();

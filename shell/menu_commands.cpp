@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "document/map_document.h"
+#include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"
@@ -13,7 +14,7 @@
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_assign.h"
 
 #include "document/selection.h"

@@ -10,19 +10,18 @@
 #include <cstring>
 
 #include "document/host.h"
+#include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 
 namespace {
 
 constexpr const char* TEXTURE_PATH_VALUE = "TexturePath";
 constexpr const char* EXPORT_PATH_VALUE = "ExportPath";
-// Used when the current directory is too long to form the default.
-constexpr const char* RELATIVE_TEXTURE_PATH = "tims/";
 
 // Copies `path` into TextureDirectory unchanged (no separator added). False when it
 // does not fit with its terminator.
 bool StoreTextureDirectory(const std::string& path) {
-    if (path.size() + 1 > sizeof TextureDirectory) return false;
+    if (!TextureDirectoryFits(path)) return false;
     std::memcpy(TextureDirectory, path.c_str(), path.size() + 1);
     return true;
 }
@@ -43,15 +42,13 @@ void SetApplicationNames() {
 }
 
 std::string DefaultTexturePath() {
-    std::string path = QDir::currentPath().toStdString() + "/tims/";
-    if (path.size() + 1 > sizeof TextureDirectory) return std::string();
-    return path;
+    std::string path;
+    return FallbackTextureDirectory(QDir::currentPath().toStdString(), &path) ? path : std::string();
 }
 
 int ReadTexturePath() {
-    std::string fallback = DefaultTexturePath();
-    bool defaultFits = !fallback.empty();
-    if (!defaultFits) fallback = RELATIVE_TEXTURE_PATH;
+    std::string fallback;
+    bool defaultFits = FallbackTextureDirectory(QDir::currentPath().toStdString(), &fallback);
 
     // The user's store falls back to the system-wide one when reading; writes go to
     // the user's store, which a normal user can write.

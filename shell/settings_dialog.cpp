@@ -17,7 +17,7 @@
 #include "shell/file_choosers.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_library.h"
 
 FolderChooserFn RunFolderChooser = RunFolderDialog;

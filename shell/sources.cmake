@@ -3,9 +3,8 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
   ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
-  ${CMAKE_SOURCE_DIR}/shell/dialog_units.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
-  ${CMAKE_SOURCE_DIR}/shell/gl_support.cpp
+  ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
   ${CMAKE_SOURCE_DIR}/shell/layout.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp

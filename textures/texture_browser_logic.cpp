@@ -1,15 +1,11 @@
 // texture_browser_logic.cpp — the texture browser's arithmetic (layout, scrolling,
-// pick colours, status text, popup size).
+// pick codes, status text, popup size).
 #include "textures/texture_browser_logic.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_globals.h"
 #include "textures/texture_library.h"
-
-int BrowserScrollPos = 0;
-int BrowserScrollOffset = 0;
 
 int LayoutBrowser() {
     int total = 0;
@@ -57,20 +53,8 @@ int BrowserScrollStep(int pos, BrowserScrollCode code, int thumbPos) {
     return pos;
 }
 
-void SetBrowserScrollPos(int pos) {
-    BrowserScrollPos = BrowserScrollStep(pos, SCROLL_OTHER, pos);
-    BrowserScrollOffset = -BROWSER_SCROLL_UNITS * BrowserScrollPos;
-}
-
-PickColour TexturePickColour(int slot) {
-    unsigned n = static_cast<unsigned>(slot + 1);
-    return PickColour{static_cast<uint8_t>((n >> 16) & 0xFF), static_cast<uint8_t>((n >> 8) & 0xFF),
-                      static_cast<uint8_t>(n & 0xFF)};
-}
-
-int TextureFromPickColour(PickColour colour) {
-    int n = colour.red * 65536 + colour.green * 256 + colour.blue;
-    if (n == 0 || n > TextureCount || n > MAX_TEXTURES) return -1;
+int TextureFromPickCode(int n) {
+    if (n <= 0 || n > TextureCount || n > MAX_TEXTURES) return -1;
     return n - 1;
 }
 

@@ -1,19 +1,14 @@
 // texture_browser_logic.h — the texture browser's arithmetic: thumbnail layout,
-// scroll steps, pick colours, the status-line text and the preview popup's size.
-// Plain code over the texture library, no Qt and no GL.
+// scroll steps, the status-line text and the preview popup's size. Plain code over
+// the texture library, no Qt and no GL.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 constexpr int BROWSER_UNITS_ACROSS = 256; // browser units across the window, whatever its width
 constexpr int BROWSER_SCROLL_MAX = 100;   // scroll positions 0..100
 constexpr int BROWSER_SCROLL_PAGE = 16;   // positions moved by one page
 constexpr int BROWSER_SCROLL_UNITS = 100; // browser units moved by one position
-
-// Scroll position 0..BROWSER_SCROLL_MAX; BrowserScrollOffset (app_globals.h) is
-// always -BROWSER_SCROLL_UNITS times it.
-extern int BrowserScrollPos;
 
 // Stacks the filled slots top to bottom with no gap: each slot's BrowserY is the sum
 // of the heights of the slots before it. Returns the height of the whole strip.
@@ -38,18 +33,14 @@ enum BrowserScrollCode {
 // The scroll position after a request at position pos, clamped to 0..BROWSER_SCROLL_MAX.
 int BrowserScrollStep(int pos, BrowserScrollCode code, int thumbPos);
 
-// Sets BrowserScrollPos (clamped) and BrowserScrollOffset to match it.
-void SetBrowserScrollPos(int pos);
+// The thumbnails' offset in browser units at scroll position pos.
+inline int BrowserScrollOffsetAt(int pos) {
+    return -BROWSER_SCROLL_UNITS * pos;
+}
 
-struct PickColour {
-    uint8_t red, green, blue;
-};
-
-// Colour a slot is drawn in by the pick pass: slot + 1 as 24 bits (0 is the background).
-PickColour TexturePickColour(int slot);
-// The slot a colour read back names, or -1 for the background and for any colour
-// naming no filled slot.
-int TextureFromPickColour(PickColour colour);
+// The slot that pick code `code` names (slot + 1; 0 is the background), or -1 for the
+// background and for any code naming no filled slot.
+int TextureFromPickCode(int code);
 
 // The status line for a clicked slot: size, video-memory position, depth and file
 // name; "No texture selected" for -1 or a slot that is not filled.

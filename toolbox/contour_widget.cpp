@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "toolbox/toolbox_dialog.h"
 
 int ContourLineRow(int height, int clientHeight) {
     // Single precision, as the line has always been placed.
@@ -45,7 +45,7 @@ void ContourWidget::mousePressEvent(QMouseEvent* event) {
     int y = (int)event->position().y();
     if (y < 0) y = 0;
     ContourClick(y, height());
-    if (!hToolboxDlg) repaint();  // standalone: no toolbox redraws the line
+    if (!TheToolbox()) repaint();  // standalone: no toolbox redraws the line
 }
 
 // A quick second click is a double click and does nothing.

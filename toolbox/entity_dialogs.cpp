@@ -12,10 +12,8 @@
 
 #include "document/entities.h"
 #include "document/host.h"
-#include "shell/app_globals.h"
-#include "shell/main_frame.h"
-#include "shell/dialog_units.h"
-#include "topview/top_view_widget.h"
+#include "ui/dialog_units.h"
+#include "ui/view_host.h"
 
 QRgb CustomColours[16] = {};
 
@@ -39,17 +37,9 @@ int ComponentByte(float component) {
     return (int)scaled & 0xFF;
 }
 
-// Puts the dialog over the centre of the main window's client area.
-void CentreOnMainWindow(QDialog* dialog) {
-    if (!hMainWnd) return;
-    QWidget* frame = hMainWnd;
-    QPoint centre = frame->mapToGlobal(frame->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-}
-
 // Repaints the top view at once, when there is one.
 void RepaintTopView() {
-    if (hTopWnd) static_cast<QWidget*>(hTopWnd)->repaint();
+    UpdateViews(VIEW_TOP, VIEWS_NOW);
 }
 
 QPushButton* AddButton(QDialog* dialog, const QSize& base, int id, const char* text, int x, int y, int w,
@@ -98,7 +88,7 @@ SelectEntityDialog::SelectEntityDialog(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &SelectEntityDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    CentreOnMainWindow(this);
+    CentreOnFrame(this);
 }
 
 void SelectEntityDialog::Ok() {
@@ -113,7 +103,7 @@ void SelectEntityDialog::Ok() {
 }
 
 int ChooseEntity() {
-    SelectEntityDialog dialog(hMainWnd);
+    SelectEntityDialog dialog(DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return -1;
     if (dialog.chosen < 0 || dialog.chosen >= doc.numEntities) return -1;
     return dialog.chosen;
@@ -172,7 +162,7 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
     }
     ShowEntity(working_);
     fields_[IDC_ENTITY_NAME - IDC_ENTITY_ID]->setFocus();
-    CentreOnMainWindow(this);
+    CentreOnFrame(this);
 }
 
 QLineEdit* EntityPropertiesDialog::AddField(int id, const char* label, int labelX, int x, int y) {
@@ -248,7 +238,7 @@ void EntityPropertiesDialog::Ok() {
 
 bool EditEntity(int i) {
     if (i < 0 || i >= doc.numEntities) return false;
-    EntityPropertiesDialog dialog(false, i, 0, 0, hMainWnd);
+    EntityPropertiesDialog dialog(false, i, 0, 0, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return false;
     RepaintTopView();
     return true;
@@ -256,6 +246,6 @@ bool EditEntity(int i) {
 
 void AddEntityAt(int x, int z) {
     if (!EntityTableHasRoom()) return;
-    EntityPropertiesDialog dialog(true, -1, x, z, hMainWnd);
+    EntityPropertiesDialog dialog(true, -1, x, z, DialogOwner());
     if (dialog.exec() == QDialog::Accepted) RepaintTopView();
 }

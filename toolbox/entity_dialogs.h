@@ -45,6 +45,8 @@ ColourChooserFn SetColourChooser(ColourChooserFn chooser);
 int ChooseEntity();
 // Runs Entity Properties for entity i; on OK the top view is repainted. Returns true on OK.
 bool EditEntity(int i);
+// Runs the Entity Properties dialog in add mode for a new entity at (x, z).
+void AddEntityAt(int x, int z);
 
 class SelectEntityDialog : public QDialog {
     Q_OBJECT

@@ -2,7 +2,6 @@
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/toolbox/contour_widget.cpp
   ${CMAKE_SOURCE_DIR}/toolbox/entity_dialogs.cpp
-  ${CMAKE_SOURCE_DIR}/toolbox/height_commands.cpp
   ${CMAKE_SOURCE_DIR}/toolbox/toolbox_commands.cpp
   ${CMAKE_SOURCE_DIR}/toolbox/toolbox_dialog.cpp
 )

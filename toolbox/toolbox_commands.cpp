@@ -1,46 +1,31 @@
 // toolbox_commands.cpp — what the toolbox's buttons and private commands do.
-#include <QCursor>
-
 #include "document/entities.h"
 #include "document/host.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/texture_coords.h"
 #include "document/walls.h"
-#include "preview/preview_widget.h"
-#include "shell/app_globals.h"
-#include "toolbox/contour_widget.h"
+#include "document/height_commands.h"
 #include "toolbox/entity_dialogs.h"
-#include "toolbox/height_commands.h"
 #include "toolbox/toolbox_dialog.h"
-#include "topview/top_view_widget.h"
-
-int PlaceEntityPending = 0;
-int ActiveEdge = 0;
+#include "ui/editing_state.h"
+#include "ui/view_host.h"
 
 namespace {
 
-void Repaint(QWidget* window) {
-    if (window) window->repaint();
-}
-
 // After the floor geometry or the active edge changed.
 void RepaintEditingViews() {
-    Repaint(hPreviewWnd);
-    Repaint(hTopWnd);
-    Repaint(hToolboxDlg);
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP | VIEW_TOOLBOX | VIEW_TITLE, VIEWS_NOW);
 }
 
 void SetHeight(int value) {
     doc.workPlane.y = (int16_t)(value & 0xFFFF);
-    if (hToolboxDlg) hToolboxDlg->ShowHeight();
-    Repaint(hContourWnd);
-    UpdateMenuAndTitle();
+    if (ToolboxDialog* toolbox = TheToolbox()) toolbox->ShowHeight();
+    UpdateViews(VIEW_CONTOUR | VIEW_TITLE, VIEWS_NOW);
 }
 
 void CreateContour(int) {
-    if (hToolboxDlg) hToolboxDlg->PlaceContour();
+    if (ToolboxDialog* toolbox = TheToolbox()) toolbox->PlaceContour();
 }
 
 // Up and Dn: the editing height, and with one floor selected its active edge.
@@ -68,8 +53,7 @@ void SwitchVertices(int) {
 
 void OrientTextures(TextureOrientation how) {
     OrientSelectedTextures(how);
-    Repaint(hPreviewWnd);
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
 }
 
 void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE); }
@@ -80,23 +64,14 @@ void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H); }
 void AddEntity(int) {
     if (!EntityTableHasRoom()) return;
     PlaceEntityPending = 1;
-    if (!hTopWnd) return;
-    QWidget* top = hTopWnd;
-    QRect window = top->frameGeometry();
-    QPoint topLeft = top->isWindow() ? window.topLeft() : top->mapToGlobal(QPoint(0, 0));
-    // Right and bottom lie one past the last pixel, as the window rectangle has them.
-    int left = topLeft.x(), right = left + top->width();
-    int upper = topLeft.y(), bottom = upper + top->height();
-    QCursor::setPos(left + (right - left) / 2, upper + (bottom - upper) / 2);
-    top->setCursor(Qt::CrossCursor);
+    PointAtTopView();
 }
 
 // Everything after an entity was deleted, edited or copied.
 void RefreshAfterEntityChange() {
     ComputeVertexLighting();
-    UpdateMenuAndTitle();
-    Repaint(hPreviewWnd);
-    Repaint(hTopWnd);
+    UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
 }
 
 void DeleteChosenEntity(int) {

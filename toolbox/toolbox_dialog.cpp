@@ -7,11 +7,12 @@
 #include <QPushButton>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
 #include "toolbox/contour_widget.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 
 namespace {
+
+ToolboxDialog* theToolbox = nullptr;
 
 // The buttons of the toolbox, in Tab order after the height box.
 struct ButtonPlace {
@@ -72,6 +73,15 @@ ToolboxDialog::ToolboxDialog(QWidget* parent) : QDialog(parent, Qt::Widget) {
 
     PlaceContour();
     ShowHeight();
+    theToolbox = this;
+}
+
+ToolboxDialog::~ToolboxDialog() {
+    if (theToolbox == this) theToolbox = nullptr;
+}
+
+ToolboxDialog* TheToolbox() {
+    return theToolbox;
 }
 
 QWidget* ToolboxDialog::Control(int id) const {
@@ -87,16 +97,11 @@ void ToolboxDialog::PlaceContour() {
     // The widget covers the inside of the sunken frame.
     QWidget* frame = controls_[IDC_CONTOUR_FRAME - 1000];
     QRect inside = static_cast<QFrame*>(frame)->contentsRect().translated(frame->pos());
-    if (!hContourWnd) hContourWnd = new ContourWidget(this);
-    hContourWnd->setGeometry(inside);
-    hContourWnd->show();
-}
-
-QWidget* CreateToolbox(QWidget* parent) {
-    hToolboxDlg = new ToolboxDialog(parent);
-    return hToolboxDlg;
+    if (!contour_) contour_ = new ContourWidget(this);
+    contour_->setGeometry(inside);
+    contour_->show();
 }
 
 void SendToolboxCommand(int id, int value) {
-    if (hToolboxDlg) ToolboxCommand(id, value);
+    if (theToolbox) ToolboxCommand(id, value);
 }

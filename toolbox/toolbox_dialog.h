@@ -6,6 +6,11 @@
 
 class QLineEdit;
 class QFrame;
+class ContourWidget;
+
+// Private commands of the toolbox (besides its buttons' ids).
+constexpr int CMD_SET_HEIGHT = 1524;     // show this editing height
+constexpr int CMD_CREATE_CONTOUR = 1525; // place the contour widget again
 
 // Control ids of the toolbox; each control's objectName is its id in decimal.
 enum ToolboxControl {
@@ -28,6 +33,7 @@ class ToolboxDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ToolboxDialog(QWidget* parent = nullptr);
+    ~ToolboxDialog() override;
 
     // A control by id, or nullptr.
     QWidget* Control(int id) const;
@@ -35,6 +41,8 @@ public:
     void ShowHeight();
     // Puts the contour widget over the static frame, creating it the first time.
     void PlaceContour();
+    // The contour widget (made with the toolbox).
+    ContourWidget* Contour() const { return contour_; }
 
 protected:
     // The toolbox cannot be closed or cancelled: Escape and the close box do nothing.
@@ -42,7 +50,15 @@ protected:
 
 private:
     QWidget* controls_[13] = {};  // by id - 1000
+    ContourWidget* contour_ = nullptr;
 };
+
+// The toolbox: the last one created that still exists, or nullptr.
+ToolboxDialog* TheToolbox();
+
+// Sends the toolbox a private command (CMD_SET_HEIGHT with the height, or
+// CMD_CREATE_CONTOUR). Does nothing while the toolbox does not exist.
+void SendToolboxCommand(int id, int value);
 
 // Runs a toolbox command: a button id (1001-1012) or CMD_SET_HEIGHT / CMD_CREATE_CONTOUR
 // with its value. Other ids are ignored.

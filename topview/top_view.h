@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/pointer_flags.h"
+
 constexpr int GRIDSIZE = 256;               // half the visible extent at zoom 1
 constexpr double TOP_DEPTH_NEAR = -5000.0;  // depth range of the orthographic projection
 constexpr double TOP_DEPTH_FAR = 5000.0;
@@ -38,17 +40,10 @@ void DrawCameraMarker();
 void DrawDragRect();
 
 // --- top_view_edit.cpp ---
-// Key and button state carried with each pointer message.
-constexpr int TOP_KEY_LBUTTON = 0x01;
-constexpr int TOP_KEY_RBUTTON = 0x02;
-constexpr int TOP_KEY_SHIFT = 0x04;
-constexpr int TOP_KEY_CONTROL = 0x08;
-constexpr int TOP_KEY_MBUTTON = 0x10;
-
 // One pointer message: client position, key/button state and the view's size.
 struct TopPointer {
     int x, y;
-    int keys;
+    int keys; // MK_ flags (ui/pointer_flags.h)
     int width, height;
 };
 void TopLeftButtonDown(const TopPointer& p);
@@ -61,5 +56,5 @@ void AddTilesInRect(const TopDragRect& r);
 void SelectPolygonsInRect(const TopDragRect& r);
 
 // --- top_view_widget.cpp ---
-// Asks the top view for a repaint; now: paint it before returning.
+// Asks for a repaint of the top view; now: paint it before returning.
 void RequestTopViewPaint(bool now);

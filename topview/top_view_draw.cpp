@@ -4,7 +4,7 @@
 
 #include "document/map_document.h"
 #include "document/walls.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "topview/top_view.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/walls.h"
-#include "shell/app_globals.h"
 #include "topview/top_view.h"
+#include "ui/editing_state.h"
+#include "ui/view_host.h"
 
 int AddingTiles = 0;
 int SelectingArea = 0;
@@ -82,6 +83,13 @@ bool CornersInside(const MapPolygon& p, const MapVertex* table, const TopDragRec
     return true;
 }
 
+// After an edit: the title's counts, then both views queued and painted at once.
+void RefreshAfterEdit() {
+    UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+}
+
 // Puts the corners in order: x0 <= x1 and z1 <= z0.
 void NormaliseRect(TopDragRect* r) {
     if (r->x1 < r->x0) std::swap(r->x0, r->x1);
@@ -93,7 +101,7 @@ void NormaliseRect(TopDragRect* r) {
 // with an entity waiting to be placed, the release does the work instead.
 void TopLeftButtonDown(const TopPointer& p) {
     if (PlaceEntityPending) return;
-    if (p.keys & TOP_KEY_SHIFT)
+    if (p.keys & MK_SHIFT)
         SelectingArea = 1;
     else
         AddingTiles = 1;
@@ -114,11 +122,10 @@ void TopRightButtonDown(const TopPointer& p) {
 // Right alone pans, Ctrl + right zooms; anything else reports the position and
 // drags the rectangle's far corner.
 void TopMouseMove(const TopPointer& p) {
-    const int buttonsAndKeys = p.keys & (TOP_KEY_LBUTTON | TOP_KEY_RBUTTON | TOP_KEY_MBUTTON | TOP_KEY_SHIFT |
-                                         TOP_KEY_CONTROL);
-    if (buttonsAndKeys == TOP_KEY_RBUTTON)
+    const int buttonsAndKeys = p.keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL);
+    if (buttonsAndKeys == MK_RBUTTON)
         PanStep(p);
-    else if (buttonsAndKeys == (TOP_KEY_RBUTTON | TOP_KEY_CONTROL))
+    else if (buttonsAndKeys == (MK_RBUTTON | MK_CONTROL))
         ZoomStep(p);
     else
         TrackPointer(p);
@@ -151,11 +158,10 @@ void TopLeftButtonUp(const TopPointer& p) {
     if (PlaceEntityPending) {
         int32_t wx, wz;
         PointerToWorld(p, &wx, &wz);
-        AddEntityAt(wx, wz);
+        PlaceEntityAt(wx, wz);
         PlaceEntityPending = 0;
         ComputeVertexLighting();
-        UpdateMenuAndTitle();
-        RefreshViews(false);
+        RefreshAfterEdit();
         return;
     }
     if (!AddingTiles && !SelectingArea) return;
@@ -170,6 +176,5 @@ void TopLeftButtonUp(const TopPointer& p) {
     } else {
         RegenerateWalls();
     }
-    UpdateMenuAndTitle();
-    RefreshViews(false);
+    RefreshAfterEdit();
 }

@@ -8,9 +8,10 @@
 #include <cmath>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
 #include "topview/top_view.h"
+#include "ui/gl_support.h"
+#include "ui/pointer_flags.h"
+#include "ui/view_host.h"
 
 namespace {
 // The event's client position (negative or beyond the size while a drag holds the
@@ -19,13 +20,7 @@ TopPointer PointerOf(const QWidget* view, const QMouseEvent* event) {
     TopPointer p;
     p.x = static_cast<int>(std::floor(event->position().x()));
     p.y = static_cast<int>(std::floor(event->position().y()));
-    p.keys = 0;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton) p.keys |= TOP_KEY_LBUTTON;
-    if (buttons & Qt::RightButton) p.keys |= TOP_KEY_RBUTTON;
-    if (buttons & Qt::MiddleButton) p.keys |= TOP_KEY_MBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier) p.keys |= TOP_KEY_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier) p.keys |= TOP_KEY_CONTROL;
+    p.keys = PointerFlags(event);
     p.width = view->width();
     p.height = view->height();
     return p;
@@ -69,14 +64,10 @@ void TopViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 void TopViewWidget::mouseMoveEvent(QMouseEvent* event) { TopMouseMove(PointerOf(this, event)); }
 
 void RequestTopViewPaint(bool now) {
-    if (!hTopWnd) return;
-    if (now)
-        hTopWnd->repaint();
-    else
-        hTopWnd->update();
+    UpdateViews(VIEW_TOP, now ? VIEWS_NOW : VIEWS_LATER);
 }
 
-QWidget* CreateTopView(QWidget* parent) {
-    hTopWnd = new TopViewWidget(parent);
-    return hTopWnd;
+void TopViewWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
 }

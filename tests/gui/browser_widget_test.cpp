@@ -8,11 +8,11 @@
 #include "document/map_document.h"
 #include "shell/app_globals.h"
 #include "tests/support/recording_host.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_browser_logic.h"
-#include "textures/texture_browser_widget.h"
+#include "browser/texture_browser_widget.h"
 #include "textures/texture_library.h"
-#include "textures/texture_preview_widget.h"
+#include "browser/texture_preview_widget.h"
 
 namespace {
 

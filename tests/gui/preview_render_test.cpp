@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "preview_test_scene.h"
-#include "textures/upload_textures.h"
+#include "ui/upload_textures.h"
 #include "textures/texture_library.h"
 #include "tests/support/recording_host.h"
 

@@ -3,6 +3,7 @@
 // import, information dialogs and the GL error report.
 #include <GL/gl.h>
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,7 +29,7 @@
 #include "shell/app_globals.h"
 #include "shell/bitmaps.h"
 #include "shell/file_choosers.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "shell/info_dialogs.h"
 #include "shell/layout.h"
 #include "shell/load_progress.h"
@@ -36,11 +37,13 @@
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
-#include "textures/texture_browser_widget.h"
-#include "textures/current_texture.h"
+#include "browser/texture_browser_widget.h"
+#include "ui/editing_state.h"
 #include "textures/texture_library.h"
+#include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
+#include "tests/gui/toolbox_test_helpers.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 
@@ -594,6 +597,59 @@ class ShellFrameTest : public QObject {
         QVERIFY(about && about->isVisible());
         QTest::mouseClick(about->findChild<QPushButton*>("ok"), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
+    }
+
+    // Tab moves no focus and Enter presses nothing; OK is drawn as the default button
+    // and only a click on it closes the dialog.
+    void infoDialogsKeepTheFocusOnTabAndOkIsTheDefault() {
+        for (bool about : {false, true}) {
+            QPointer<InfoDialog> dialog = about ? ShowAboutDialog(frame) : ShowGlInfoDialog(frame);
+            auto* ok = dialog->findChild<QPushButton*>("ok");
+            QVERIFY(ok->isDefault());
+            QList<QWidget*> stops = {ok};
+            if (!about)
+                stops << dialog->findChild<QLineEdit*>("vendor") << dialog->findChild<QLineEdit*>("version")
+                      << dialog->findChild<QPlainTextEdit*>("extensions");
+            for (QWidget* stop : stops) {
+                stop->setFocus();
+                QCOMPARE(dialog->focusWidget(), stop);
+                for (int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                    QTest::keyClick(stop, static_cast<Qt::Key>(key));
+                    QCOMPARE(dialog->focusWidget(), stop);
+                }
+            }
+            ok->setFocus();
+            for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(ok, static_cast<Qt::Key>(key));
+                QCoreApplication::processEvents();
+                QVERIFY(dialog && dialog->isVisible());
+            }
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QTRY_VERIFY(dialog.isNull());
+        }
+    }
+
+    // "Add Entity" puts the pointer in the middle of the top view's captioned window;
+    // the entity dialogs stand centred on the client area with their outer size.
+    void addEntityPointsAtTheTopViewWindowAndItsDialogIsCentred() {
+        QTest::mouseClick(qobject_cast<QPushButton*>(hToolboxDlg->Control(IDC_ADD_ENTITY)), Qt::LeftButton);
+        QCOMPARE(PlaceEntityPending, 1);
+        PlaceEntityPending = 0;
+        QMdiSubWindow* child = frame->ChildWindowOf(static_cast<QWidget*>(hTopWnd));
+        QVERIFY(child);
+        QPoint corner = child->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(QCursor::pos(), corner + QPoint(child->width() / 2, child->height() / 2));
+
+        bool seen = false;
+        WhenModal<EntityPropertiesDialog>([&seen](EntityPropertiesDialog* d) {
+            seen = true;
+            QRect client = FrameClientRect();
+            QCOMPARE(d->pos(), CentredPosition(client.topLeft(), client.size(), d->frameGeometry().size()));
+            d->findChild<QPushButton*>(QString::number(IDC_ENTITY_CANCEL))->click();
+        });
+        AddEntityAt(0, 0);
+        QVERIFY(seen);
+        QCOMPARE(doc.numEntities, 0);
     }
 
     void centringArithmetic() {

@@ -27,7 +27,7 @@
 #include "shell/settings_dialog.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
-#include "textures/current_texture.h"
+#include "ui/editing_state.h"
 #include "textures/texture_library.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/recording_host.h"
 #include "shell/app_globals.h"
 #include "toolbox/contour_widget.h"
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "tests/gui/toolbox_test_helpers.h"

@@ -4,14 +4,10 @@
 #include <QImage>
 #include <QtTest>
 
-#include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
-#include "topview/top_view.h"
-#include "topview/top_view_widget.h"
 
 namespace {
-constexpr int VIEW = 448;
 
 const QColor WHITE(255, 255, 255);
 const QColor BLACK(0, 0, 0);
@@ -80,22 +76,14 @@ class TopViewDrawTest : public QObject {
 private slots:
     void initTestCase() {
         ResetDocument();
-        CreateTopView(nullptr);
-        view = hTopWnd;
-        view->resize(VIEW, VIEW);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view = CreateTestTopView();
+        QVERIFY(view);
+        QVERIFY(ShowTopView(view));
     }
-    void cleanupTestCase() {
-        delete view;
-        hTopWnd = nullptr;
-    }
+    void cleanupTestCase() { CloseTopView(view); }
     void init() {
-        ResetDocument();
+        ResetTopViewState();
         doc.previewX = 5000;  // camera marker out of sight unless a test wants it
-        AddingTiles = 0;
-        SelectingArea = 0;
-        PlaceEntityPending = 0;
         view->resize(VIEW, VIEW);
         host.Clear();
     }

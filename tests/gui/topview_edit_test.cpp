@@ -12,14 +12,10 @@
 #include <set>
 #include <utility>
 
-#include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
-#include "topview/top_view.h"
-#include "topview/top_view_widget.h"
 
 namespace {
-constexpr int VIEW = 448;  // at zoom 10 one pixel is 5120 / 448 world units
 
 // Pixel of the 448 x 448 view over world (x, z) with the view at its start position.
 QPoint PixelAt(double x, double z) {
@@ -125,22 +121,14 @@ private slots:
     void initTestCase() {
         ResetDocument();
         doc.workPlane.y = 77;
-        view = CreateTopView(nullptr);
-        QCOMPARE(static_cast<QWidget*>(hTopWnd), view);
+        view = CreateTestTopView();
+        QVERIFY(view);  // the factory keeps the view in hTopWnd
         QCOMPARE(static_cast<int>(doc.workPlane.y), 0);  // a new view starts at height 0
-        view->resize(VIEW, VIEW);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(ShowTopView(view));
     }
-    void cleanupTestCase() {
-        delete view;
-        hTopWnd = nullptr;
-    }
+    void cleanupTestCase() { CloseTopView(view); }
     void init() {
-        ResetDocument();
-        AddingTiles = 0;
-        SelectingArea = 0;
-        PlaceEntityPending = 0;
+        ResetTopViewState();
         host.Clear();
     }
     void cleanup() { QVERIFY2(host.messages.empty(), host.messages.empty() ? "" : host.messages[0].text.c_str()); }

@@ -5,6 +5,8 @@
 
 #include <QOpenGLWidget>
 
+#include "ui/pick_colour.h"
+
 class QScrollBar;
 class TexturePreviewWidget;
 
@@ -28,6 +30,8 @@ class TextureBrowserWidget : public QOpenGLWidget {
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    // Paints, then reports a missing surface format or context once.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,6 +48,19 @@ class TextureBrowserWidget : public QOpenGLWidget {
     QScrollBar* scrollBar_;
     TexturePreviewWidget* popup_ = nullptr;
 };
+
+// The browser inside a column widget of its own, with its scroll bar at the right;
+// returns the column and stores the browser in *browser.
+QWidget* CreateBrowserColumn(QWidget* parent, TextureBrowserWidget** browser);
+
+// Sets BrowserScrollPos (clamped) and BrowserScrollOffset to match it.
+void SetBrowserScrollPos(int pos);
+
+// Colour a slot is drawn in by the pick pass: slot + 1 as 24 bits (0 is the background).
+PickColour TexturePickColour(int slot);
+// The slot a colour read back names, or -1 for the background and for any colour
+// naming no filled slot.
+int TextureFromPickColour(PickColour colour);
 
 // The left double-click: puts CurrentTexture on the selected polygons (spanning them
 // when span is set), then repaints the browser and the preview and updates the title.

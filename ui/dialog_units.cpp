@@ -1,5 +1,5 @@
 // dialog_units.cpp — dialog-unit to pixel conversion with the dialog font.
-#include "shell/dialog_units.h"
+#include "ui/dialog_units.h"
 
 #include <QFontMetrics>
 

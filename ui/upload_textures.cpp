@@ -1,13 +1,12 @@
 // upload_textures.cpp — defines the library's textures in the current GL context,
 // one GL texture object per slot.
-#include "textures/upload_textures.h"
+#include "ui/upload_textures.h"
 
 #include <QObject>
 #include <QOpenGLContext>
 #include <map>
 
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
+#include "ui/gl_support.h"
 #include "textures/texture_library.h"
 
 namespace {

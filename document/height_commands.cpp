@@ -1,5 +1,5 @@
 // height_commands.cpp — editing height, active edge and "Assign To Selected".
-#include "toolbox/height_commands.h"
+#include "document/height_commands.h"
 
 #include "document/map_document.h"
 

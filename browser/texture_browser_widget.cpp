@@ -1,5 +1,5 @@
 // texture_browser_widget.cpp — the texture browser window.
-#include "textures/texture_browser_widget.h"
+#include "browser/texture_browser_widget.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -11,16 +11,15 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "preview/preview_widget.h"
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
-#include "shell/main_frame.h"
-#include "textures/current_texture.h"
+#include "browser/texture_preview_widget.h"
 #include "textures/texture_assign.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
-#include "textures/upload_textures.h"
-#include "textures/texture_preview_widget.h"
+#include "ui/editing_state.h"
+#include "ui/gl_support.h"
+#include "ui/pick_colour.h"
+#include "ui/upload_textures.h"
+#include "ui/view_host.h"
 
 namespace {
 
@@ -88,7 +87,6 @@ TextureBrowserWidget::TextureBrowserWidget(QWidget* parent)
 TextureBrowserWidget::~TextureBrowserWidget() {
     delete popup_;
     if (!scrollBar_->parent()) delete scrollBar_;
-    if (hTextureWnd == this) hTextureWnd = nullptr;
 }
 
 void TextureBrowserWidget::Reinit() {
@@ -167,27 +165,15 @@ void TextureBrowserWidget::paintGL() {
 int TextureBrowserWidget::PickTexture(int x, int y) {
     makeCurrent();
     SetProjection();
-    glDisable(GL_TEXTURE_2D);
-    GL_CHECK(GL_SOURCE_TEXTURE, "glDisable(GL_TEXTURE_2D)");
     // Flat colours only, so the colour read back is the colour written.
-    glDisable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glShadeModel(GL_FLAT);
-    glDepthFunc(GL_LESS);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BeginPickPass();
+    GL_CHECK(GL_SOURCE_TEXTURE, "glDisable(GL_TEXTURE_2D)");
     for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i) {
         PickColour colour = TexturePickColour(i);
         glColor3ub(colour.red, colour.green, colour.blue);
         DrawThumbnailQuad(Textures[i], GL_QUADS);
     }
-    PickColour read{};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RED, GL_UNSIGNED_BYTE, &read.red);
-    glReadPixels(x, y, 1, 1, GL_GREEN, GL_UNSIGNED_BYTE, &read.green);
-    glReadPixels(x, y, 1, 1, GL_BLUE, GL_UNSIGNED_BYTE, &read.blue);
+    PickColour read = ReadPickColour(x, y);
     glEnable(GL_DITHER);
     glShadeModel(GL_SMOOTH);
     return TextureFromPickColour(read);
@@ -211,7 +197,7 @@ void TextureBrowserWidget::OpenPreviewPopup() {
     QRect area = display ? display->geometry() : QRect(0, 0, 1024, 768);
     PopupRect rect = TexturePreviewRect(area.width(), area.height(), tp->p.w, tp->p.h);
     delete popup_;
-    QWidget* owner = hMainWnd ? static_cast<QWidget*>(hMainWnd) : window();
+    QWidget* owner = DialogOwner() ? DialogOwner() : window();
     popup_ = new TexturePreviewWidget(owner);
     popup_->setGeometry(area.x() + rect.left, area.y() + rect.top, rect.width, rect.height);
     popup_->show();
@@ -226,8 +212,8 @@ void TextureBrowserWidget::ClosePreviewPopup() {
     }
     repaint();
     makeCurrent();
-    RefreshViews(true);
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+    UpdateViews(VIEW_PREVIEW | VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
 void TextureBrowserWidget::OnScrollAction(int action) {
@@ -264,25 +250,35 @@ void AssignCurrentTexture(bool span) {
     const TextureSlot* tp = ChosenTexture();
     if (!tp) return;
     AssignTexture(tp->TexId, span);
-    if (hTextureWnd) hTextureWnd->repaint();
-    if (hPreviewWnd) hPreviewWnd->repaint();
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_BROWSER, VIEWS_NOW);
+    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
 }
 
-QWidget* CreateTextureBrowser(QWidget* parent) {
+QWidget* CreateBrowserColumn(QWidget* parent, TextureBrowserWidget** browser) {
     auto* column = new QWidget(parent);
     auto* layout = new QHBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    hTextureWnd = new TextureBrowserWidget(column);
-    layout->addWidget(hTextureWnd, 1);
-    layout->addWidget(hTextureWnd->ScrollBar());
+    *browser = new TextureBrowserWidget(column);
+    layout->addWidget(*browser, 1);
+    layout->addWidget((*browser)->ScrollBar());
     return column;
 }
 
-void BrowserReinit() {
-    if (hTextureWnd)
-        hTextureWnd->Reinit();
-    else
-        LayoutBrowser();
+void SetBrowserScrollPos(int pos) {
+    BrowserScrollPos = BrowserScrollStep(pos, SCROLL_OTHER, pos);
+    BrowserScrollOffset = BrowserScrollOffsetAt(BrowserScrollPos);
+}
+
+PickColour TexturePickColour(int slot) {
+    return PickCodeColour(slot + 1);
+}
+
+int TextureFromPickColour(PickColour colour) {
+    return TextureFromPickCode(PickColourCode(colour));
+}
+
+void TextureBrowserWidget::paintEvent(QPaintEvent* event) {
+    QOpenGLWidget::paintEvent(event);
+    ReportGlViewFault(this);
 }

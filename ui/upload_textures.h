@@ -12,3 +12,6 @@
 // The GL texture name of slot `texId` in the current context's share group; 0 (the
 // default texture, left empty) for a slot never uploaded there or out of range.
 GLuint SlotTextureName(int texId);
+
+// Defines every filled texture slot as a GL texture in the current context.
+void UploadTextures();

@@ -1,14 +1,13 @@
 // texture_preview_widget.cpp — the enlarged texture popup.
-#include "textures/texture_preview_widget.h"
+#include "browser/texture_preview_widget.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "shell/app_globals.h"
-#include "shell/gl_support.h"
-#include "textures/current_texture.h"
+#include "ui/gl_support.h"
+#include "ui/editing_state.h"
 #include "textures/texture_library.h"
-#include "textures/upload_textures.h"
+#include "ui/upload_textures.h"
 
 TexturePreviewWidget* hTexturePreviewWnd = nullptr;
 

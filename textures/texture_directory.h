@@ -1,0 +1,17 @@
+// texture_directory.h — which folder the texture library is read from when the
+// settings name none, shared by the editor and the command-line tool.
+#pragma once
+
+#include <string>
+
+// The folder used when the current directory is too long to form the default.
+constexpr const char* RELATIVE_TEXTURE_DIRECTORY = "tims/";
+
+// Whether a configured texture directory fits TextureDirectory with its terminator; a
+// value that does not counts as missing.
+bool TextureDirectoryFits(const std::string& path);
+
+// The texture directory used when no setting names one: currentDirectory followed by
+// "/tims/". Returns true with that in *directory when it fits TextureDirectory; false
+// with RELATIVE_TEXTURE_DIRECTORY in *directory when it does not.
+bool FallbackTextureDirectory(const std::string& currentDirectory, std::string* directory);

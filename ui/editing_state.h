@@ -1,0 +1,22 @@
+// editing_state.h — the editing state the windows share. None of it is saved with the
+// map; each value is written by the window named beside it and read by the others.
+#pragma once
+
+// ActiveEdge mod 4 and (ActiveEdge + 1) mod 4 are the corners of the selected floor
+// tile that Up and Dn move (toolbox: Switch Vertices; preview: the markers).
+inline int ActiveEdge = 0;
+
+// 1 after the toolbox's "Add Entity" until the next left release in the top view
+// places the entity.
+inline int PlaceEntityPending = 0;
+
+// Slot index of the texture last clicked in the browser, or -1 for none. Set only by
+// a click in the browser; a map load leaves it as it is (it then names whatever the
+// slot holds). Texture > Assign to selection uses it too.
+inline int CurrentTexture = -1;
+
+// The browser's scroll position 0..BROWSER_SCROLL_MAX and the matching offset of the
+// thumbnails, -BROWSER_SCROLL_UNITS times the position (browser units). A map load
+// puts the browser back at the top.
+inline int BrowserScrollPos = 0;
+inline int BrowserScrollOffset = 0;

@@ -6,6 +6,7 @@
 #include "document/atomic_file.h"
 #include "document/byte_io.h"
 #include "document/map_document.h"
+#include "document/texture_names.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -59,16 +60,11 @@ int32_t WriteTable(ByteWriter& out, int32_t count, int32_t capacity, const Recor
 }
 
 // The polygon's texture name: the FileName of the slot its TexId names, whatever its
-// texture state; empty for a TexId outside the slot table.
+// texture state; for a TexId outside the slot table the name kept from loading, if any.
 void WriteTextureName(ByteWriter& out, const MapPolygon& p) {
-    if (p.TexId < 0 || p.TexId >= MAX_TEXTURES) {
-        out.I32(0);
-        return;
-    }
-    const char* name = Textures[p.TexId].FileName;
-    size_t n = strnlen(name, TEXTURE_NAME_SIZE - 1);
-    out.I32(static_cast<int32_t>(n));
-    out.Bytes(name, n);
+    std::string name = PolygonTextureName(p);
+    out.I32(static_cast<int32_t>(name.size()));
+    out.Bytes(name.data(), name.size());
 }
 
 } // namespace

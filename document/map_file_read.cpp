@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "document/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/texture_names.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -244,13 +246,42 @@ bool IsPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-// The slot of a stored texture name: the library's texture of that name, or else the
-// file of that name in the map's folder, loaded under that name. -1 when neither.
-int32_t ResolveTexture(const std::string& name, const std::string& folder) {
-    int32_t slot = FindTexture(name.c_str());
-    if (slot != -1 || folder.empty() || !IsPlainFileName(name)) return slot;
-    return LoadTimNamed((folder + "/" + name).c_str(), name.c_str());
-}
+// Finds the texture of every stored name once per load: the library's texture of
+// that name, or else the file of that name in the map's folder, loaded under that
+// name. A name found nowhere is kept for the polygons that use it, so that saving
+// writes it back; the fall-back file is read at most once per name.
+class TextureResolver {
+  public:
+    explicit TextureResolver(std::string folder) : folder_(std::move(folder)) {}
+
+    int namesNotKept = 0;  // distinct names the kept-name table had no room for
+
+    void Resolve(const std::string& name, MapPolygon& polygon) {
+        polygon.keptName = 0;
+        auto known = seen_.find(name);
+        if (known == seen_.end()) known = seen_.emplace(name, Find(name)).first;
+        polygon.TexId = known->second.slot;
+        if (polygon.TexId == -1) polygon.keptName = known->second.kept;
+    }
+
+  private:
+    struct Found {
+        int32_t slot;  // library slot, or -1
+        int32_t kept;  // kept-name reference when not found
+    };
+    std::string folder_;
+    std::map<std::string, Found> seen_;
+
+    Found Find(const std::string& name) {
+        int32_t slot = FindTexture(name.c_str());
+        if (slot == -1 && !folder_.empty() && IsPlainFileName(name))
+            slot = LoadTimNamed((folder_ + "/" + name).c_str(), name.c_str());
+        if (slot != -1) return {slot, 0};
+        int32_t kept = KeepTextureName(name.c_str());
+        if (kept == 0 && !name.empty()) ++namesNotKept;
+        return {-1, kept};
+    }
+};
 
 // Replaces the document by the checked image, then rebuilds the texture library and
 // finds every polygon's texture again.
@@ -289,15 +320,23 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
     ScanTextureDirectory(TextureDirectory);
     step(nullptr, 20);
 
-    std::string folder = MapFolder(mapPath);
+    std::memset(doc.keptNames, 0, sizeof doc.keptNames);
+    doc.numKeptNames = 0;
+    TextureResolver resolver(MapFolder(mapPath));
     step("Re-Assigning Textures To Floors", 0);
     for (int32_t i = 0; i < doc.numFloors; ++i)
-        doc.floors[i].TexId = ResolveTexture(m.floorNames[i], folder);
+        resolver.Resolve(m.floorNames[i], doc.floors[i]);
     step(nullptr, 15);
     step("Re-Assigning Textures To Floors", 0);
     for (int32_t i = 0; i < doc.numWalls; ++i)
-        ActiveWalls()[i].TexId = ResolveTexture(m.wallNames[i], folder);
+        resolver.Resolve(m.wallNames[i], ActiveWalls()[i]);
     step(nullptr, 10);
+    if (resolver.namesNotKept > 0) {
+        std::string text = Format("%d texture names of the map are missing and more than the %d that can be "
+                                  "kept: polygons using them will be saved without a texture name.",
+                                  resolver.namesNotKept, MAX_KEPT_NAMES);
+        HostMessageBox(text.c_str(), "Missing textures", true, ICON_WARNING);
+    }
 
     step("Load Complete.  Regenerating Map", 0);
     doc.numSelected = 0;
@@ -318,5 +357,21 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
         return false;
     }
     ApplyMap(*image, mapPath, step);
+    return true;
+}
+
+bool ReportMissingTextures(const char* mapPath) {
+    std::vector<MissingTexture> missing = FindMissingTextures();
+    if (missing.empty()) return false;
+    std::string folders = std::string(TextureDirectory);
+    std::string mapFolder = MapFolder(mapPath);
+    if (!mapFolder.empty()) folders += " and " + mapFolder;
+    std::string text = Format("The map \"%s\" uses %zu texture%s that %s not found: ",
+                              mapPath ? mapPath : "(unnamed)", missing.size(), missing.size() == 1 ? "" : "s",
+                              missing.size() == 1 ? "was" : "were") +
+                       MissingTextureNames(missing) + ".\n\nFolders searched: " + folders +
+                       ".\n\nThe polygons keep their texture names; they are saved with them and "
+                       "textured again when the map is opened with the textures in place.";
+    HostMessageBox(text.c_str(), "Missing textures", true, ICON_WARNING);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "document/atomic_file.h"
 #include "document/host.h"
 #include "document/map_file.h"
 #include "shell/app_globals.h"
@@ -71,16 +72,19 @@ void OpenMapCommand() {
     std::string path =
         ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
-    QFile probe(QString::fromStdString(path));
-    if (!probe.open(QIODevice::ReadOnly)) {
-        std::string text =
-            "The map file \"" + path + "\" could not be opened:\n" + probe.errorString().toStdString();
+    // Checked without opening anything that could wait (a FIFO, a device).
+    std::string problem = InputFileProblem(path);
+    if (!problem.empty()) {
+        std::string text = "The map file \"" + path + "\" could not be opened:\n" + problem;
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
     } else {
-        probe.close();
-        LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
-        progress.Open();
-        LoadMap(path.c_str(), LoadProgressStep, &progress);
+        bool loaded;
+        {
+            LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
+            progress.Open();
+            loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
+        }
+        if (loaded) ReportMissingTextures(path.c_str());
     }
     // The views follow the document whether or not the load was refused.
     RefreshAfterLoad();

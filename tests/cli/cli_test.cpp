@@ -2,6 +2,7 @@
 // the test, and checks its output files, messages and exit status; plus the PNG
 // encoder's checksums and blocks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -419,6 +420,104 @@ TEST_F(CliTest, Tim2PngRejectsBadImages) {
         EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
     }
     EXPECT_FALSE(FileExists(dir.File("out.png")));
+}
+
+TEST_F(CliTest, MissingTexturesKeepTheirNamesAndAreListed) {
+    int red = Slot("red.tim"), blue = Slot("Blue.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, 0, blue);
+    SaveTestMap("level.map");
+    // The wrong texture folder: regen says what is missing and keeps every name.
+    std::string wrong = dir.File("wrong");
+    ASSERT_EQ(system(("mkdir -p " + Quote(wrong)).c_str()), 0);
+    RunResult r = Run("regen level.map out.map --textures " + Quote(wrong));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("red.tim, Blue.tim"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Folders searched: " + wrong + "/ and ."), std::string::npos) << r.err;
+    r = Run("export out.map out.psx --textures " + Quote(wrong));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not in the texture library: red.tim, Blue.tim"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no statistics before the refusal";
+    EXPECT_FALSE(FileExists(dir.File("out.psx")));
+    // With the right folder the regenerated map is textured as before.
+    r = Run("export out.map out.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Textured Floor Quads       2\nUntextured Floor Quads      0"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Text(dir.File("out.tui")),
+              "FILE " + tims + "//red.tim RED\r\nFILE " + tims + "//Blue.tim BLUE\r\n");
+}
+
+TEST_F(CliTest, SpecialFilesAreRefusedAsInputAndWrittenDirectlyAsOutput) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    SaveTestMap("level.map");
+    ASSERT_TRUE(WriteBytes(dir.File("red.tim"), Tim16(16, 16, 0x001F)));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    // Each would wait forever on a FIFO nobody writes: refused at once, exit 2.
+    for (const char* command : {"export fifo o.psx", "regen fifo o.map", "info fifo", "tim2png fifo o.png"}) {
+        RunResult r = Run(std::string(command) + " --textures " + Quote(tims), "timeout 20");
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_NE(r.err.find("not a regular file (a FIFO)"), std::string::npos) << command << ": " << r.err;
+    }
+    // A device as output is written into, not replaced.
+    for (const char* command : {"regen level.map /dev/null", "tim2png red.tim /dev/null"}) {
+        RunResult r = Run(std::string(command) + " --textures " + Quote(tims));
+        EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // An unreadable map says why.
+    RunResult r = Run("info absent.map");
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, RegenFailsWhenWallsWereLeftOutButWritesTheMap) {
+    // A checkerboard of heights: every shared edge is a step, more walls than a bank holds.
+    for (int i = 0; i < 45 * 44; i++)
+        Floor((i % 45) * 600, (i / 45) * 600, ((i % 45 + i / 45) % 2) * -128, -1);
+    SaveTestMap("level.map");
+    RunResult r = Run("regen level.map walls.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Too many walls"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("without the walls that did not fit"), std::string::npos) << r.err;
+    ResetDocument();
+    ASSERT_TRUE(LoadMap(dir.File("walls.map").c_str()));
+    EXPECT_EQ(doc.numWalls, MAX_WALLS);
+}
+
+TEST_F(CliTest, InfoEscapesBytesThatAreNotPrintable) {
+    struct Row {
+        const char* name;
+        const char* printed;
+    } rows[] = {
+        {"evil\nTexture red.tim found", "evil\\x0ATexture red.tim found"},
+        {"tab\there.tim", "tab\\x09here.tim"},
+        {"back\\slash.tim", "back\\x5Cslash.tim"},
+        {"caf\xC3\xA9.tim", "caf\\xC3\\xA9.tim"},
+    };
+    for (const Row& row : rows) {
+        ResetDocument();
+        TextureCount = 0;
+        Floor(0, 0, 0, Slot(row.name));
+        SaveTestMap("level.map");
+        RunResult r = Run("info level.map --textures " + Quote(tims));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("Texture ") + row.printed + " missing\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\nTexture red.tim found"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(CliTest, EmptyTimIsNotTakenIntoTheLibrary) {
+    ASSERT_TRUE(WriteBytes(tims + "/empty.tim", std::vector<uint8_t>(20, 0)));
+    Floor(0, 0, 0, Slot("empty.tim"));
+    SaveTestMap("level.map");
+    RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Width of 0 is invalid"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not in the texture library: empty.tim"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir.File("level.psx")));
 }
 
 TEST(PngWriter, ChecksumsMatchTheirStandardValues) {

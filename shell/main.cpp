@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "document/host.h"
+#include "shell/close_on_signal.h"
 #include "shell/main_frame.h"
 #include "shell/qt_host.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QtHost host;
     SetHost(&host);
     MainFrame* frame = StartEditor();
+    CloseFrameOnSignals();  // logout, a closed terminal or Ctrl+C still write the autosave
     int code = app.exec();
     delete frame;
     return code;

@@ -2,6 +2,7 @@
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
   ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
+  ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/dialog_units.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/gl_support.cpp

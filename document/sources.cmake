@@ -14,6 +14,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file.cpp
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/settings_text.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp

@@ -19,7 +19,8 @@ const char* const USAGE =
     "  export MAP OUT    load MAP, light it and write the PlayStation map OUT and the\n"
     "                    textures-in-use list beside it (OUT with the extension .tui);\n"
     "                    the export statistics go to standard output\n"
-    "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT\n"
+    "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT;\n"
+    "                    texture names of missing textures are kept\n"
     "  info MAP          print the map's counts, format version and texture names\n"
     "  tim2png TIM PNG   convert one TIM image to an RGB PNG image\n"
     "\n"
@@ -28,9 +29,11 @@ const char* const USAGE =
     "                    texture directory\n"
     "  -h, --help        show this help\n"
     "\n"
-    "Exit status: 0 done; 1 the export was refused (untextured polygons, or more than\n"
-    "the PlayStation map holds) or an output file could not be written; 2 bad\n"
-    "arguments or an unreadable or invalid input file.\n";
+    "Exit status: 0 done; 1 the export was refused (untextured polygons, missing\n"
+    "textures, or more than the PlayStation map holds), an output file could not be\n"
+    "written, or regen left out walls that did not fit (OUT is still written with\n"
+    "the walls that fit); 2 bad arguments, or an unreadable, invalid or not regular\n"
+    "input file.\n";
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());

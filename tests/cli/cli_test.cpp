@@ -169,6 +169,8 @@ TEST_F(CliTest, HelpAndBadArguments) {
     RunResult help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: mapedit-cli"), std::string::npos);
+    EXPECT_NE(help.out.find("regen left out walls that did not fit (OUT is still written"), std::string::npos)
+        << help.out;
     EXPECT_EQ(Run("info x.map -h").status, 0);
 
     struct Row {

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "document/atomic_file.h"
 #include "document/settings_text.h"
 #include "textures/texture_library.h"
 
@@ -16,12 +16,11 @@ namespace {
 constexpr const char* SETTINGS_FILE = "/Tarnwick.conf";
 constexpr const char* TEXTURE_PATH_KEY = "TexturePath";
 
+// A settings file that is not a regular file (a FIFO) counts as absent.
 bool ReadSettingsFile(const std::string& path, std::string& value) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    return TexturePathFromSettingsText(text.str(), value);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    return TexturePathFromSettingsText(std::string(bytes.begin(), bytes.end()), value);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // and Import commands that use them.
 #include "shell/file_choosers.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstdio>
@@ -58,10 +57,10 @@ void ImportTexture() {
         return;
     }
     lastImportedTexture = path.toStdString();
-    // The file is only opened and closed: a texture joins the library by being put
-    // into the texture directory, where the next scan finds it.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) file.close();
+    // The file is only opened and closed (never waited on, should it be a FIFO): a
+    // texture joins the library by being put into the texture directory, where the
+    // next scan finds it.
+    InputFileProblem(path.toStdString());
 }
 
 const std::string& LastImportedTexture() {

@@ -470,8 +470,16 @@ TEST_F(CliTest, SpecialFilesAreRefusedAsInputAndWrittenDirectlyAsOutput) {
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // A settings file that is a FIFO counts as absent: the default folder is used.
+    std::string config = dir.File("config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    ASSERT_EQ(mkfifo((config + "/Tarnwick.conf").c_str(), 0600), 0);
+    RunResult r =
+        Run("info level.map", "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent timeout 20");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Texture directory " + dir.Path() + "/tims/\n"), std::string::npos) << r.out;
     // An unreadable map says why.
-    RunResult r = Run("info absent.map");
+    r = Run("info absent.map");
     EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
 }
 

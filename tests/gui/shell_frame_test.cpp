@@ -452,6 +452,13 @@ class ShellFrameTest : public QObject {
         chooserAnswer.clear();
         frame->CommandAction(IDM_IMPORT)->trigger();
         QCOMPARE(chooserRequests.last().initialPath, TempPath("wall.tim"));
+        // A FIFO chosen as the texture is not waited on.
+        host->Clear();
+        QCOMPARE(mkfifo(TempPath("pipe.tim").toLocal8Bit().constData(), 0600), 0);
+        chooserAnswer = TempPath("pipe.tim");
+        frame->CommandAction(IDM_IMPORT)->trigger();
+        QCOMPARE(host->messages.size(), size_t(0));
+        QCOMPARE(TextureCount, count);
     }
 
     // --- autosave ---

@@ -3,6 +3,7 @@
 // encoder's checksums and blocks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -462,14 +463,19 @@ TEST_F(CliTest, SpecialFilesAreRefusedAsInputAndWrittenDirectlyAsOutput) {
         EXPECT_EQ(r.status, 2) << command;
         EXPECT_NE(r.err.find("not a regular file (a FIFO)"), std::string::npos) << command << ": " << r.err;
     }
-    // A device as output is written into, not replaced.
-    for (const char* command : {"regen level.map /dev/null", "tim2png red.tim /dev/null"}) {
-        RunResult r = Run(std::string(command) + " --textures " + Quote(tims));
-        EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+    // A device as output is written into, not replaced. The test makes its own null
+    // device (when it may), so that a tool that replaced its output would not replace
+    // the system's /dev/null.
+    std::string null = dir.File("null");
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        for (const std::string command : {"regen level.map " + null, "tim2png red.tim " + null}) {
+            RunResult r = Run(command + " --textures " + Quote(tims));
+            EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+            struct stat st;
+            ASSERT_EQ(stat(null.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << command;
+        }
     }
-    struct stat st;
-    ASSERT_EQ(stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
     // A settings file that is a FIFO counts as absent: the default folder is used.
     std::string config = dir.File("config");
     ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);

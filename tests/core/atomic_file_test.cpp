@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,10 +76,12 @@ TEST(AtomicFile, OutputsThatAreNotRegularFilesAreWrittenDirectlyNeverReplaced) {
     struct Row {
         std::string path;
         bool ok;
-    } rows[] = {
-        {"/dev/null", true},
-        {fifo, false},  // nobody reads it: refused, not waited on
     };
+    std::vector<Row> rows = {{fifo, false}};  // nobody reads the FIFO: refused, not waited on
+    // A null device of the test's own (when it may make one), so that a write that
+    // replaced its target would not replace the system's /dev/null.
+    std::string null = dir.File("null");
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) rows.push_back({null, true});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         struct stat before, after;
@@ -109,7 +112,7 @@ TEST(AtomicFile, OutputsThatAreNotRegularFilesAreWrittenDirectlyNeverReplaced) {
         (void)entry;
         ++entries;
     }
-    EXPECT_EQ(entries, 1);  // the FIFO, and no temporary
+    EXPECT_EQ(entries, static_cast<int>(rows.size()));  // the FIFO and the device, no temporary
 }
 
 TEST(AtomicFile, ADanglingLinkGetsItsTargetWritten) {

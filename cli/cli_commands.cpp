@@ -32,11 +32,34 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// A FIFO, a device or a folder is refused before anything waits on it; an unreadable
+// file says why.
 bool LoadForCommand(const std::string& mapPath) {
     ResetDocument();
+    std::string problem = InputFileProblem(mapPath);
+    if (!problem.empty()) {
+        Fail("could not read the map file \"" + mapPath + "\": " + problem);
+        return false;
+    }
     if (LoadMap(mapPath.c_str())) return true;
     Fail("could not load the map file \"" + mapPath + "\"");
     return false;
+}
+
+// A texture name as one line of output: bytes outside printable ASCII, and the
+// backslash, as \xNN, so that no name can start a line of its own.
+std::string Printable(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -49,6 +72,7 @@ int RunExport(const std::string& mapPath, const std::string& outPath) {
             return EXIT_BAD_INPUT;
         }
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
+    ReportMissingTextures(mapPath.c_str());
     ComputeVertexLighting();
     if (!ExportPsx(outPath.c_str())) return EXIT_REFUSED;
     return EXIT_DONE;
@@ -56,11 +80,18 @@ int RunExport(const std::string& mapPath, const std::string& outPath) {
 
 int RunRegen(const std::string& mapPath, const std::string& outPath) {
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
-    RegenerateWalls();
+    ReportMissingTextures(mapPath.c_str());
+    // Walls left out of a full bank: the map is still written with the walls that fit,
+    // as the editor keeps them, but the run does not count as done.
+    const bool complete = RegenerateWalls();
     RefreshEdgeFlags();
     std::string error;
     if (!SaveMap(outPath.c_str(), &error)) {
         Fail("could not write \"" + outPath + "\": " + error);
+        return EXIT_REFUSED;
+    }
+    if (!complete) {
+        Fail("\"" + outPath + "\" was written without the walls that did not fit");
         return EXIT_REFUSED;
     }
     return EXIT_DONE;
@@ -68,8 +99,9 @@ int RunRegen(const std::string& mapPath, const std::string& outPath) {
 
 int RunInfo(const std::string& mapPath) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(mapPath, bytes)) {
-        Fail("could not read the map file \"" + mapPath + "\"");
+    std::string error;
+    if (!ReadWholeFile(mapPath, bytes, &error)) {
+        Fail("could not read the map file \"" + mapPath + "\": " + error);
         return EXIT_BAD_INPUT;
     }
     ResetDocument();
@@ -84,15 +116,15 @@ int RunInfo(const std::string& mapPath) {
     std::printf("Format version %d\n", doc.formatVersion);
     std::printf("Texture directory %s\n", TextureDirectory);
     for (const std::string& name : UsedTextureNames(bytes))
-        std::printf("Texture %s %s\n", name.empty() ? "\"\"" : name.c_str(),
+        std::printf("Texture %s %s\n", name.empty() ? "\"\"" : Printable(name).c_str(),
                     FindTexture(name.c_str()) >= 0 ? "found" : "missing");
     return EXIT_DONE;
 }
 
 int RunTim2Png(const std::string& timPath, const std::string& pngPath) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(timPath, bytes)) {
-        Fail("could not read the TIM file \"" + timPath + "\"");
+    std::string problem = InputFileProblem(timPath);
+    if (!problem.empty()) {
+        Fail("could not read the TIM file \"" + timPath + "\": " + problem);
         return EXIT_BAD_INPUT;
     }
     // The slot's name is only a label here: the file's own name, so that neither the

@@ -19,7 +19,8 @@ const char* const USAGE =
     "  export MAP OUT    load MAP, light it and write the PlayStation map OUT and the\n"
     "                    textures-in-use list beside it (OUT with the extension .tui);\n"
     "                    the export statistics go to standard output\n"
-    "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT\n"
+    "  regen MAP OUT     load MAP, regenerate its walls and save the map as OUT;\n"
+    "                    texture names of missing textures are kept\n"
     "  info MAP          print the map's counts, format version and texture names\n"
     "  check MAP         examine MAP for what the export refuses, what the console\n"
     "                    would show wrong and what looks unintended: a line per\n"
@@ -33,9 +34,11 @@ const char* const USAGE =
     "  -h, --help        show this help\n"
     "  -V, --version     show the version\n"
     "\n"
-    "Exit status: 0 done; 1 the export was refused (untextured polygons, or more than\n"
-    "the PlayStation map holds), an output file could not be written, or check found\n"
-    "an error; 2 bad arguments or an unreadable or invalid input file.\n";
+    "Exit status: 0 done; 1 the export was refused (untextured polygons, missing\n"
+    "textures, or more than the PlayStation map holds), an output file could not be\n"
+    "written, regen left out walls that did not fit (OUT is still written with the\n"
+    "walls that fit), or check found an error; 2 bad arguments, or an unreadable,\n"
+    "invalid or not regular input file.\n";
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());

@@ -4,68 +4,29 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "textures/texture_directory.h"
+#include "document/atomic_file.h"
+#include "document/settings_text.h"
 
 namespace {
 
 constexpr const char* SETTINGS_FILE = "/Tarnwick.conf";
 constexpr const char* TEXTURE_PATH_KEY = "TexturePath";
 
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-// Undoes the settings file's quoting: surrounding double quotes, and backslash
-// escapes of quotes, backslashes and the usual control letters.
-std::string Unquote(const std::string& raw) {
-    std::string s = raw;
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    std::string out;
-    for (size_t i = 0; i < s.size(); i++) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        char c = s[++i];
-        out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
+// A settings file that is not a regular file (a FIFO) counts as absent.
 bool ReadSettingsFile(const std::string& path, std::string& value) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    return TexturePathFromSettingsText(text.str(), value);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    return TexturePathFromSettingsText(std::string(bytes.begin(), bytes.end()), value);
 }
 
 } // namespace
 
 bool TexturePathFromSettingsText(const std::string& text, std::string& value) {
-    std::istringstream lines(text);
-    std::string line, section = "General";
-    while (std::getline(lines, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos || section != "General") continue;
-        if (Trim(line.substr(0, eq)) != TEXTURE_PATH_KEY) continue;
-        value = Unquote(Trim(line.substr(eq + 1)));
-        return true;
-    }
-    return false;
+    return SettingsValueFromText(text, TEXTURE_PATH_KEY, value);
 }
 
 std::string ConfiguredTextureDirectory() {

@@ -2,6 +2,7 @@
 #include "document/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,84 +10,307 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return false;
-    }
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+namespace {
+
+// Longest file name the file systems take (the temporary's name must fit it too).
+constexpr size_t MAX_FILE_NAME = 255;
+// What a temporary's or a kept copy's name adds to the target's: ".tmp-" and six
+// letters chosen by mkstemp.
+constexpr size_t TEMPORARY_SUFFIX = 11;
+
+std::string SystemReason(int e) {
+    return std::strerror(e);
 }
 
-namespace {
-// The file a write to `path` must replace: the target of a symbolic link (so the
-// link stays a link), otherwise `path` itself.
-std::string ReplacedFile(const std::string& path) {
+// A short description of a file that is not a regular one.
+const char* FileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// Opens `path` for reading without waiting on a FIFO or a device, and accepts only a
+// regular file. Returns the descriptor (blocking again) or -1 with `error` set.
+int OpenRegularForReading(const std::string& path, struct stat& st, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) *error = SystemReason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        if (error) *error = SystemReason(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = std::string("it is not a regular file (") + FileKind(st.st_mode) + ")";
+        ::close(fd);
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to `path` lands in: symbolic links are followed one by one, so a
+// link whose target does not exist yet names that target.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        char target[PATH_MAX];
+        ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n < 0) return current;
+        target[n] = '\0';
+        current = target[0] == '/' ? std::string(target) : FolderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+// True when a write to `path` must go straight into the existing file: a device, a
+// FIFO or another file that is not regular, or a descriptor named through /proc (such
+// as /dev/stdout), which must not be replaced by a new file.
+bool WritesDirectly(const std::string& path) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string target = resolved;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return true;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return false;
+    bool throughProc = std::strncmp(resolved, "/proc/", 6) == 0;
     std::free(resolved);
-    return target;
+    std::string followed = FollowLinks(path);
+    return throughProc || followed.compare(0, 6, "/proc/") == 0;
 }
 
 // Permissions for the new file: those of the file it replaces, else 0644.
 mode_t ReplacedMode(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     return 0644;
 }
-}  // namespace
 
-bool WriteFileAtomically(const std::string& requested, const std::vector<uint8_t>& bytes, std::string* error) {
-    const std::string path = ReplacedFile(requested);
-    const mode_t mode = ReplacedMode(path);
-    std::string temp = path + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        if (error) *error = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(name.data());
-        if (error) *error = std::string(what) + " " + path + ": " + std::strerror(e);
-        return false;
-    };
+// A mkstemp pattern beside `target` whose file name fits whenever the target's does.
+std::string SiblingPattern(const std::string& target, const char* tag) {
+    size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.size() + TEMPORARY_SUFFIX > MAX_FILE_NAME) name.resize(MAX_FILE_NAME - TEMPORARY_SUFFIX);
+    return folder + name + tag + "XXXXXX";
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return fail("cannot write");
+            return false;
         }
         done += static_cast<size_t>(w);
     }
-    if (::fchmod(fd, mode) != 0) return fail("cannot set permissions of");
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    if (::close(fd) != 0) {
+    return true;
+}
+
+// Writes straight into an existing file that is not to be replaced. A FIFO that no
+// program reads is refused rather than waited on.
+bool WriteDirectly(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         int e = errno;
-        ::unlink(name.data());
-        if (error) *error = std::string("cannot close ") + path + ": " + std::strerror(e);
+        if (error)
+            *error = "cannot open " + path + ": " +
+                     (e == ENXIO ? std::string("no program is reading from it") : SystemReason(e));
         return false;
     }
-    if (std::rename(name.data(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(name.data());
-        if (error) *error = std::string("cannot replace ") + path + ": " + std::strerror(e);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    bool ok = WriteAll(fd, bytes);
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok && error) *error = "cannot write " + path + ": " + SystemReason(e);
+    return ok;
+}
+
+// A target of a group write on its way into place.
+struct Pending {
+    std::string target;     // the file finally written (links followed)
+    std::string temporary;  // the complete new content beside it; "" when written directly
+    std::string kept;       // a second name of the replaced file while the group is renamed
+    bool existed = false;   // a regular file was at the target before
+    bool renamed = false;
+};
+
+// Writes the complete temporary for `p`. False with `error` set (and nothing left).
+bool WriteTemporary(Pending& p, const std::vector<uint8_t>& bytes, std::string* error) {
+    const mode_t mode = ReplacedMode(p.target);
+    std::string pattern = SiblingPattern(p.target, ".tmp-");
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        if (error) *error = "cannot create a file beside " + p.target + ": " + SystemReason(errno);
         return false;
     }
+    const char* failed = nullptr;
+    if (!WriteAll(fd, bytes))
+        failed = "cannot write";
+    else if (::fchmod(fd, mode) != 0)
+        failed = "cannot set permissions of";
+    else if (::fsync(fd) != 0)
+        failed = "cannot flush";
+    int e = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "cannot close";
+        e = errno;
+    }
+    if (failed) {
+        ::unlink(name.data());
+        if (error) *error = std::string(failed) + " " + p.target + ": " + SystemReason(e);
+        return false;
+    }
+    p.temporary = name.data();
+    return true;
+}
+
+// Gives the existing regular file at `p.target` a second name, so that it can be put
+// back when a later file of the group fails. Without a second name (a file system
+// without hard links) the group still goes on.
+void KeepReplaced(Pending& p) {
+    struct stat st;
+    if (::lstat(p.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    p.existed = true;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = SiblingPattern(p.target, ".old-");
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        ::close(fd);
+        ::unlink(name.data());
+        if (::link(p.target.c_str(), name.data()) == 0) {
+            p.kept = name.data();
+            return;
+        }
+        if (errno != EEXIST) return;
+    }
+}
+
+void RemoveLeftovers(std::vector<Pending>& pending) {
+    for (Pending& p : pending) {
+        if (!p.temporary.empty() && !p.renamed) ::unlink(p.temporary.c_str());
+        if (!p.kept.empty()) ::unlink(p.kept.c_str());
+    }
+}
+
+// Puts back every target renamed already: the kept previous file, or no file when
+// there was none before.
+void PutBack(std::vector<Pending>& pending) {
+    for (Pending& p : pending) {
+        if (!p.renamed) continue;
+        if (!p.kept.empty()) {
+            if (std::rename(p.kept.c_str(), p.target.c_str()) == 0) p.kept.clear();
+        } else if (!p.existed) {
+            ::unlink(p.target.c_str());
+        }
+        p.renamed = false;
+        p.temporary.clear();
+    }
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error, size_t maxSize) {
+    out.clear();
+    struct stat st;
+    int fd = OpenRegularForReading(path, st, error);
+    if (fd < 0) return false;
+    if (static_cast<uint64_t>(st.st_size) > maxSize) {
+        if (error)
+            *error = "it is " + std::to_string(static_cast<long long>(st.st_size)) + " bytes long, more than the " +
+                     std::to_string(maxSize) + " bytes it may have";
+        ::close(fd);
+        return false;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = SystemReason(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxSize) {  // grew while being read
+            if (error) *error = "it is more than the " + std::to_string(maxSize) + " bytes it may have";
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string InputFileProblem(const std::string& path) {
+    struct stat st;
+    std::string error;
+    int fd = OpenRegularForReading(path, st, &error);
+    if (fd < 0) return error;
+    ::close(fd);
+    return "";
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    return WriteFilesTogether({{path, &bytes}}, error);
+}
+
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error, size_t* failedFile) {
+    std::vector<Pending> pending(files.size());
+    auto fail = [&](size_t i) {
+        if (failedFile) *failedFile = i;
+        PutBack(pending);
+        RemoveLeftovers(pending);
+        return false;
+    };
+    std::vector<size_t> direct;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (WritesDirectly(files[i].path)) {
+            pending[i].target = files[i].path;
+            direct.push_back(i);
+            continue;
+        }
+        pending[i].target = FollowLinks(files[i].path);
+        if (!WriteTemporary(pending[i], *files[i].bytes, error)) return fail(i);
+    }
+    for (size_t i : direct)
+        if (!WriteDirectly(pending[i].target, *files[i].bytes, error)) return fail(i);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Pending& p = pending[i];
+        if (p.temporary.empty()) continue;
+        if (pending.size() > 1) KeepReplaced(p);
+        if (std::rename(p.temporary.c_str(), p.target.c_str()) != 0) {
+            if (error) *error = "cannot replace " + p.target + ": " + SystemReason(errno);
+            return fail(i);
+        }
+        p.renamed = true;
+    }
+    RemoveLeftovers(pending);
     return true;
 }

@@ -1,16 +1,45 @@
-// atomic_file.h — reading whole files and writing user files atomically.
+// atomic_file.h — reading whole files safely and writing user files atomically.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Reads the whole file into `out`. False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads the whole file into `out`. False when it cannot be opened or read, when it is
+// not a regular file (a FIFO, a device or a folder is refused without waiting on it),
+// or when it is larger than `maxSize` bytes (checked before reading). `error`, when
+// given, then says why, in the system's words where there are some.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
+                   size_t maxSize = SIZE_MAX);
+
+// Why `path` cannot be read as a regular file ("" when it can): no such file,
+// permission denied, "it is not a regular file (a FIFO)" and the like. Opens nothing
+// that could block.
+std::string InputFileProblem(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it
 // over `path`. An existing file keeps its permissions; a symbolic link stays a link
-// and the file it points to is the one replaced. On any failure the temporary is removed, `path` is left as it was,
-// `error` (when given) says what failed, and the result is false.
+// and the file it points to is the one written (also when that file does not exist
+// yet). An existing target that is not a regular file (a device such as /dev/null, a
+// FIFO, /dev/stdout) is written directly and never replaced. On any failure the
+// temporary is removed, `path` is left as it was, `error` (when given) says what
+// failed with the system's reason, and the result is false.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string* error = nullptr);
+
+// One file of a group written together.
+struct FileToWrite {
+    std::string path;
+    const std::vector<uint8_t>* bytes;
+};
+
+// Writes every file of the group or none: each is written completely to a temporary
+// beside its target first, then all are renamed into place. When anything fails, every
+// target keeps its previous content (a target renamed already is put back), no
+// temporary is left, `error` says which file failed and why, `failedFile` (when
+// given) is that file's index in `files`, and the result is false. Targets that are
+// not regular files are written directly, after every temporary was written, as
+// WriteFileAtomically does.
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr,
+                        size_t* failedFile = nullptr);

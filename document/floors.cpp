@@ -72,6 +72,7 @@ int AddFloorTile(MapVertex origin) {
             poly.edgeFlags[k] = 1;
         }
         poly.vertexCount = 4;
+        poly.keptName = 0;
         poly.uv[0] = {0.0, 0.0};
         poly.uv[1] = {1.0, 0.0};
         poly.uv[2] = {1.0, 1.0};

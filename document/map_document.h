@@ -16,6 +16,8 @@ constexpr int MAX_WALLS = 2000;          // walls per wall bank
 constexpr int MAX_SIDE_VERTICES = 8000;  // wall corners per wall bank
 constexpr int MAX_ENTITIES = 1024;       // entities (lights and markers)
 constexpr int MAX_SELECTION = 4000;      // selection entries: every floor and every wall once
+constexpr int MAX_KEPT_NAMES = 256;      // distinct texture names kept while their textures are missing
+constexpr int KEPT_NAME_SIZE = 256;      // a kept name with its terminator (the file's names have <= 255 bytes)
 
 constexpr int TILESIZE = 600;    // edge of a floor tile and spacing of the grid
 constexpr int WALL_SLICE = 128;  // height of one generated wall quad
@@ -60,6 +62,11 @@ struct MapPolygon {
     int32_t textureState;  // 1 textured, 4 untextured (2 is drawn but never produced)
     int32_t TexId;         // texture slot index; meaningful only when textured; -1 = not found
     int32_t reserved2;
+    // 1 + index into doc.keptNames: the texture name the polygon was loaded with while
+    // no library texture has that name (TexId is then -1); 0 for none. Not in the file
+    // as such: the kept name is written where the texture name goes.
+    int32_t keptName;
+    int32_t spare;  // always 0; keeps uv on its 8-byte boundary with no hidden bytes
     TexCoord uv[4];  // texture coordinates of corners 0..3
 };
 
@@ -131,6 +138,11 @@ struct MapDocument {
     VertexColour sideVertexColours[MAX_SIDE_VERTICES];  // lighting of the active sideVertices[i]
 
     int32_t edgeFlagsDirty;  // 1 when floor edgeFlags must be recomputed before the top view draws
+
+    // Texture names a loaded map gave polygons whose textures were not found, each
+    // once, NUL-terminated; MapPolygon::keptName refers to them.
+    char keptNames[MAX_KEPT_NAMES][KEPT_NAME_SIZE];
+    int32_t numKeptNames;
 };
 
 // The document. Zero-initialised storage; ResetDocument gives the initial values.

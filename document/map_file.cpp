@@ -6,7 +6,7 @@
 #include "document/atomic_file.h"
 #include "document/byte_io.h"
 #include "document/map_document.h"
-#include "document/map_textures.h"
+#include "document/texture_names.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -59,9 +59,10 @@ int32_t WriteTable(ByteWriter& out, int32_t count, int32_t capacity, const Recor
     return count;
 }
 
-// The polygon's texture name (see PolygonTextureName) with its length before it.
+// The polygon's texture name: the FileName of the slot its TexId names, whatever its
+// texture state; for a TexId outside the slot table the name kept from loading, if any.
 void WriteTextureName(ByteWriter& out, const MapPolygon& p) {
-    const std::string name = PolygonTextureName(p.TexId);
+    std::string name = PolygonTextureName(p);
     out.I32(static_cast<int32_t>(name.size()));
     out.Bytes(name.data(), name.size());
 }

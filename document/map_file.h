@@ -41,3 +41,9 @@ bool LoadMap(const char* path, LoadProgressFn progress = nullptr, void* context 
 // a texture missing from the library is looked for; nullptr: no such folder.
 bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
                       void* context);
+
+// After loading: when textured polygons use textures the library does not hold, one
+// message (caption "Missing textures") listing the missing file names (a few, then
+// "and N more") and the folders searched — the texture directory and the map's folder.
+// True when there was something to report.
+bool ReportMissingTextures(const char* mapPath);

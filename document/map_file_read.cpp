@@ -3,18 +3,20 @@
 // document and rebuilds the texture library.
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/byte_io.h"
-#include "document/format_text.h"
 #include "document/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/map_textures.h"
+#include "document/texture_names.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -46,6 +48,15 @@ struct Progress {
         if (fn) fn(context, caption, advance);
     }
 };
+
+std::string Format(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 // Reads a map image field by field with every read bounds-checked. The first problem
 // found is kept in `problem` as a sentence naming the field, offset and bad value.
@@ -109,7 +120,7 @@ class MapParser {
     // False, with the problem noted, when the last reads ran past the end of the file.
     bool Ok(const char* what) {
         if (!in_.Failed()) return true;
-        problem = FormatText("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
+        problem = Format("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
                          in_.Offset(), what, in_.Size());
         return false;
     }
@@ -123,12 +134,12 @@ class MapParser {
         if (!Ok(field)) return false;
         if (count < 0 || count > capacity) {
             problem =
-                FormatText("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
+                Format("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
             return false;
         }
         if (static_cast<size_t>(count) * recordSize > in_.Remaining()) {
             problem =
-                FormatText("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
+                Format("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
                        "%zu bytes follow.",
                        field, at, count, record, static_cast<size_t>(count) * recordSize, in_.Remaining());
             return false;
@@ -166,13 +177,13 @@ class MapParser {
             if (!Ok(field)) return false;
             p.TexId = -1; // found again by name
             if (p.vertexCount != 3 && p.vertexCount != 4) {
-                problem = FormatText("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
+                problem = Format("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
                                  record, i, at, p.vertexCount);
                 return false;
             }
             for (int c = 0; c < p.vertexCount; ++c) {
                 if (p.vertexIndex[c] >= cornerCount) {
-                    problem = FormatText("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
+                    problem = Format("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
                                      record, i, at + 4 + 2 * c, p.vertexIndex[c], cornerCount, cornerTable);
                     return false;
                 }
@@ -206,7 +217,7 @@ class MapParser {
             if (!Ok("the texture names")) return false;
             if (length < 0 || length > MAX_MAP_NAME_LENGTH) {
                 problem =
-                    FormatText("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
+                    Format("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
                            "and %d.",
                            record, i, at, length, MAX_MAP_NAME_LENGTH);
                 return false;
@@ -257,15 +268,23 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
     ScanTextureDirectory(TextureDirectory);
     step(nullptr, 20);
 
-    std::string folder = MapFolder(mapPath);
+    std::memset(doc.keptNames, 0, sizeof doc.keptNames);
+    doc.numKeptNames = 0;
+    TextureResolver resolver(MapFolder(mapPath));
     step("Re-Assigning Textures To Floors", 0);
     for (int32_t i = 0; i < doc.numFloors; ++i)
-        doc.floors[i].TexId = ResolveTexture(m.floorNames[i], folder);
+        resolver.Resolve(m.floorNames[i], doc.floors[i]);
     step(nullptr, 15);
     step("Re-Assigning Textures To Floors", 0);
     for (int32_t i = 0; i < doc.numWalls; ++i)
-        ActiveWalls()[i].TexId = ResolveTexture(m.wallNames[i], folder);
+        resolver.Resolve(m.wallNames[i], ActiveWalls()[i]);
     step(nullptr, 10);
+    if (resolver.namesNotKept > 0) {
+        std::string text = Format("%d texture names of the map are missing and more than the %d that can be "
+                                  "kept: polygons using them will be saved without a texture name.",
+                                  resolver.namesNotKept, MAX_KEPT_NAMES);
+        HostMessageBox(text.c_str(), "Missing textures", true, ICON_WARNING);
+    }
 
     step("Load Complete.  Regenerating Map", 0);
     doc.numSelected = 0;
@@ -280,11 +299,27 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
     auto image = std::make_unique<MapImage>();
     MapParser parser(data, size, step);
     if (!parser.Parse(*image)) {
-        std::string text = FormatText("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
+        std::string text = Format("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
                            parser.problem + "\n\nThe open map has not been changed.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR);
         return false;
     }
     ApplyMap(*image, mapPath, step);
+    return true;
+}
+
+bool ReportMissingTextures(const char* mapPath) {
+    std::vector<MissingTexture> missing = FindMissingTextures();
+    if (missing.empty()) return false;
+    std::string folders = std::string(TextureDirectory);
+    std::string mapFolder = MapFolder(mapPath);
+    if (!mapFolder.empty()) folders += " and " + mapFolder;
+    std::string text = Format("The map \"%s\" uses %zu texture%s that %s not found: ",
+                              mapPath ? mapPath : "(unnamed)", missing.size(), missing.size() == 1 ? "" : "s",
+                              missing.size() == 1 ? "was" : "were") +
+                       MissingTextureNames(missing) + ".\n\nFolders searched: " + folders +
+                       ".\n\nThe polygons keep their texture names; they are saved with them and "
+                       "textured again when the map is opened with the textures in place.";
+    HostMessageBox(text.c_str(), "Missing textures", true, ICON_WARNING);
     return true;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/map_document.h"
+#include "document/texture_names.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -32,28 +32,40 @@ int32_t ResolveTexture(const std::string& name, const std::string& folder) {
     return LoadTimNamed((folder + "/" + name).c_str(), name.c_str());
 }
 
-std::string PolygonTextureName(int32_t texId) {
-    if (texId < 0 || texId >= MAX_TEXTURES) return "";
-    const char* name = Textures[texId].FileName;
-    return std::string(name, strnlen(name, TEXTURE_NAME_SIZE - 1));
+void TextureResolver::Resolve(const std::string& name, MapPolygon& polygon) {
+    polygon.keptName = 0;
+    auto known = seen_.find(name);
+    if (known == seen_.end()) {
+        Found found{ResolveTexture(name, folder_), 0};
+        if (found.slot == -1) {
+            found.kept = KeepTextureName(name.c_str());
+            if (found.kept == 0 && !name.empty()) ++namesNotKept;
+        }
+        known = seen_.emplace(name, found).first;
+    }
+    polygon.TexId = known->second.slot;
+    if (polygon.TexId == -1) polygon.keptName = known->second.kept;
 }
 
 int RelinkMapTextures(const char* mapPath) {
-    // The names first: the rescan overwrites the slots they are read from.
+    // The names first: the rescan overwrites the slots they are read from, and the
+    // kept names are gathered again below.
     MapPolygon* walls = ActiveWalls();
     std::vector<std::string> floorNames(doc.numFloors), wallNames(doc.numWalls);
     for (int32_t i = 0; i < doc.numFloors; ++i)
-        floorNames[i] = PolygonTextureName(doc.floors[i].TexId);
+        floorNames[i] = PolygonTextureName(doc.floors[i]);
     for (int32_t i = 0; i < doc.numWalls; ++i)
-        wallNames[i] = PolygonTextureName(walls[i].TexId);
+        wallNames[i] = PolygonTextureName(walls[i]);
 
     TextureCount = 0;
     ScanTextureDirectory(TextureDirectory);
+    std::memset(doc.keptNames, 0, sizeof doc.keptNames);
+    doc.numKeptNames = 0;
 
-    const std::string folder = MapFolder(mapPath);
+    TextureResolver resolver(MapFolder(mapPath));
     int missing = 0;
     auto relink = [&](MapPolygon& polygon, const std::string& name) {
-        polygon.TexId = ResolveTexture(name, folder);
+        resolver.Resolve(name, polygon);
         if (polygon.TexId == -1 && polygon.textureState == TEXTURE_STATE_TEXTURED) ++missing;
     };
     for (int32_t i = 0; i < doc.numFloors; ++i)

@@ -1,10 +1,13 @@
 // map_textures.h — a map's textures found by name: in the texture library, else
-// beside the map file; and the library rebuilt with the open map's textures found
-// again.
+// beside the map file, else kept as names; and the library rebuilt with the open
+// map's textures found again.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "document/map_document.h"
 
 // The folder holding the map file, where textures missing from the library are
 // looked for; "" when there is no file.
@@ -14,13 +17,32 @@ std::string MapFolder(const char* mapPath);
 // file of that name in `folder`, loaded under that name. -1 when neither.
 int32_t ResolveTexture(const std::string& name, const std::string& folder);
 
-// The name of the texture a polygon's TexId names, whatever its texture state (the
-// name a saved map stores); "" for a TexId outside the slot table.
-std::string PolygonTextureName(int32_t texId);
+// Gives polygons the texture of their stored names, looking each name up once: the
+// library's texture, else the file of that name in the map's folder (read at most
+// once per name). A name found nowhere is kept for the polygons that use it
+// (doc.keptNames), so that saving writes it back.
+class TextureResolver {
+  public:
+    explicit TextureResolver(std::string folder) : folder_(std::move(folder)) {}
+
+    int namesNotKept = 0;  // distinct names the kept-name table had no room for
+
+    // Sets the polygon's TexId (and keptName when the texture is found nowhere).
+    void Resolve(const std::string& name, MapPolygon& polygon);
+
+  private:
+    struct Found {
+        int32_t slot;  // library slot, or -1
+        int32_t kept;  // kept-name reference when not found
+    };
+    std::string folder_;
+    std::map<std::string, Found> seen_;
+};
 
 // Rebuilds the texture library from TextureDirectory and gives every floor and wall
-// of the open map the slot of its texture's name again, as opening the map does;
-// `mapPath` (nullptr or "": none) is the map's file, whose folder is searched for
-// names the library lacks. Returns how many textured polygons name a texture that
-// was found nowhere (their TexId is then -1).
+// of the open map the slot of its texture's name again (the names kept for missing
+// textures included), as opening the map does; `mapPath` (nullptr or "": none) is the
+// map's file, whose folder is searched for names the library lacks. Returns how many
+// textured polygons name a texture that was found nowhere (their TexId is then -1 and
+// they keep the name).
 int RelinkMapTextures(const char* mapPath);

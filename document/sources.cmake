@@ -17,6 +17,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/settings_text.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
 )

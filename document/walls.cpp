@@ -34,6 +34,7 @@ SideVertex At(const MapVertex& v, int h) {
 void FinishNewWall(MapPolygon& wall, int n) {
     wall.vertexCount = n;
     wall.textureState = TEXTURE_STATE_UNTEXTURED;
+    wall.keptName = 0;
     wall.colour[0] = RandomColourComponent();
     wall.colour[1] = RandomColourComponent();
     wall.colour[2] = RandomColourComponent();
@@ -204,6 +205,7 @@ int32_t EmitWall(const SideVertex* corners, int n) {
         MapPolygon& wall = ActiveWalls()[w];
         wall.textureState = old.textureState;
         wall.TexId = old.TexId;
+        wall.keptName = old.keptName;
         for (int c = 0; c < 4; ++c) wall.uv[c] = old.uv[c];
         for (int c = 0; c < 3; ++c) wall.colour[c] = old.colour[c];
     }
@@ -216,7 +218,7 @@ namespace {
 // through hash indexes filled once from the floors and the previous bank (neither
 // changes while the walls are generated) and the lighting through its vertex grid;
 // without, they scan the tables.
-void Regenerate(bool indexed) {
+bool Regenerate(bool indexed) {
     doc.previousNumWalls = doc.numWalls;
     doc.activeWallBank = 1 - doc.activeWallBank;
     doc.numWalls = 0;
@@ -243,6 +245,7 @@ void Regenerate(bool indexed) {
     neighbourIndex = nullptr;
     previousWallIndex = nullptr;
 
+    const bool complete = !wallBankOverflowed;
     if (wallBankOverflowed) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -255,13 +258,14 @@ void Regenerate(bool indexed) {
 
     indexed ? ComputeVertexLighting() : ComputeVertexLightingLiteral();
     doc.edgeFlagsDirty = 1;
+    return complete;
 }
 
 }  // namespace
 
-void RegenerateWalls() { Regenerate(true); }
+bool RegenerateWalls() { return Regenerate(true); }
 
-void RegenerateWallsLiteral() { Regenerate(false); }
+bool RegenerateWallsLiteral() { return Regenerate(false); }
 
 void ResetWallBanks() {
     doc.activeWallBank = 0;

@@ -9,8 +9,9 @@
 // Rebuilds every wall from the floor polygons into the other wall bank and makes it
 // active; walls lying exactly where a previous wall lay inherit its texture, uv and
 // colour. Stops adding walls when the bank is full and warns once. Ends with
-// ComputeVertexLighting and sets edgeFlagsDirty.
-void RegenerateWalls();
+// ComputeVertexLighting and sets edgeFlagsDirty. False when walls were left out because
+// the bank was full (the walls that fit are kept).
+bool RegenerateWalls();
 
 // Makes bank 0 active with no side vertices; numWalls is left alone.
 void ResetWallBanks();
@@ -54,7 +55,7 @@ uint8_t ClassifyFloorEdge(int32_t i, int k);
 // in table order, as slow as they are simple. RegenerateWalls, RefreshEdgeFlags and the
 // searches above give exactly the same tables through hash indexes; tests and
 // benchmarks compare the two.
-void RegenerateWallsLiteral();
+bool RegenerateWallsLiteral();
 void RefreshEdgeFlagsLiteral();
 int32_t FindNeighbourLiteral(const MapVertex& a, const MapVertex& b, int32_t self);
 int32_t FindPreviousWallLiteral(const SideVertex* corners, int n);

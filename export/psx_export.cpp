@@ -13,6 +13,7 @@
 #include "document/byte_io.h"
 #include "document/host.h"
 #include "document/key_index.h"
+#include "document/texture_names.h"
 #include "export/export_indexes.h"
 #include "export/pvs.h"
 #include "textures/texture_library.h"
@@ -53,34 +54,20 @@ struct PvsScope {
     ~PvsScope() { PvsEnd(); }
 };
 
-// Every textured polygon's texture must be a filled library slot; the export reads
-// the slot's video-memory position and depth and the ".tui" its file name.
+// Every textured polygon's texture must be in the library; the export reads the
+// slot's video-memory position and depth and the ".tui" its file name. Refuses,
+// naming the missing files, before the statistics are shown.
 bool CheckTexturesInLibrary() {
-    char text[300];
-    for (int f = 0; f < doc.numFloors; f++) {
-        int32_t id = doc.floors[f].TexId;
-        if (!PsxTextureInLibrary(id)) {
-            std::snprintf(
-                text, sizeof text,
-                "Floor %d uses texture %d, which is not in the texture library.\nNothing was written.", f,
-                static_cast<int>(id));
-            Refuse(text);
-            return false;
-        }
-    }
-    const MapPolygon* walls = ActiveWalls();
-    for (int w = 0; w < doc.numWalls; w++) {
-        int32_t id = walls[w].TexId;
-        if (!PsxTextureInLibrary(id)) {
-            std::snprintf(
-                text, sizeof text,
-                "Wall %d uses texture %d, which is not in the texture library.\nNothing was written.", w,
-                static_cast<int>(id));
-            Refuse(text);
-            return false;
-        }
-    }
-    return true;
+    std::vector<MissingTexture> missing = FindMissingTextures();
+    if (missing.empty()) return true;
+    size_t polygons = 0;
+    for (const MissingTexture& m : missing)
+        polygons += m.floors.size() + m.walls.size();
+    Refuse(std::to_string(polygons) + (polygons == 1 ? " polygon uses" : " polygons use") +
+           " textures that are not in the texture library: " + MissingTextureNames(missing) +
+           ".\nPut the files into the texture folder " + TextureDirectory +
+           " and open the map again.\nNothing was written.");
+    return false;
 }
 
 void WriteEntities(ByteWriter& out) {
@@ -441,8 +428,8 @@ namespace {
 // Builds the export's two files; with `indexed` its searches go through the indexes of
 // export_indexes.h, otherwise they scan the tables.
 bool Build(PsxExportFiles& files, bool indexed) {
-    if (!CheckExport()) return false;
     if (!CheckTexturesInLibrary()) return false;
+    if (!CheckExport()) return false;
 
     PvsScope pvsScope;
     // Kept from one export to the next, so that each export reuses the same storage.
@@ -496,11 +483,17 @@ bool Export(const char* mapPath, bool indexed) {
                "Give the map file another extension.\nNothing was written.");
         return false;
     }
-    if (!WriteFileAtomically(mapPath, files.map)) {
-        HostMessageBox("", "Could not write PSX Map file", false, ICON_NONE);
+    // Both files or neither: a failure leaves the previous export as it was.
+    std::vector<uint8_t> list(files.texturesInUse.begin(), files.texturesInUse.end());
+    std::string error;
+    size_t failed = 0;
+    if (!WriteFilesTogether({{mapPath, &files.map}, {TexturesInUsePath(mapPath), &list}}, &error, &failed)) {
+        HostMessageBox((error + "\nNeither file was changed.").c_str(),
+                       failed == 0 ? "Could not write PSX Map file" : TEXTURES_IN_USE_FAILED_CAPTION, false,
+                       ICON_NONE);
         return false;
     }
-    return WriteTexturesInUse(mapPath, files.texturesInUse);
+    return true;
 }
 
 }  // namespace

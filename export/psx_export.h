@@ -122,6 +122,9 @@ void LinkFloorNeighbours(PsxPolygon* records, int count);
 // (px, pz), or PSX_NO_LINK.
 uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px, int pz);
 
+// Caption of the message about a ".tui" list that could not be written.
+constexpr const char* TEXTURES_IN_USE_FAILED_CAPTION = "Could not write PSX .TUI (textures in use) file";
+
 // Writes the ".tui" list for the map path. False (after its message) on failure.
 bool WriteTexturesInUse(const char* mapPath);
 // Writes `text` as the ".tui" list for the map path. False (after its message) on failure.

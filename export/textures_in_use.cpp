@@ -50,8 +50,11 @@ std::string TexturesInUseText() {
     for (int id : TexturesInUseOrder()) {
         const char* raw = Textures[id].FileName;
         std::string name(raw, strnlen(raw, sizeof Textures[id].FileName));
-        // TextureDirectory ends with its separator, so the path holds two in a row.
-        text += "FILE " + std::string(TextureDirectory) + "/" + name + " " + UpperStem(name) + "\r\n";
+        // TextureDirectory ends with its separator, so the path holds two in a row. A
+        // texture found beside the map is named where it was found.
+        const char* source = TextureSourcePath(id);
+        std::string path = *source ? std::string(source) : std::string(TextureDirectory) + "/" + name;
+        text += "FILE " + path + " " + UpperStem(name) + "\r\n";
     }
     return text;
 }
@@ -62,8 +65,9 @@ bool WriteTexturesInUse(const char* mapPath) {
 
 bool WriteTexturesInUse(const char* mapPath, const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (!WriteFileAtomically(TexturesInUsePath(mapPath), bytes)) {
-        HostMessageBox("", "Could not write PSX .TUI (textures in use) file", false, ICON_NONE);
+    std::string error;
+    if (!WriteFileAtomically(TexturesInUsePath(mapPath), bytes, &error)) {
+        HostMessageBox(error.c_str(), TEXTURES_IN_USE_FAILED_CAPTION, false, ICON_NONE);
         return false;
     }
     return true;

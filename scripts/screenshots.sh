@@ -12,6 +12,6 @@ trap 'rm -rf "$TMP"' EXIT
 mkdir -p "$ROOT/docs/screenshots" "$TMP/config" "$TMP/data"
 cd build
 HOME="$TMP" XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data" LIBGL_ALWAYS_SOFTWARE=1 \
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ./samples/take_screenshots "$ROOT/docs/screenshots"
 ls -l "$ROOT/docs/screenshots"

@@ -41,7 +41,8 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || ! xwininfo -root >/dev/null 2>&1; then
   command -v Xvfb >/dev/null || fail "no DISPLAY and no Xvfb"
   exec 3> "$TMP/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
+  # -noreset: the display stays up between the probe's client and the editor.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   while [ ! -s "$TMP/display" ]; do

@@ -2,11 +2,11 @@
 // and Import commands that use them.
 #include "shell/file_choosers.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "document/atomic_file.h"
 #include "document/host.h"
 #include "document/map_file.h"
 #include "shell/app_globals.h"
@@ -58,10 +58,10 @@ void ImportTexture() {
         return;
     }
     lastImportedTexture = path.toStdString();
-    // The file is only opened and closed: a texture joins the library by being put
-    // into the texture directory, where the next scan finds it.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) file.close();
+    // The file is only opened and closed (never waited on, should it be a FIFO): a
+    // texture joins the library by being put into the texture directory, where the
+    // next scan finds it.
+    InputFileProblem(path.toStdString());
 }
 
 const std::string& LastImportedTexture() {
@@ -77,17 +77,21 @@ void OpenMapCommand() {
 
 bool OpenMapFile(const std::string& path) {
     bool loaded = false;
-    QFile probe(QString::fromStdString(path));
-    if (!probe.open(QIODevice::ReadOnly)) {
-        std::string text =
-            "The map file \"" + path + "\" could not be opened:\n" + probe.errorString().toStdString();
+    // Checked without opening anything that could wait (a FIFO, a device).
+    std::string problem = InputFileProblem(path);
+    if (!problem.empty()) {
+        std::string text = "The map file \"" + path + "\" could not be opened:\n" + problem;
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
     } else {
-        probe.close();
-        LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
-        progress.Open();
-        loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
-        if (loaded) mapFilePath = path;
+        {
+            LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
+            progress.Open();
+            loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
+        }
+        if (loaded) {
+            mapFilePath = path;
+            ReportMissingTextures(path.c_str());
+        }
     }
     // The views follow the document whether or not the load was refused.
     RefreshAfterLoad();

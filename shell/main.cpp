@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "document/host.h"
+#include "shell/close_on_signal.h"
 #include "shell/command_line.h"
 #include "shell/main_frame.h"
 #include "shell/qt_host.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     QtHost host;
     SetHost(&host);
     MainFrame* frame = StartEditor();
+    CloseFrameOnSignals();  // logout, a closed terminal or Ctrl+C still write the autosave
     OpenMapAtStartUp(map);
     int code = app.exec();
     delete frame;

@@ -66,6 +66,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
 
     ScanTextureDirectory(TextureDirectory);
     CreateChildWindows(this);
+    // An empty library is allowed, but the user must learn why the browser is empty.
+    std::string problem = TextureFolderProblem();
+    if (!problem.empty()) SetStatusText(problem.c_str());
     ResetWallBanks();
     autosaveTimer_.setInterval(AUTOSAVE_PERIOD_MS);
     connect(&autosaveTimer_, &QTimer::timeout, [] { Autosave(); });

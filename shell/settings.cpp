@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstring>
 
 #include "document/host.h"
+#include "document/settings_text.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 
@@ -26,15 +28,48 @@ bool StoreTextureDirectory(const std::string& path) {
     return true;
 }
 
-// Writes one value to the user's store and flushes it to the file.
-bool WriteUserValue(const char* name, const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);
-    settings.setValue(name, QString::fromStdString(value));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+// The contents of a settings file; empty when it cannot be read.
+std::string SettingsFileText(const QString& file) {
+    QFileInfo info(file);
+    if (!info.isFile()) return std::string();  // nothing that could wait, such as a FIFO
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return std::string();
+    return in.readAll().toStdString();
 }
 
 } // namespace
+
+bool StoredSettingsValue(const char* name, std::string& value) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings settings(QSettings::NativeFormat, scope, SETTINGS_ORGANISATION);
+        if (SettingsValueFromText(SettingsFileText(settings.fileName()), name, value)) return true;
+    }
+    return false;
+}
+
+bool WriteSettingsValue(const char* name, const std::string& value) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);
+    settings.setValue(name, QString::fromStdString(value));
+    settings.sync();
+    std::string back;
+    return settings.status() == QSettings::NoError &&
+           SettingsValueFromText(SettingsFileText(settings.fileName()), name, back) && back == value;
+}
+
+bool WriteTexturePathSetting(const std::string& path) {
+    return WriteSettingsValue(TEXTURE_PATH_VALUE, path);
+}
+
+bool WriteExportPathSetting(const std::string& path) {
+    return WriteSettingsValue(EXPORT_PATH_VALUE, path);
+}
+
+std::string TextureFolderProblem() {
+    QFileInfo folder(QString::fromLocal8Bit(TextureDirectory));
+    if (!folder.isDir()) return std::string("The texture folder ") + TextureDirectory + " does not exist";
+    if (TextureCount == 0) return std::string("The texture folder ") + TextureDirectory + " holds no TIM file";
+    return std::string();
+}
 
 void SetApplicationNames() {
     QCoreApplication::setOrganizationName(SETTINGS_ORGANISATION);
@@ -68,10 +103,12 @@ int ReadTexturePath() {
         return 0;
     }
 
-    QVariant stored = settings.value(TEXTURE_PATH_VALUE);
-    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray) {
+    // Read from the file as written: the settings library itself would take a ',' as
+    // a list separator and a ';' as the start of a comment.
+    std::string stored;
+    if (StoredSettingsValue(TEXTURE_PATH_VALUE, stored)) {
         // A value that does not fit the directory buffer counts as missing.
-        if (StoreTextureDirectory(stored.toString().toStdString())) return 0;
+        if (StoreTextureDirectory(stored)) return 0;
     }
 
     if (defaultFits) {
@@ -96,18 +133,9 @@ std::string AutosavePath() {
 }
 
 std::string ExportPath() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SETTINGS_ORGANISATION);
-    QString stored = settings.value(EXPORT_PATH_VALUE).toString();
-    if (!stored.isEmpty()) return stored.toStdString();
+    std::string stored;
+    if (StoredSettingsValue(EXPORT_PATH_VALUE, stored) && !stored.empty()) return stored;
     return UserDataFolder() + "/export.psx";
-}
-
-bool WriteTexturePathSetting(const std::string& path) {
-    return WriteUserValue(TEXTURE_PATH_VALUE, path);
-}
-
-bool WriteExportPathSetting(const std::string& path) {
-    return WriteUserValue(EXPORT_PATH_VALUE, path);
 }
 
 std::string UserSettingsFile() {

@@ -33,13 +33,21 @@ std::string AutosavePath();
 // otherwise "export.psx" in the per-user data folder.
 std::string ExportPath();
 
-// Writes `path` as the TexturePath setting of the user's store (the next
-// ReadTexturePath reads it). False when the store could not be written.
-bool WriteTexturePathSetting(const std::string& path);
+// The setting `name` as the user wrote it in the user's settings file, else in the
+// system's: a ',' or ';' in an unquoted value is part of it (SettingsValueFromText).
+// False when neither file holds it.
+bool StoredSettingsValue(const char* name, std::string& value);
 
-// Writes `path` as the ExportPath setting of the user's store. False when the store
-// could not be written.
+// Writes the setting `name` to the user's file so that it reads back unchanged; false
+// when the file could not be written or would not give the value back.
+bool WriteSettingsValue(const char* name, const std::string& value);
+// The TexturePath and ExportPath settings, written as WriteSettingsValue writes.
+bool WriteTexturePathSetting(const std::string& path);
 bool WriteExportPathSetting(const std::string& path);
 
 // The user's settings file.
 std::string UserSettingsFile();
+
+// What the start-up says on the status line about the texture folder: that it does
+// not exist or holds no TIM file; "" when textures were found.
+std::string TextureFolderProblem();

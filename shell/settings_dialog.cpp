@@ -60,7 +60,7 @@ bool ChangeTextureFolder(const std::string& folder) {
     }
     ReadTexturePath();
     const std::string chosen = CurrentTexture >= 0 && CurrentTexture < TextureCount
-                                   ? PolygonTextureName(CurrentTexture)
+                                   ? std::string(Textures[CurrentTexture].FileName)
                                    : std::string();
     const int missing = RelinkMapTextures(MapFilePath().c_str());
     CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
@@ -68,8 +68,8 @@ bool ChangeTextureFolder(const std::string& folder) {
     if (missing > 0) {
         std::string text = std::to_string(missing) + (missing == 1 ? " polygon uses" : " polygons use") +
                            " a texture that is not in the texture folder \"" + folder +
-                           "\".\nThey stay marked as textured but have no texture until one is assigned "
-                           "or the folder holds it.";
+                           "\".\nThey keep their texture names and are textured again when the folder "
+                           "holds those files.";
         HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
     }
     return true;

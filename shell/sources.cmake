@@ -2,6 +2,7 @@
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
   ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
+  ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp

@@ -21,3 +21,8 @@ target_link_libraries(smoke_probe PRIVATE Qt6::Widgets)
 add_test(NAME smoke COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:mapedit>
                                  $<TARGET_FILE:smoke_probe>)
 set_tests_properties(smoke PROPERTIES TIMEOUT 60)
+
+# The test display must never reset between clients (the window tests and the smoke
+# check connect one after another).
+add_test(NAME display_keeps COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/display_keeps.sh)
+set_tests_properties(display_keeps PROPERTIES TIMEOUT 30)

@@ -31,6 +31,7 @@ const MapVertex* CornerVertex(int32_t kind, const MapPolygon& polygon, int corne
 
 void MarkTextured(MapPolygon& polygon, int32_t texId) {
     polygon.TexId = texId;
+    polygon.keptName = 0;  // a texture put on anew replaces a name kept from loading
     polygon.textureState = TEXTURE_STATE_TEXTURED;
 }
 

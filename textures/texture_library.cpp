@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,12 @@ void ScanTextureDirectory(const char* dir) {
     std::vector<std::string> names;
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
-        if (HasTimExtension(name)) names.push_back(name);
+        if (!HasTimExtension(name)) continue;
+        // Only regular files (or links to them): a FIFO or a device named *.tim would
+        // block or never end.
+        struct stat st;
+        if (stat((std::string(dir) + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        names.push_back(name);
     }
     closedir(folder);
     std::sort(names.begin(), names.end(), ListedBefore);

@@ -10,6 +10,10 @@ constexpr int MAX_TEXTURES = 128;     // slots in the library
 constexpr int MAX_TEXTURE_SIDE = 256; // bitmap holds at most 256 x 256 pixels
 constexpr int TEXTURE_NAME_SIZE = 80; // FileName with its terminator
 constexpr int TEXTURE_DIRECTORY_SIZE = 256;
+// The largest TIM file the library reads: the two header words, a colour table block
+// as large as a 256 x 256 image of 16-bit entries and a pixel block of a 256 x 256
+// image at 24 bits. Larger files are refused before they are read.
+constexpr size_t MAX_TIM_FILE_SIZE = 8 + (12 + 256 * 256 * 2) + (12 + 256 * 256 * 3);
 
 // Pixel modes, TimFlags & 3.
 constexpr uint32_t TIM_MODE_4BIT = 0;  // 16-colour look-up table, two pixels per byte
@@ -53,8 +57,13 @@ int LoadTim(const char* path);
 // As LoadTim, for a file already in memory; `path` only gives FileName and messages.
 int LoadTimFromBytes(const uint8_t* data, size_t size, const char* path);
 // As LoadTim, but the slot's FileName is `fileName` (the map loader's fall-back, which
-// reads a texture from the map's own folder under the name the map stores).
+// reads a texture from the map's own folder under the name the map stores), and the
+// slot remembers `path` as the place it was found (TextureSourcePath).
 int LoadTimNamed(const char* path, const char* fileName);
+// The path a slot's file was read from when it was not found in the texture directory
+// (LoadTimNamed); "" for a texture of the directory, whose path is the directory and
+// its FileName.
+const char* TextureSourcePath(int slot);
 // True when the 32-bit value has at most one bit set: 0 passes, and of the negatives
 // only INT32_MIN (its one bit is the sign bit); the reader never forms that value.
 bool IsPowerOfTwo(int32_t n);
@@ -69,5 +78,6 @@ void PsxColourToRgb(uint16_t colour, uint8_t rgb[3]);
 int FindTexture(const char* name);
 // Loads every "*.tim" file of `dir` (letter case of the extension ignored) into the
 // library after the slots already filled, in case-insensitive name order. Rejected
-// files are skipped; a full library stops the scan. A missing folder loads nothing.
+// files and files that are not regular (FIFOs, devices, folders) are skipped; a full
+// library stops the scan. A missing folder loads nothing.
 void ScanTextureDirectory(const char* dir);

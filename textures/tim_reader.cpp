@@ -5,6 +5,7 @@
 // whole file is checked against its header before the slot is written, and every
 // rejection is reported on stderr, one line per file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,6 +76,14 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
         return false;
     }
     h.width = mode == TIM_MODE_4BIT ? h.fileWidth * 4 : mode == TIM_MODE_8BIT ? h.fileWidth * 2 : h.fileWidth;
+    if (h.width == 0) {
+        Reject(path, "Width of %lld is invalid in %s.  The image is empty\n", h.width);
+        return false;
+    }
+    if (h.h == 0) {
+        Reject(path, "Height of %lld is invalid in %s.  The image is empty\n", h.h);
+        return false;
+    }
     if (!IsPowerOfTwo(h.width)) {
         Reject(path, "Width of %lld is invalid in %s.  Not a power of two\n", h.width);
         return false;
@@ -145,8 +154,13 @@ const char* NameInDirectory(const char* path) {
     return slash ? slash + 1 : path;
 }
 
-// Reads a TIM image from memory into slot TextureCount under `fileName`.
-int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char* fileName) {
+// Where each slot's file was found outside the texture directory; "" inside it.
+std::string sourcePaths[MAX_TEXTURES];
+
+// Reads a TIM image from memory into slot TextureCount under `fileName`; `source` is
+// the slot's TextureSourcePath.
+int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char* fileName,
+                 const std::string& source = std::string()) {
     if (TextureCount < 0 || TextureCount >= MAX_TEXTURES) {
         std::fprintf(stderr, "Texture library is full (%d textures).  %s is not loaded\n", MAX_TEXTURES,
                      path);
@@ -179,6 +193,7 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
             slot.words[i] = static_cast<uint16_t>(data[h.pixelStart + 2 * i] | data[h.pixelStart + 2 * i + 1] << 8);
     }
     slot.TexId = TextureCount;
+    sourcePaths[TextureCount] = source;
     return TextureCount++;
 }
 
@@ -212,12 +227,27 @@ int LoadTimFromBytes(const uint8_t* data, size_t size, const char* path) {
     return LoadTimImage(data, size, path, NameInDirectory(path));
 }
 
+// Reads the file `path` into the next slot; `source` as for LoadTimImage. A file that
+// is not a regular file or is larger than any TIM is refused before it is read.
+// A file that does not exist is not reported: looking for one is how a texture is found.
+static int LoadTimFile(const char* path, const char* fileName, const std::string& source) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, &error, MAX_TIM_FILE_SIZE)) {
+        if (error != std::strerror(ENOENT)) std::fprintf(stderr, "File %s is not read.  %s\n", path, error.c_str());
+        return -1;
+    }
+    return LoadTimImage(bytes.data(), bytes.size(), path, fileName, source);
+}
+
 int LoadTim(const char* path) {
-    return LoadTimNamed(path, NameInDirectory(path));
+    return LoadTimFile(path, NameInDirectory(path), std::string());
 }
 
 int LoadTimNamed(const char* path, const char* fileName) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return -1;
-    return LoadTimImage(bytes.data(), bytes.size(), path, fileName);
+    return LoadTimFile(path, fileName, path);
+}
+
+const char* TextureSourcePath(int slot) {
+    return slot >= 0 && slot < MAX_TEXTURES ? sourcePaths[slot].c_str() : "";
 }

@@ -2,6 +2,8 @@
 // the test, and checks its output files, messages and exit status; plus the PNG
 // encoder's checksums and blocks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -171,6 +173,8 @@ TEST_F(CliTest, HelpAndBadArguments) {
     RunResult help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: mapedit-cli"), std::string::npos);
+    EXPECT_NE(help.out.find("regen left out walls that did not fit (OUT is still written"), std::string::npos)
+        << help.out;
     EXPECT_EQ(Run("info x.map -h").status, 0);
 
     struct Row {
@@ -521,6 +525,117 @@ TEST_F(CliTest, Tim2PngRejectsBadImages) {
         EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
     }
     EXPECT_FALSE(FileExists(dir.File("out.png")));
+}
+
+TEST_F(CliTest, MissingTexturesKeepTheirNamesAndAreListed) {
+    int red = Slot("red.tim"), blue = Slot("Blue.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, 0, blue);
+    SaveTestMap("level.map");
+    // The wrong texture folder: regen says what is missing and keeps every name.
+    std::string wrong = dir.File("wrong");
+    ASSERT_EQ(system(("mkdir -p " + Quote(wrong)).c_str()), 0);
+    RunResult r = Run("regen level.map out.map --textures " + Quote(wrong));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("red.tim, Blue.tim"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Folders searched: " + wrong + "/ and ."), std::string::npos) << r.err;
+    r = Run("export out.map out.psx --textures " + Quote(wrong));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not in the texture library: red.tim, Blue.tim"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no statistics before the refusal";
+    EXPECT_FALSE(FileExists(dir.File("out.psx")));
+    // With the right folder the regenerated map is textured as before.
+    r = Run("export out.map out.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Textured Floor Quads       2\nUntextured Floor Quads      0"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Text(dir.File("out.tui")),
+              "FILE " + tims + "//red.tim RED\r\nFILE " + tims + "//Blue.tim BLUE\r\n");
+}
+
+TEST_F(CliTest, SpecialFilesAreRefusedAsInputAndWrittenDirectlyAsOutput) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    SaveTestMap("level.map");
+    ASSERT_TRUE(WriteBytes(dir.File("red.tim"), Tim16(16, 16, 0x001F)));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    // Each would wait forever on a FIFO nobody writes: refused at once, exit 2.
+    for (const char* command : {"export fifo o.psx", "regen fifo o.map", "info fifo", "tim2png fifo o.png"}) {
+        RunResult r = Run(std::string(command) + " --textures " + Quote(tims), "timeout 20");
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_NE(r.err.find("not a regular file (a FIFO)"), std::string::npos) << command << ": " << r.err;
+    }
+    // A device as output is written into, not replaced. The test makes its own null
+    // device (when it may), so that a tool that replaced its output would not replace
+    // the system's /dev/null.
+    std::string null = dir.File("null");
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        for (const std::string command : {"regen level.map " + null, "tim2png red.tim " + null}) {
+            RunResult r = Run(command + " --textures " + Quote(tims));
+            EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+            struct stat st;
+            ASSERT_EQ(stat(null.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << command;
+        }
+    }
+    // A settings file that is a FIFO counts as absent: the default folder is used.
+    std::string config = dir.File("config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    ASSERT_EQ(mkfifo((config + "/Tarnwick.conf").c_str(), 0600), 0);
+    RunResult r =
+        Run("info level.map", "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent timeout 20");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Texture directory " + dir.Path() + "/tims/\n"), std::string::npos) << r.out;
+    // An unreadable map says why.
+    r = Run("info absent.map");
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, RegenFailsWhenWallsWereLeftOutButWritesTheMap) {
+    // A checkerboard of heights: every shared edge is a step, more walls than a bank holds.
+    for (int i = 0; i < 45 * 44; i++)
+        Floor((i % 45) * 600, (i / 45) * 600, ((i % 45 + i / 45) % 2) * -128, -1);
+    SaveTestMap("level.map");
+    RunResult r = Run("regen level.map walls.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Too many walls"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("without the walls that did not fit"), std::string::npos) << r.err;
+    ResetDocument();
+    ASSERT_TRUE(LoadMap(dir.File("walls.map").c_str()));
+    EXPECT_EQ(doc.numWalls, MAX_WALLS);
+}
+
+TEST_F(CliTest, InfoEscapesBytesThatAreNotPrintable) {
+    struct Row {
+        const char* name;
+        const char* printed;
+    } rows[] = {
+        {"evil\nTexture red.tim found", "evil\\x0ATexture red.tim found"},
+        {"tab\there.tim", "tab\\x09here.tim"},
+        {"back\\slash.tim", "back\\x5Cslash.tim"},
+        {"caf\xC3\xA9.tim", "caf\\xC3\\xA9.tim"},
+    };
+    for (const Row& row : rows) {
+        ResetDocument();
+        TextureCount = 0;
+        Floor(0, 0, 0, Slot(row.name));
+        SaveTestMap("level.map");
+        RunResult r = Run("info level.map --textures " + Quote(tims));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("Texture ") + row.printed + " missing\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\nTexture red.tim found"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(CliTest, EmptyTimIsNotTakenIntoTheLibrary) {
+    ASSERT_TRUE(WriteBytes(tims + "/empty.tim", std::vector<uint8_t>(20, 0)));
+    Floor(0, 0, 0, Slot("empty.tim"));
+    SaveTestMap("level.map");
+    RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Width of 0 is invalid"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not in the texture library: empty.tim"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir.File("level.psx")));
 }
 
 TEST(PngWriter, ChecksumsMatchTheirStandardValues) {

@@ -1,8 +1,13 @@
 // atomic_file_test.cpp — replacing user files whole: permissions, links, failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <thread>
 
 #include "document/atomic_file.h"
 #include "tests/support/test_files.h"
@@ -10,6 +15,18 @@
 namespace {
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
+
+// Everything written into the FIFO until its writer closes it.
+std::vector<uint8_t> ReadFifo(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return bytes;
+    uint8_t buffer[256];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    close(fd);
+    return bytes;
+}
 }  // namespace
 
 TEST(AtomicFile, ReplacesTheContentAndKeepsThePermissions) {
@@ -50,4 +67,129 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     int files = 0;
     for (const char* name : {"folder.map", "missing"}) files += FileExists(dir.File(name)) ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+TEST(AtomicFile, OutputsThatAreNotRegularFilesAreWrittenDirectlyNeverReplaced) {
+    TempDir dir;
+    std::string fifo = dir.File("pipe.psx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        std::string path;
+        bool ok;
+    };
+    std::vector<Row> rows = {{fifo, false}};  // nobody reads the FIFO: refused, not waited on
+    // A null device of the test's own (when it may make one), so that a write that
+    // replaced its target would not replace the system's /dev/null.
+    std::string null = dir.File("null");
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) rows.push_back({null, true});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        struct stat before, after;
+        ASSERT_EQ(stat(row.path.c_str(), &before), 0);
+        std::string error;
+        EXPECT_EQ(WriteFileAtomically(row.path, kNew, &error), row.ok) << error;
+        if (!row.ok) {
+            EXPECT_NE(error.find(row.path), std::string::npos) << error;
+        }
+        ASSERT_EQ(stat(row.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    }
+    // A FIFO that a reader holds open gets the bytes.
+    std::vector<uint8_t> got;
+    std::thread reader([&] { got = ReadFifo(fifo); });
+    bool written = false;
+    for (int attempt = 0; attempt < 200 && !written; ++attempt) {
+        written = WriteFileAtomically(fifo, kNew);
+        if (!written) usleep(10000);
+    }
+    if (!written) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader end
+    reader.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(got, kNew);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, static_cast<int>(rows.size()));  // the FIFO and the device, no temporary
+}
+
+TEST(AtomicFile, ADanglingLinkGetsItsTargetWritten) {
+    TempDir dir;
+    std::string link = dir.File("link.map");
+    ASSERT_EQ(symlink("real.map", link.c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomically(link, kNew));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(dir.File("real.map")), kNew);
+}
+
+TEST(AtomicFile, NamesUpToTheLongestTheFileSystemTakesCanBeWritten) {
+    TempDir dir;
+    for (size_t length : {244u, 245u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string path = dir.File(std::string(length - 4, 'n') + ".map");
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, kOld, &error)) << error;
+        ASSERT_TRUE(WriteFileAtomically(path, kNew, &error)) << error;
+        EXPECT_EQ(ReadBytes(path), kNew);
+    }
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(dir.File(std::string(256, 'n')), kNew, &error));
+    EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, AGroupIsWrittenWholeOrNotAtAll) {
+    TempDir dir;
+    std::string first = dir.File("level.psx"), second = dir.File("level.tui");
+    ASSERT_TRUE(WriteBytes(first, kOld));
+    ASSERT_EQ(mkdir(second.c_str(), 0755), 0);  // the second file cannot be put in place
+    std::string error;
+    size_t failed = 9;
+    EXPECT_FALSE(WriteFilesTogether({{first, &kNew}, {second, &kNew}}, &error, &failed));
+    EXPECT_EQ(failed, 1u);
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(first), kOld);
+    ASSERT_EQ(rmdir(second.c_str()), 0);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
+    ASSERT_TRUE(WriteFilesTogether({{first, &kNew}, {second, &kOld}}, &error)) << error;
+    EXPECT_EQ(ReadBytes(first), kNew);
+    EXPECT_EQ(ReadBytes(second), kOld);
+}
+
+TEST(AtomicFile, ReadingRefusesSpecialAndOversizedFilesBeforeReading) {
+    TempDir dir;
+    alarm(30);  // a read that blocks ends the test instead of hanging it
+    std::string fifo = dir.File("pipe.map");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string big = dir.File("big.tim");
+    ASSERT_TRUE(WriteBytes(big, {}));
+    ASSERT_EQ(truncate(big.c_str(), 1ll << 30), 0);  // 1 GiB, sparse
+    struct Row {
+        std::string path;
+        size_t limit;
+        const char* reason;
+    } rows[] = {
+        {fifo, SIZE_MAX, "not a regular file (a FIFO)"},
+        {dir.Path(), SIZE_MAX, "not a regular file (a folder)"},
+        {dir.File("absent"), SIZE_MAX, "No such file or directory"},
+        {big, 1000, "1073741824 bytes long, more than the 1000 bytes"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::vector<uint8_t> out{1};
+        std::string error;
+        EXPECT_FALSE(ReadWholeFile(row.path, out, &error, row.limit));
+        EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+    alarm(0);
 }

@@ -2,6 +2,8 @@
 // trips, texture names found again, progress steps, and refused files that leave the
 // open map as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,10 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "document/atomic_file.h"
 #include "document/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/texture_names.h"
 #include "document/walls.h"
+#include "export/psx_export.h"
+#include "textures/texture_assign.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
@@ -504,6 +510,183 @@ TEST_F(MapFileTest, SaveReplacesTheFileWholeOrReportsWhyNot) {
     EXPECT_TRUE(std::filesystem::is_directory(maps.File("folder.map")));
     EXPECT_FALSE(SaveMap("", &error));
     EXPECT_TRUE(host.messages.empty()); // the caller tells the user
+}
+
+// The name stored for each polygon of a saved map file, floors then walls.
+std::vector<std::string> StoredNames(const std::string& path) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    ByteReader in(bytes.data(), bytes.size());
+    int32_t count = 0;
+    in.Seek(80), in.I32(count), in.Seek(in.Offset() + 8 * count);
+    int32_t floors = 0, side = 0, walls = 0, entities = 0;
+    in.I32(floors), in.Seek(in.Offset() + 96 * floors);
+    in.I32(side), in.Seek(in.Offset() + 8 * side);
+    in.I32(walls), in.Seek(in.Offset() + 96 * walls + 32);
+    in.I32(entities), in.Seek(in.Offset() + 56 * entities);
+    std::vector<std::string> names;
+    for (int i = 0; i < floors + walls; ++i) {
+        int32_t n = 0;
+        in.I32(n);
+        std::string name(static_cast<size_t>(n), '\0');
+        if (n > 0) in.Bytes(&name[0], name.size());
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(MapFileTest, AMissingTexturesNameIsKeptWrittenBackAndFoundAgain) {
+    BuildSampleMap();  // floor 0 and every wall but wall 1 name stone.tim
+    std::string path = Save();
+    const std::vector<std::string> before = StoredNames(path);
+    const MapPolygon wall1 = ActiveWalls()[1];
+    ASSERT_EQ(before[0], "stone.tim");
+
+    std::filesystem::rename(textures.File("stone.tim"), maps.File("elsewhere.tim"));
+    ResetDocument();
+    ASSERT_TRUE(LoadMap(path.c_str()));
+    EXPECT_EQ(doc.floors[0].TexId, -1);
+    EXPECT_EQ(doc.floors[0].textureState, TEXTURE_STATE_TEXTURED);
+    ASSERT_NE(KeptTextureName(doc.floors[0]), nullptr);
+    EXPECT_STREQ(KeptTextureName(doc.floors[0]), "stone.tim");
+    EXPECT_EQ(doc.numKeptNames, 1);  // one entry, however many polygons use it
+
+    // Saved as it was loaded, and again after the walls were regenerated (the walls
+    // take their kept names along as they take their textures).
+    std::string saved = Save("saved.map");
+    EXPECT_EQ(StoredNames(saved), before);
+    RegenerateWalls();
+    std::string regenerated = Save("regenerated.map");
+    std::vector<std::string> names = StoredNames(regenerated);
+    EXPECT_EQ(names, before);
+
+    // A polygon textured anew takes the new name.
+    doc.numSelected = 1;
+    doc.selection[0] = SelectionEntry{SELECT_FLOOR, 0};
+    ASSERT_TRUE(AssignTexture(0, false));
+    EXPECT_EQ(KeptTextureName(doc.floors[0]), nullptr);
+    EXPECT_EQ(StoredNames(Save("retextured.map"))[0], "brick.tim");
+
+    // With the texture back in its folder the next Open textures the polygons as before.
+    std::filesystem::rename(maps.File("elsewhere.tim"), textures.File("stone.tim"));
+    ResetDocument();
+    ASSERT_TRUE(LoadMap(regenerated.c_str()));
+    EXPECT_EQ(doc.floors[0].TexId, 1);
+    EXPECT_EQ(doc.floors[0].textureState, TEXTURE_STATE_TEXTURED);
+    EXPECT_EQ(doc.numKeptNames, 0);
+    EXPECT_TRUE(FindMissingTextures().empty());
+    bool textured = false;
+    for (int w = 0; w < doc.numWalls; ++w)
+        if (ActiveWalls()[w].textureState == TEXTURE_STATE_TEXTURED) {
+            textured = true;
+            EXPECT_EQ(ActiveWalls()[w].TexId, wall1.TexId);
+        }
+    EXPECT_TRUE(textured);
+}
+
+TEST_F(MapFileTest, MissingTexturesAreListedOnceWithTheFoldersSearched) {
+    struct Row {
+        int missing;       // textured floors, each naming its own missing texture
+        const char* tail;  // how the list of names ends
+    } rows[] = {{0, ""}, {1, "gone0.tim."}, {5, "gone4.tim."}, {8, "gone4.tim and 3 more."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.missing);
+        ResetDocument();
+        host.Clear();
+        TextureCount = 0;
+        ScanTextureDirectory(TextureDirectory);
+        for (int i = 0; i < row.missing + 1; ++i) {
+            AddFloorTile(MapVertex{static_cast<int16_t>(600 * i), 0, 0, 0});
+            doc.floors[i].textureState = TEXTURE_STATE_TEXTURED;
+            doc.floors[i].TexId = 0;
+        }
+        std::string path = Save();
+        // Rename the slot's file name per floor by writing the names into the file.
+        std::vector<uint8_t> bytes = ReadBytes(path);
+        Layout layout{static_cast<size_t>(4 * (row.missing + 1)), static_cast<size_t>(row.missing + 1), 0, 0, 0};
+        bytes.resize(layout.Names());
+        ByteWriter tail;
+        tail.I32(9), tail.Bytes("brick.tim", 9);
+        for (int i = 0; i < row.missing; ++i) {
+            std::string name = "gone" + std::to_string(i) + ".tim";
+            tail.I32(static_cast<int32_t>(name.size())), tail.Bytes(name.data(), name.size());
+        }
+        bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        ASSERT_TRUE(LoadMap(path.c_str()));
+        ASSERT_TRUE(host.messages.empty());
+        EXPECT_EQ(ReportMissingTextures(path.c_str()), row.missing > 0);
+        EXPECT_EQ(FindMissingTextures().size(), static_cast<size_t>(row.missing));
+        if (row.missing == 0) {
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        const std::string& text = host.messages[0].text;
+        EXPECT_EQ(host.messages[0].caption, "Missing textures");
+        EXPECT_NE(text.find("gone0.tim"), std::string::npos) << text;
+        EXPECT_NE(text.find(row.tail), std::string::npos) << text;
+        EXPECT_EQ(text.find("brick.tim"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("Folders searched: ") + TextureDirectory + " and " + maps.Path()),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST_F(MapFileTest, AFallBackFileIsReadOncePerNamePerLoad) {
+    // Many polygons naming one unusable file beside the map: it is tried once.
+    ASSERT_TRUE(WriteBytes(maps.File("junk.tim"), std::vector<uint8_t>(64, 0xEE)));
+    for (int i = 0; i < 30; ++i) {
+        AddFloorTile(MapVertex{static_cast<int16_t>(600 * i), 0, 0, 0});
+        doc.floors[i].TexId = 0;
+    }
+    std::string path = Save();
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    Layout layout{120, 30, 0, 0, 0};
+    bytes.resize(layout.Names());
+    ByteWriter tail;
+    for (int i = 0; i < 30; ++i) tail.I32(8), tail.Bytes("junk.tim", 8);
+    bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadMap(path.c_str()));
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t reports = 0;
+    for (size_t at = err.find("junk.tim"); at != std::string::npos; at = err.find("junk.tim", at + 1)) ++reports;
+    EXPECT_EQ(reports, 1u) << err;
+    EXPECT_EQ(doc.floors[29].TexId, -1);
+    EXPECT_STREQ(KeptTextureName(doc.floors[29]), "junk.tim");
+}
+
+TEST_F(MapFileTest, SpecialFilesAreNeverWaitedOn) {
+    alarm(30);  // a read that blocks ends the test instead of hanging it
+    BuildSampleMap();
+    std::string path = Save();
+    std::filesystem::remove(textures.File("stone.tim"));
+    // A FIFO as the map, as a *.tim of the texture folder and beside the map under the
+    // missing texture's name.
+    ASSERT_EQ(mkfifo(maps.File("fifo.map").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(textures.File("aaa.tim").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(maps.File("stone.tim").c_str(), 0600), 0);
+    EXPECT_FALSE(LoadMap(maps.File("fifo.map").c_str()));
+    EXPECT_NE(InputFileProblem(maps.File("fifo.map")).find("not a regular file"), std::string::npos);
+    EXPECT_EQ(InputFileProblem(path), "");
+    ASSERT_TRUE(LoadMap(path.c_str()));
+    EXPECT_EQ(TextureCount, 1);  // brick; the FIFOs are skipped
+    EXPECT_EQ(doc.floors[0].TexId, -1);
+    EXPECT_STREQ(KeptTextureName(doc.floors[0]), "stone.tim");
+    alarm(0);
+}
+
+TEST_F(MapFileTest, TexturesInUseNameTheFileFoundBesideTheMap) {
+    BuildSampleMap();
+    std::string path = Save();
+    ASSERT_TRUE(WriteBytes(maps.File("stone.tim"), SmallTim(8, 8)));
+    std::filesystem::remove(textures.File("stone.tim"));
+    ASSERT_TRUE(LoadMap(path.c_str()));
+    std::string list = TexturesInUseText();
+    EXPECT_NE(list.find("FILE " + maps.File("stone.tim") + " STONE\r\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("FILE " + std::string(TextureDirectory) + "/brick.tim BRICK\r\n"), std::string::npos)
+        << list;
 }
 
 } // namespace

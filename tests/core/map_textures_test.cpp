@@ -11,6 +11,7 @@
 #include "document/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_textures.h"
+#include "document/texture_names.h"
 #include "document/walls.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
@@ -66,9 +67,9 @@ class MapTexturesTest : public ::testing::Test {
     static std::vector<std::string> PolygonNames() {
         std::vector<std::string> names;
         for (int f = 0; f < doc.numFloors; ++f)
-            names.push_back(PolygonTextureName(doc.floors[f].TexId));
+            names.push_back(PolygonTextureName(doc.floors[f]));
         for (int w = 0; w < doc.numWalls; ++w)
-            names.push_back(PolygonTextureName(ActiveWalls()[w].TexId));
+            names.push_back(PolygonTextureName(ActiveWalls()[w]));
         return names;
     }
 };

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/byte_io.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
+#include "document/texture_names.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
@@ -477,24 +479,47 @@ TEST_F(PsxExportTest, UntexturedPolygonRefusesAndTouchesNoFile) {
     EXPECT_FALSE(FileExists(TuiPath()));
 }
 
-TEST_F(PsxExportTest, UnwritableMapPathWritesNeitherFile) {
+TEST_F(PsxExportTest, AFailedWriteLeavesBothPreviousFilesAndSaysWhy) {
     AddFlatFloor(0, 0);
-    std::string path = dir.File("missing/level.psx");
-    EXPECT_FALSE(ExportPsx(path.c_str()));
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].caption, "Could not write PSX Map file");
-    EXPECT_EQ(host.messages[1].text, "");
-    EXPECT_FALSE(host.messages[1].ownedByFrame);
-    EXPECT_FALSE(FileExists(dir.File("missing/level.tui")));
-}
-
-TEST_F(PsxExportTest, UnwritableTexturesInUseFileKeepsTheMapFile) {
-    AddFlatFloor(0, 0);
-    ASSERT_EQ(mkdir(TuiPath().c_str(), 0700), 0); // a folder where the list should go
-    EXPECT_FALSE(ExportPsx(MapPath().c_str()));
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].caption, "Could not write PSX .TUI (textures in use) file");
-    EXPECT_EQ(ParsePsx(ReadBytes(MapPath())).polygons.size(), 1u);
+    // The map file's folder is missing; or the list's place is taken by a folder, with
+    // or without a previous export beside it.
+    struct Row {
+        const char* name;
+        bool previous;     // an earlier export's two files are there
+        bool listFolder;   // a folder stands where the list goes
+        const char* psx;   // map path, relative to the test folder
+        const char* caption;
+        const char* reason;
+    } rows[] = {
+        {"no folder", false, false, "missing/level.psx", "Could not write PSX Map file", "No such file or directory"},
+        {"list is a folder", false, true, "level.psx", "Could not write PSX .TUI (textures in use) file",
+         "Is a directory"},
+        {"list is a folder, earlier map", true, true, "level.psx",
+         "Could not write PSX .TUI (textures in use) file", "Is a directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir out;
+        std::string psx = out.File(row.psx), tui = TexturesInUsePath(psx.c_str());
+        if (row.previous) ASSERT_TRUE(WriteBytes(psx, {1, 2, 3}));
+        if (row.listFolder) ASSERT_EQ(mkdir(tui.c_str(), 0700), 0);
+        host.Clear();
+        EXPECT_FALSE(ExportPsx(psx.c_str()));
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1].caption, row.caption);
+        EXPECT_NE(host.messages[1].text.find(row.reason), std::string::npos) << host.messages[1].text;
+        EXPECT_FALSE(host.messages[1].ownedByFrame);
+        if (row.previous)
+            EXPECT_EQ(ReadBytes(psx), (std::vector<uint8_t>{1, 2, 3}));
+        else
+            EXPECT_FALSE(FileExists(psx));
+        int entries = 0;  // no temporary or kept copy is left behind
+        for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, (row.previous ? 1 : 0) + (row.listFolder ? 1 : 0));
+    }
 }
 
 TEST_F(PsxExportTest, MapPathThatIsItsOwnListPathRefuses) {
@@ -516,13 +541,16 @@ TEST_F(PsxExportTest, MapPathThatIsItsOwnListPathRefuses) {
     }
 }
 
-TEST_F(PsxExportTest, TextureMissingFromLibraryRefuses) {
+TEST_F(PsxExportTest, TextureMissingFromLibraryRefusesBeforeTheStatistics) {
     AddFlatFloor(0, 0);
     int w = AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});
     ActiveWalls()[w].TexId = -1; // its TIM file was not found when the map was loaded
+    ActiveWalls()[w].keptName = KeepTextureName("water.tim");
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_NE(host.messages[1].text.find("Wall 0 uses texture -1"), std::string::npos);
+    ASSERT_EQ(host.messages.size(), 1u);  // no statistics saying everything is correct
+    EXPECT_EQ(host.messages[0].caption, "Could not export to PSX");
+    EXPECT_NE(host.messages[0].text.find("not in the texture library: water.tim"), std::string::npos)
+        << host.messages[0].text;
     EXPECT_FALSE(FileExists(MapPath()));
 }
 

@@ -1,6 +1,7 @@
 // tim_reader_test.cpp — decoding TIM images of every depth into texture slots, and
 // the files the reader turns away.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -227,16 +228,47 @@ TEST_F(TimReaderTest, TwentyFourBitImageIsCountedButNotConverted) {
         EXPECT_EQ(Textures[0].bitmap[i], 0xAB);
 }
 
-TEST_F(TimReaderTest, ZeroWidthOrHeightIsAccepted) {
+TEST_F(TimReaderTest, ZeroWidthOrHeightIsRefused) {
+    struct Row {
+        int16_t fileWidth, height;
+        const char* message;
+    } rows[] = {
+        {0, 16, "Width of 0 is invalid in"},
+        {4, 0, "Height of 0 is invalid in"},
+        {0, 0, "Width of 0 is invalid in"},
+    };
+    for (const Row& row : rows) {
+        Tim tim;
+        tim.fileWidth = row.fileWidth;
+        tim.height = row.height;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(tim), -1) << row.fileWidth << " x " << row.height;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(row.message), std::string::npos) << err;
+        EXPECT_NE(err.find("The image is empty"), std::string::npos) << err;
+    }
+    EXPECT_EQ(TextureCount, 0);
+}
+
+TEST_F(TimReaderTest, AFileLargerThanAnyTimIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    std::string big = dir.File("big.tim");
+    ASSERT_TRUE(WriteBytes(big, {}));
+    ASSERT_EQ(truncate(big.c_str(), 1ll << 30), 0);  // 1 GiB, sparse
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadTimNamed(big.c_str(), "big.tim"), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1073741824 bytes long"), std::string::npos) << err;
+    // The largest TIM the library takes is read.
     Tim tim;
-    tim.fileWidth = 0;
-    tim.height = 16;
-    EXPECT_EQ(Load(tim), 0);
-    tim.fileWidth = 4;
-    tim.height = 0;
-    EXPECT_EQ(Load(tim), 1);
-    EXPECT_EQ(Textures[1].p.w, 4);
-    EXPECT_EQ(Textures[1].p.h, 0);
+    tim.fileWidth = 256;
+    tim.height = 256;
+    tim.pixels.assign(256 * 256 * 2, 0);
+    std::vector<uint8_t> bytes = tim.Bytes();
+    bytes.resize(MAX_TIM_FILE_SIZE, 0);
+    ASSERT_TRUE(WriteBytes(big, bytes));
+    EXPECT_EQ(LoadTimNamed(big.c_str(), "big.tim"), 0);
+    EXPECT_STREQ(TextureSourcePath(0), big.c_str());
 }
 
 TEST_F(TimReaderTest, LargestImageFillsTheWholeBitmap) {

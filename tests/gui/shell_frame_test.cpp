@@ -18,12 +18,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <sys/stat.h>
 #include <cstring>
 
 #include "document/map_document.h"
 #include "document/autosave_file.h"
 #include "document/map_file.h"
 #include "document/selection.h"
+#include "document/texture_names.h"
 #include "document/walls.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
@@ -424,6 +426,34 @@ class ShellFrameTest : public QObject {
         QCOMPARE(frame->StatusLabel()->text(), QString(StatusText()));
     }
 
+    void openRefusesAFifoAndListsMissingTextures() {
+        BuildSmallMap();
+        QString fifo = TempPath("pipe.map");
+        QCOMPARE(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        chooserAnswer = fifo;
+        frame->CommandAction(IDM_OPEN)->trigger();  // refused at once, not waited on
+        QCOMPARE(host->messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(host->messages[0].text).contains("not a regular file (a FIFO)"));
+        QCOMPARE(doc.numFloors, 2);
+
+        // A map whose texture is not in the texture folder opens, says so once, and
+        // keeps the name for the next save.
+        host->Clear();
+        doc.floors[0].textureState = TEXTURE_STATE_TEXTURED;
+        doc.floors[0].TexId = -1;
+        doc.floors[0].keptName = KeepTextureName("no-such-texture.tim");
+        QString path = TempPath("water.map");
+        QVERIFY(SaveMap(path.toLocal8Bit().constData()));
+        ResetDocument();
+        chooserAnswer = path;
+        frame->CommandAction(IDM_OPEN)->trigger();
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(host->messages.size(), size_t(1));
+        QCOMPARE(host->messages[0].caption, std::string("Missing textures"));
+        QVERIFY(QString::fromStdString(host->messages[0].text).contains("no-such-texture.tim"));
+        QCOMPARE(KeptTextureName(doc.floors[0]), "no-such-texture.tim");
+    }
+
     void loadProgressWindowFollowsTheLoad() {
         BuildSmallMap();
         QVERIFY(SaveMap(TempPath("progress.map").toLocal8Bit().constData()));
@@ -459,6 +489,13 @@ class ShellFrameTest : public QObject {
         chooserAnswer.clear();
         frame->CommandAction(IDM_IMPORT)->trigger();
         QCOMPARE(chooserRequests.last().initialPath, TempPath("wall.tim"));
+        // A FIFO chosen as the texture is not waited on.
+        host->Clear();
+        QCOMPARE(mkfifo(TempPath("pipe.tim").toLocal8Bit().constData(), 0600), 0);
+        chooserAnswer = TempPath("pipe.tim");
+        frame->CommandAction(IDM_IMPORT)->trigger();
+        QCOMPARE(host->messages.size(), size_t(0));
+        QCOMPARE(TextureCount, count);
     }
 
     // --- autosave ---

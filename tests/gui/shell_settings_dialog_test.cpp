@@ -18,6 +18,7 @@
 #include "document/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_textures.h"
+#include "document/texture_names.h"
 #include "document/walls.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"
@@ -217,9 +218,9 @@ class ShellSettingsDialogTest : public QObject {
         // The library is the second folder's; every polygon keeps its texture's name.
         QCOMPARE(TextureCount, 3);
         QCOMPARE(QString(Textures[0].FileName), QString("aaa.tim"));
-        QCOMPARE(QString::fromStdString(PolygonTextureName(doc.floors[0].TexId)), QString("stone.tim"));
+        QCOMPARE(QString::fromStdString(PolygonTextureName(doc.floors[0])), QString("stone.tim"));
         QCOMPARE(Textures[doc.floors[0].TexId].p.w, 16);
-        QCOMPARE(QString::fromStdString(PolygonTextureName(doc.floors[1].TexId)), QString("brick.tim"));
+        QCOMPARE(QString::fromStdString(PolygonTextureName(doc.floors[1])), QString("brick.tim"));
         for (int w = 0; w < doc.numWalls; ++w)
             QCOMPARE(ActiveWalls()[w].TexId, doc.floors[1].TexId);
         QCOMPARE(CurrentTexture, doc.floors[0].TexId); // the browser's choice kept by name

@@ -100,6 +100,64 @@ class ShellSettingsTest : public QObject {
         QCOMPARE(UserValue("TexturePath").toString(), expected);
     }
 
+    void handWrittenValuesAreReadAsWritten_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma") << QByteArray("TexturePath=/data/tims, new/") << "/data/tims, new/";
+        QTest::newRow("semicolon") << QByteArray("TexturePath=/data/a;b/tims/") << "/data/a;b/tims/";
+        QTest::newRow("quoted") << QByteArray("TexturePath=\"/data/x, y/\"") << "/data/x, y/";
+    }
+    void handWrittenValuesAreReadAsWritten() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, expected);
+        QFile file(UserFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + line + "\nExportPath=/cd/a,b;c.psx\n");
+        file.close();
+        ReadTexturePath();
+        QCOMPARE(QString(TextureDirectory), expected);
+        QCOMPARE(QString::fromStdString(ExportPath()), QString("/cd/a,b;c.psx"));
+        QVERIFY(host->messages.empty());
+    }
+
+    void writtenValuesReadBackUnchanged_data() {
+        QTest::addColumn<QString>("value");
+        for (const char* value : {"/plain/tims/", "/a, b/", "/a;b/", " lead/", "/trail ", "/q\"uote/",
+                                  "C:\\tims\\", "@at/", "/tab\there/", "/=eq/", "/caf\u00e9/"})
+            QTest::newRow(value) << QString::fromUtf8(value);
+    }
+    void writtenValuesReadBackUnchanged() {
+        QFETCH(QString, value);
+        std::string path = value.toStdString();
+        QVERIFY(WriteTexturePathSetting(path));
+        QVERIFY(WriteExportPathSetting(path + ".psx"));
+        ReadTexturePath();
+        QCOMPARE(QString::fromStdString(TextureDirectory), value);
+        QCOMPARE(QString::fromStdString(ExportPath()), value + ".psx");
+    }
+
+    void aMissingOrEmptyTextureFolderIsNamed() {
+        QTemporaryDir folder;
+        struct Row {
+            QString path;
+            int textures;
+            const char* says;
+        } rows[] = {
+            {folder.filePath("absent/"), 0, "does not exist"},
+            {folder.path() + "/", 0, "holds no TIM file"},
+            {folder.path() + "/", 1, ""},
+        };
+        for (const Row& row : rows) {
+            std::strcpy(TextureDirectory, row.path.toLocal8Bit().constData());
+            TextureCount = row.textures;
+            std::string problem = TextureFolderProblem();
+            QVERIFY2(QString::fromStdString(problem).contains(row.says), problem.c_str());
+            QCOMPARE(problem.empty(), *row.says == '\0');
+            if (!problem.empty()) QVERIFY(QString::fromStdString(problem).contains(row.path));
+        }
+        TextureCount = 0;
+    }
+
     void storeFailuresAreToldAndUseTheDefault_data() {
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("text");

@@ -15,5 +15,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
+  ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
+  ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
 )

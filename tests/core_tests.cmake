@@ -12,3 +12,5 @@ foreach(file ${CORE_TEST_FILES})
   target_link_libraries(${name} PRIVATE mapedit_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
 endforeach()
+# The undo tests drive the toolbox's height commands, which are plain document code.
+target_sources(undo_history_test PRIVATE ${CMAKE_SOURCE_DIR}/toolbox/height_commands.cpp)

@@ -61,11 +61,15 @@ void UndoHistory::Begin(const char* name) {
 
 bool UndoHistory::End() {
     if (depth_ == 0 || --depth_ > 0) return false;
-    DocDelta delta = DiffDocuments(*recorded_, doc);
+    DocDelta delta = TakeChanges(*recorded_, doc);
+    if (delta.Empty()) return false;
     // Changes that show nothing (walls generated again unchanged into the other bank)
     // make no step; they stay in the document and join the next step's record.
-    if (delta.Empty() || SameVisibleMap(*recorded_, doc, delta)) return false;
-    ApplyDelta(*recorded_, delta);
+    if (OnlyWallBanksOrDirtyFlag(delta)) {
+        ApplyDelta(*recorded_, delta);  // back to the state before the command
+        if (SameVisibleMap(*recorded_, doc, delta)) return false;
+        ApplyDelta(*recorded_, delta);
+    }
 
     UndoStep step;
     step.name = std::move(pendingName_);

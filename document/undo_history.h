@@ -34,8 +34,10 @@
 #include "document/undo_record.h"
 #include "textures/texture_names.h"
 
-// Memory the steps may hold together before the oldest are dropped.
-constexpr size_t UNDO_MEMORY_BOUND = size_t(256) << 20;
+// Memory the steps may hold together before the oldest are dropped: 500 steps that each
+// replace every recorded byte of a full map (about 850 KiB, an Open of another full map)
+// fit; an edit of a full map's tiles or textures takes a few to a few hundred KiB.
+constexpr size_t UNDO_MEMORY_BOUND = size_t(512) << 20;
 
 // One step: the changed bytes, the selection on both sides and the texture library's
 // names on both sides (textures are found again by name when the library changed).

@@ -10,6 +10,22 @@ struct Span {
     size_t begin, end;
 };
 
+// The skipped spans hold exactly the fields named above; a field added inside one of
+// them would go unrecorded, so the layout is checked here.
+static_assert(offsetof(MapDocument, misc1) == offsetof(MapDocument, previewZ) + sizeof(double),
+              "only view fields between TopX and misc1");
+static_assert(offsetof(MapDocument, vertices) == offsetof(MapDocument, previewYaw) + sizeof(double),
+              "only view fields between RenderMode and vertices");
+static_assert(offsetof(MapDocument, numSelected) ==
+                  offsetof(MapDocument, selection) + sizeof(SelectionEntry) * MAX_SELECTION,
+              "the selection count follows the selection");
+static_assert(offsetof(MapDocument, sideVertexColours) ==
+                  offsetof(MapDocument, vertexColours) + sizeof(VertexColour) * MAX_VERTICES,
+              "the two colour tables lie together");
+static_assert(offsetof(MapDocument, edgeFlagsDirty) ==
+                  offsetof(MapDocument, sideVertexColours) + sizeof(VertexColour) * MAX_SIDE_VERTICES,
+              "only vertex colours between vertexColours and edgeFlagsDirty");
+
 // The parts of the document that are not recorded, in address order.
 const Span kSkipped[] = {
     {offsetof(MapDocument, workPlane) + offsetof(WorkPlane, y),
@@ -62,12 +78,28 @@ private:
     size_t begin_ = 0, end_ = 0;
 };
 
+uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // Finds the differing words of one chunk.
 void DiffChunk(const uint8_t* a, const uint8_t* b, size_t begin, size_t end, RangeBuilder& out) {
-    for (size_t at = begin; at < end; at += WORD) {
-        size_t n = end - at < WORD ? end - at : WORD;
-        if (std::memcmp(a + at, b + at, n) != 0) out.Add(at, at + n);
+    size_t at = begin;
+    for (; at + WORD <= end; at += WORD)
+        if (Word(a + at) != Word(b + at)) out.Add(at, at + WORD);
+    if (at < end && std::memcmp(a + at, b + at, end - at) != 0) out.Add(at, end);
+}
+
+// out = a ^ b over n bytes.
+void Xor(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n) {
+    size_t i = 0;
+    for (; i + WORD <= n; i += WORD) {
+        uint64_t w = Word(a + i) ^ Word(b + i);
+        std::memcpy(out + i, &w, sizeof w);
     }
+    for (; i < n; ++i) out[i] = a[i] ^ b[i];
 }
 
 bool Inside(const DocDelta::Range& r, size_t begin, size_t end) {
@@ -76,10 +108,11 @@ bool Inside(const DocDelta::Range& r, size_t begin, size_t end) {
 
 }  // namespace
 
-DocDelta DiffDocuments(const MapDocument& before, const MapDocument& after) {
+namespace {
+
+// The ranges of recorded bytes in which the two states differ.
+DocDelta FindRanges(const uint8_t* a, const uint8_t* b) {
     DocDelta delta;
-    const auto* a = reinterpret_cast<const uint8_t*>(&before);
-    const auto* b = reinterpret_cast<const uint8_t*>(&after);
     RangeBuilder ranges(delta);
     for (int s = 0; s < kRecorded.count; ++s) {
         const Span span = kRecorded.spans[s];
@@ -92,18 +125,32 @@ DocDelta DiffDocuments(const MapDocument& before, const MapDocument& after) {
     size_t total = 0;
     for (const DocDelta::Range& r : delta.ranges) total += r.length;
     delta.bytes.resize(total);
-    uint8_t* out = delta.bytes.data();
-    for (const DocDelta::Range& r : delta.ranges)
-        for (uint32_t i = 0; i < r.length; ++i) *out++ = a[r.offset + i] ^ b[r.offset + i];
     delta.ranges.shrink_to_fit();
+    return delta;
+}
+
+}  // namespace
+
+DocDelta TakeChanges(MapDocument& recorded, const MapDocument& now) {
+    auto* a = reinterpret_cast<uint8_t*>(&recorded);
+    const auto* b = reinterpret_cast<const uint8_t*>(&now);
+    DocDelta delta = FindRanges(a, b);
+    uint8_t* out = delta.bytes.data();
+    for (const DocDelta::Range& r : delta.ranges) {
+        Xor(a + r.offset, b + r.offset, out, r.length);
+        std::memcpy(a + r.offset, b + r.offset, r.length);
+        out += r.length;
+    }
     return delta;
 }
 
 void ApplyDelta(MapDocument& state, const DocDelta& delta) {
     auto* target = reinterpret_cast<uint8_t*>(&state);
     const uint8_t* in = delta.bytes.data();
-    for (const DocDelta::Range& r : delta.ranges)
-        for (uint32_t i = 0; i < r.length; ++i) target[r.offset + i] ^= *in++;
+    for (const DocDelta::Range& r : delta.ranges) {
+        Xor(target + r.offset, in, target + r.offset, r.length);
+        in += r.length;
+    }
 }
 
 void CopyRecordedBytes(const MapDocument& from, MapDocument& to) {
@@ -115,12 +162,17 @@ void CopyRecordedBytes(const MapDocument& from, MapDocument& to) {
     }
 }
 
-bool SameVisibleMap(const MapDocument& a, const MapDocument& b, const DocDelta& delta) {
+bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta) {
     const size_t banksBegin = offsetof(MapDocument, wallBanks);
     const size_t banksEnd = offsetof(MapDocument, previousNumWalls) + sizeof(int32_t);
     const size_t dirty = offsetof(MapDocument, edgeFlagsDirty);  // the last field
     for (const DocDelta::Range& r : delta.ranges)
         if (!Inside(r, banksBegin, banksEnd) && !Inside(r, dirty, sizeof(MapDocument))) return false;
+    return true;
+}
+
+bool SameVisibleMap(const MapDocument& a, const MapDocument& b, const DocDelta& delta) {
+    if (!OnlyWallBanksOrDirtyFlag(delta)) return false;
     if (a.numWalls != b.numWalls || a.numSideVertices != b.numSideVertices) return false;
     if (a.numWalls < 0 || a.numWalls > MAX_WALLS || a.numSideVertices < 0 || a.numSideVertices > MAX_SIDE_VERTICES)
         return false;

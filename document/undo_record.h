@@ -30,8 +30,9 @@ struct DocDelta {
     size_t MemorySize() const { return ranges.capacity() * sizeof(Range) + bytes.capacity(); }
 };
 
-// The recorded bytes in which `after` differs from `before`.
-DocDelta DiffDocuments(const MapDocument& before, const MapDocument& after);
+// The recorded bytes in which `now` differs from `recorded`; `recorded` is then made
+// equal to `now` in them.
+DocDelta TakeChanges(MapDocument& recorded, const MapDocument& now);
 
 // Applies the record to `state`: a state equal to one side of the diff (in the
 // recorded bytes) becomes the other side.
@@ -39,6 +40,9 @@ void ApplyDelta(MapDocument& state, const DocDelta& delta);
 
 // Copies every recorded byte of `from` into `to`; the rest of `to` stays.
 void CopyRecordedBytes(const MapDocument& from, MapDocument& to);
+
+// True when every range lies in the wall banks and their counts or on edgeFlagsDirty.
+bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta);
 
 // True when the two states, known to differ by `delta`, show the same map: only the
 // wall banks' bookkeeping moved (the walls were generated again, unchanged, into the

@@ -68,15 +68,7 @@ void Open() {
 
 const UndoScenario UNDO_SCENARIOS[] = {
     {"Drag", "20 x 20 tile drag", FULL_MAP_ISLANDS - 25, [] {}, Drag},
-    // The first edit after the map was built rewrites the whole other wall bank (it
-    // held the walls before texturing); a later one only what moved.
-    {"HeightStep", "Up/Dn height step, first", FULL_MAP_ISLANDS, SelectMiddleFloor, HeightStep},
-    {"HeightStepAgain", "Up/Dn height step, later", FULL_MAP_ISLANDS,
-     [] {
-         SelectMiddleFloor();
-         RegenerateWalls();
-     },
-     HeightStep},
+    {"HeightStep", "Up/Dn height step", FULL_MAP_ISLANDS, SelectMiddleFloor, HeightStep},
     {"Texture500", "texture on 500 polygons", FULL_MAP_ISLANDS,
      [] {
          doc.numSelected = 0;

@@ -102,13 +102,14 @@ void PrintUndoTable(const RecordingReporter& r) {
             auto it = m.find(prefix + key);
             return it == m.end() ? -1.0 : it->second;
         };
-        const double command = find(r.millis, "BM_UndoCommand_"), record = find(r.recordMillis, "BM_UndoRecorded_");
+        const double command = find(r.millis, "BM_UndoCommand_");
+        const double record = find(r.recordMillis, "BM_UndoRecorded_");
         const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
         if (command < 0 || record < 0 || undo < 0 || redo < 0) continue;
         const double share = 100.0 * record / command;
         const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
-        std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label, command,
-                    record, share, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
+        std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
+                    command, record, share, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
                     !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");
     }
 }

@@ -64,7 +64,7 @@ void Open() {
     ComputeVertexLighting();
 }
 
-}  // namespace
+} // namespace
 
 const UndoScenario UNDO_SCENARIOS[] = {
     {"Drag", "20 x 20 tile drag", FULL_MAP_ISLANDS - 25, [] {}, Drag},
@@ -72,7 +72,8 @@ const UndoScenario UNDO_SCENARIOS[] = {
     {"Texture500", "texture on 500 polygons", FULL_MAP_ISLANDS,
      [] {
          doc.numSelected = 0;
-         for (int f = 0; f < 500; ++f) AddToSelection(SELECT_FLOOR, f);
+         for (int f = 0; f < 500; ++f)
+             AddToSelection(SELECT_FLOOR, f);
      },
      [] { AssignTexture(0, false); }},
     {"New", "File > New", FULL_MAP_ISLANDS, [] {}, NewMap},
@@ -86,7 +87,7 @@ UndoHistory history;
 
 // The scenario's map and selection, with a history starting there.
 void Prepare(const UndoScenario& s) {
-    SmallerMapFile();  // made once, from a map of its own
+    SmallerMapFile(); // made once, from a map of its own
     RestoreDocument(MapOf(s.islands));
     s.prepare();
     history.Reset();
@@ -116,8 +117,10 @@ void Recorded(benchmark::State& state, const UndoScenario& s) {
         recording += t1 - t0 + ThreadMillis() - t2;
     }
     state.counters["record_ms"] = recording / static_cast<double>(state.iterations());
-    if (history.StepCount() != 1) state.SkipWithError("no step recorded");
-    else state.counters["step_bytes"] = static_cast<double>(history.Step(0).MemorySize());
+    if (history.StepCount() != 1)
+        state.SkipWithError("no step recorded");
+    else
+        state.counters["step_bytes"] = static_cast<double>(history.Step(0).MemorySize());
 }
 
 void Command(benchmark::State& state, const UndoScenario& s) {
@@ -170,4 +173,4 @@ const bool registered = [] {
     return true;
 }();
 
-}  // namespace
+} // namespace

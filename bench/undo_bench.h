@@ -2,10 +2,10 @@
 #pragma once
 
 struct UndoScenario {
-    const char* key;    // benchmark names end in it: BM_UndoRecord_<key> and so on
-    const char* label;  // the table's row
-    int islands;        // the map it runs on
-    void (*prepare)();  // the selection the command works on
+    const char* key;   // benchmark names end in it: BM_UndoRecord_<key> and so on
+    const char* label; // the table's row
+    int islands;       // the map it runs on
+    void (*prepare)(); // the selection the command works on
     void (*command)();
 };
 

@@ -17,7 +17,7 @@ void SetSelection(const std::vector<SelectionEntry>& selection) {
     doc.numSelected = static_cast<int32_t>(selection.size());
 }
 
-}  // namespace
+} // namespace
 
 size_t UndoStep::MemorySize() const {
     return sizeof(UndoStep) + name.capacity() + delta.MemorySize() +
@@ -66,7 +66,7 @@ bool UndoHistory::End() {
     // Changes that show nothing (walls generated again unchanged into the other bank)
     // make no step; they stay in the document and join the next step's record.
     if (OnlyWallBanksOrDirtyFlag(delta)) {
-        ApplyDelta(*recorded_, delta);  // back to the state before the command
+        ApplyDelta(*recorded_, delta); // back to the state before the command
         if (SameVisibleMap(*recorded_, doc, delta)) return false;
         ApplyDelta(*recorded_, delta);
     }
@@ -88,7 +88,8 @@ bool UndoHistory::End() {
     used_ += step.MemorySize();
     steps_.push_back(std::move(step));
     ++position_;
-    while (used_ > bound_ && position_ > 1) DropOldest();
+    while (used_ > bound_ && position_ > 1)
+        DropOldest();
     return true;
 }
 
@@ -99,9 +100,13 @@ void UndoHistory::DropOldest() {
     clean_ = clean_ > 0 ? clean_ - 1 : -1;
 }
 
-const char* UndoHistory::UndoName() const { return CanUndo() ? steps_[position_ - 1].name.c_str() : ""; }
+const char* UndoHistory::UndoName() const {
+    return CanUndo() ? steps_[position_ - 1].name.c_str() : "";
+}
 
-const char* UndoHistory::RedoName() const { return CanRedo() ? steps_[position_].name.c_str() : ""; }
+const char* UndoHistory::RedoName() const {
+    return CanRedo() ? steps_[position_].name.c_str() : "";
+}
 
 bool UndoHistory::Undo() {
     if (!CanUndo()) return false;
@@ -139,5 +144,6 @@ void UndoHistory::SetClean() {
 
 void UndoHistory::SetMemoryBound(size_t bytes) {
     bound_ = bytes;
-    while (used_ > bound_ && position_ > 1) DropOldest();
+    while (used_ > bound_ && position_ > 1)
+        DropOldest();
 }

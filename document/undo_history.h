@@ -2,27 +2,34 @@
 // step; undo brings back the document as it was before the step, redo as it was after.
 //
 // How the editor wraps a command (Begin before it, End after it, nothing else):
-//   top view left drag/click adding tiles   Begin("Add Tiles"): AddFloorTile per cell, RegenerateWalls; End()
-//   top view click placing an entity        Begin("Place Entity"): the dialog storing it, lighting; End()
-//   toolbox Up / Dn                         Begin("Move Edge Up"/"Move Edge Down"): StepHeight as it is; End()
-//                                           (only the moved edge makes a step; the height alone records none)
-//   toolbox Assign To Selected              Begin("Assign Height"): ...; End()
-//   toolbox Rotate, Flip (V), Flip (H)      Begin("Rotate Texture"/"Flip Texture V"/"Flip Texture H"): ...; End()
-//   toolbox Add/Edit/Copy/Delete Entity     Begin(...) around the dialog and the store; End()
-//                                           (Add Entity's own button only arms the top view: wrap the click)
+//   top view left drag/click adding tiles  "Add Tiles": the AddFloorTile calls and RegenerateWalls
+//   top view click placing an entity       "Place Entity": the dialog storing it and the lighting
+//   toolbox Up / Dn                        "Move Edge Up" / "Move Edge Down": the whole button handler
+//                                          (the height alone records no step; only a moved edge does)
+//   toolbox Assign To Selected             "Assign Height"
+//   toolbox Rotate, Flip (V), Flip (H)     "Rotate Texture", "Flip Texture V", "Flip Texture H"
+//   toolbox Edit/Copy/Delete Entity        "Edit Entity" ...: the list, the dialog, the store, the lighting
+//                                          (Add Entity only arms the top view: its click is the step)
 //   browser double-click, Shift + double-click, Texture > Assign to selection
-//                                           Begin("Assign Texture"/"Span Texture"): AssignTexture; End()
-//   Edit > Delete Selected Polygons         Begin("Delete Polygons"): DeleteSelectedFloors; End()
-//   File > New                              Begin("New"): NewMap; End()
-//   File > Open                             Begin("Open"): LoadMap and RefreshAfterLoad; End(); then SetClean()
-//                                           when the load succeeded (a refused file records no step)
-//   File > Save                             no step; SetClean() after a successful save
+//                                          "Assign Texture" / "Span Texture": AssignTexture
+//   Edit > Delete Selected Polygons        "Delete Polygons": DeleteSelectedFloors
+//   File > New                             "New": NewMap
+//   File > Open                            "Open": LoadMap and RefreshAfterLoad, then SetClean() when
+//                                          the load succeeded (a refused file records no step)
+//   File > Save                            no step; SetClean() after a successful save
+// Every change to the map's tables must happen inside such a pair: a change made outside
+// one joins the next step, or is dropped by the next undo or redo. Made outside a step
+// and kept: the selection, the view state and the editing height; edge flags refreshed
+// and walls generated again unchanged are recomputations and may happen anywhere.
 // End() records nothing when the command changed nothing, so a refused or cancelled
 // command needs no special case. Selection commands, camera, zoom, panning, render
 // mode, move speed and the editing height are not steps: call nothing for them.
 // After Undo() or Redo() the document is complete (walls, edge flags, lighting,
 // selection); the editor repaints its views and updates the title and the menu texts
 // (UndoName / RedoName, CanUndo / CanRedo, IsClean for "modified").
+// A texture library rebuilt outside Open (another texture folder) needs no call here:
+// take TakeTextureNames before the rebuild and call RetargetTextureIds after it, as Open
+// finds the textures by name; steps recorded under the old library find theirs by name.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +58,7 @@ struct UndoStep {
 };
 
 class UndoHistory {
-public:
+  public:
     explicit UndoHistory(size_t memoryBound = UNDO_MEMORY_BOUND);
     ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
@@ -89,21 +96,22 @@ public:
     size_t MemoryBound() const { return bound_; }
     size_t MemoryUsed() const { return used_; }
     int StepCount() const { return static_cast<int>(steps_.size()); }
-    int Position() const { return position_; }  // steps that can be undone
+    int Position() const { return position_; } // steps that can be undone
     const UndoStep& Step(int i) const { return steps_[i]; }
 
-private:
+  private:
     void EnsureStarted();
-    void Restore(const std::vector<SelectionEntry>& selection, std::shared_ptr<const TextureNameTable> textures);
+    void Restore(const std::vector<SelectionEntry>& selection,
+                 std::shared_ptr<const TextureNameTable> textures);
     std::shared_ptr<const TextureNameTable> TexturesNow();
     void DropOldest();
 
-    std::unique_ptr<MapDocument> recorded_;  // the document as the history has it at position_
-    std::shared_ptr<const TextureNameTable> recordedTextures_;  // the library names recorded_ was taken under
-    std::shared_ptr<const TextureNameTable> latestTextures_;    // the last name table made
+    std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
+    std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under
+    std::shared_ptr<const TextureNameTable> latestTextures_;   // the last name table made
     std::deque<UndoStep> steps_;
     int position_ = 0;
-    int clean_ = 0;  // position of the clean state; -1 when it was dropped or replaced
+    int clean_ = 0; // position of the clean state; -1 when it was dropped or replaced
     int depth_ = 0;
     std::string pendingName_;
     std::vector<SelectionEntry> pendingSelection_;
@@ -116,12 +124,12 @@ extern UndoHistory undoHistory;
 
 // Begin on construction, End on destruction: one step for everything in between.
 class UndoScope {
-public:
+  public:
     UndoScope(UndoHistory& history, const char* name) : history_(history) { history_.Begin(name); }
     ~UndoScope() { history_.End(); }
     UndoScope(const UndoScope&) = delete;
     UndoScope& operator=(const UndoScope&) = delete;
 
-private:
+  private:
     UndoHistory& history_;
 };

@@ -30,7 +30,7 @@ static_assert(offsetof(MapDocument, edgeFlagsDirty) ==
 const Span kSkipped[] = {
     {offsetof(MapDocument, workPlane) + offsetof(WorkPlane, y),
      offsetof(MapDocument, workPlane) + offsetof(WorkPlane, y) + sizeof(int16_t)},
-    {offsetof(MapDocument, TopX), offsetof(MapDocument, misc1)},  // view positions, zoom, camera
+    {offsetof(MapDocument, TopX), offsetof(MapDocument, misc1)}, // view positions, zoom, camera
     {offsetof(MapDocument, RenderMode), offsetof(MapDocument, previewYaw) + sizeof(double)},
     {offsetof(MapDocument, selection), offsetof(MapDocument, numSelected) + sizeof(int32_t)},
     {offsetof(MapDocument, vertexColours), offsetof(MapDocument, edgeFlagsDirty)},
@@ -51,13 +51,13 @@ struct Recorded {
 };
 const Recorded kRecorded;
 
-constexpr size_t CHUNK = 512;     // compared at once; equal chunks are skipped whole
-constexpr size_t WORD = 8;        // resolution of the ranges
-constexpr size_t MERGE_GAP = 16;  // ranges closer than this are kept as one
+constexpr size_t CHUNK = 512;    // compared at once; equal chunks are skipped whole
+constexpr size_t WORD = 8;       // resolution of the ranges
+constexpr size_t MERGE_GAP = 16; // ranges closer than this are kept as one
 
 // Collects differing words into ranges, joining those less than MERGE_GAP apart.
 class RangeBuilder {
-public:
+  public:
     explicit RangeBuilder(DocDelta& delta) : delta_(delta) {}
     void Add(size_t begin, size_t end) {
         if (open_ && begin <= end_ + MERGE_GAP) {
@@ -68,11 +68,12 @@ public:
         open_ = true, begin_ = begin, end_ = end;
     }
     void Close() {
-        if (open_) delta_.ranges.push_back({static_cast<uint32_t>(begin_), static_cast<uint32_t>(end_ - begin_)});
+        if (open_)
+            delta_.ranges.push_back({static_cast<uint32_t>(begin_), static_cast<uint32_t>(end_ - begin_)});
         open_ = false;
     }
 
-private:
+  private:
     DocDelta& delta_;
     bool open_ = false;
     size_t begin_ = 0, end_ = 0;
@@ -99,14 +100,15 @@ void Xor(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n) {
         uint64_t w = Word(a + i) ^ Word(b + i);
         std::memcpy(out + i, &w, sizeof w);
     }
-    for (; i < n; ++i) out[i] = a[i] ^ b[i];
+    for (; i < n; ++i)
+        out[i] = a[i] ^ b[i];
 }
 
 bool Inside(const DocDelta::Range& r, size_t begin, size_t end) {
     return r.offset >= begin && r.offset + r.length <= end;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -120,16 +122,17 @@ DocDelta FindRanges(const uint8_t* a, const uint8_t* b) {
             size_t end = span.end - at < CHUNK ? span.end : at + CHUNK;
             if (std::memcmp(a + at, b + at, end - at) != 0) DiffChunk(a, b, at, end, ranges);
         }
-        ranges.Close();  // a range never runs over a skipped part
+        ranges.Close(); // a range never runs over a skipped part
     }
     size_t total = 0;
-    for (const DocDelta::Range& r : delta.ranges) total += r.length;
+    for (const DocDelta::Range& r : delta.ranges)
+        total += r.length;
     delta.bytes.resize(total);
     delta.ranges.shrink_to_fit();
     return delta;
 }
 
-}  // namespace
+} // namespace
 
 DocDelta TakeChanges(MapDocument& recorded, const MapDocument& now) {
     auto* a = reinterpret_cast<uint8_t*>(&recorded);
@@ -165,7 +168,7 @@ void CopyRecordedBytes(const MapDocument& from, MapDocument& to) {
 bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta) {
     const size_t banksBegin = offsetof(MapDocument, wallBanks);
     const size_t banksEnd = offsetof(MapDocument, previousNumWalls) + sizeof(int32_t);
-    const size_t dirty = offsetof(MapDocument, edgeFlagsDirty);  // the last field
+    const size_t dirty = offsetof(MapDocument, edgeFlagsDirty); // the last field
     for (const DocDelta::Range& r : delta.ranges)
         if (!Inside(r, banksBegin, banksEnd) && !Inside(r, dirty, sizeof(MapDocument))) return false;
     return true;
@@ -174,7 +177,8 @@ bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta) {
 bool SameVisibleMap(const MapDocument& a, const MapDocument& b, const DocDelta& delta) {
     if (!OnlyWallBanksOrDirtyFlag(delta)) return false;
     if (a.numWalls != b.numWalls || a.numSideVertices != b.numSideVertices) return false;
-    if (a.numWalls < 0 || a.numWalls > MAX_WALLS || a.numSideVertices < 0 || a.numSideVertices > MAX_SIDE_VERTICES)
+    if (a.numWalls < 0 || a.numWalls > MAX_WALLS || a.numSideVertices < 0 ||
+        a.numSideVertices > MAX_SIDE_VERTICES)
         return false;
     const WallBank& bankA = a.wallBanks[a.activeWallBank & 1];
     const WallBank& bankB = b.wallBanks[b.activeWallBank & 1];

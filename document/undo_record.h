@@ -19,11 +19,11 @@
 
 struct DocDelta {
     struct Range {
-        uint32_t offset;  // into MapDocument
+        uint32_t offset; // into MapDocument
         uint32_t length;
     };
-    std::vector<Range> ranges;   // ascending, not overlapping
-    std::vector<uint8_t> bytes;  // before ^ after of every range, one after another
+    std::vector<Range> ranges;  // ascending, not overlapping
+    std::vector<uint8_t> bytes; // before ^ after of every range, one after another
 
     bool Empty() const { return ranges.empty(); }
     // Heap bytes held by the record.

@@ -8,7 +8,9 @@
 namespace {
 
 // The name of slot i of the library as it is now.
-const char* SlotName(int i) { return Textures[i].FileName; }
+const char* SlotName(int i) {
+    return Textures[i].FileName;
+}
 
 // Gives the first `count` polygons the new slot of their old one.
 void Retarget(MapPolygon* polygons, int32_t count, const int32_t* newSlot, int slots) {
@@ -18,9 +20,11 @@ void Retarget(MapPolygon* polygons, int32_t count, const int32_t* newSlot, int s
     }
 }
 
-int32_t Clamp(int32_t count, int32_t capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
+int32_t Clamp(int32_t count, int32_t capacity) {
+    return count < 0 ? 0 : (count > capacity ? capacity : count);
+}
 
-}  // namespace
+} // namespace
 
 void TakeTextureNames(TextureNameTable* table) {
     table->count = Clamp(TextureCount, MAX_TEXTURES);
@@ -40,7 +44,8 @@ bool LibraryMatches(const TextureNameTable& table) {
 
 void RetargetTextureIds(const TextureNameTable& before) {
     int32_t newSlot[MAX_TEXTURES];
-    for (int i = 0; i < before.count; ++i) newSlot[i] = FindTexture(before.names[i]);
+    for (int i = 0; i < before.count; ++i)
+        newSlot[i] = FindTexture(before.names[i]);
     Retarget(doc.floors, Clamp(doc.numFloors, MAX_FLOORS), newSlot, before.count);
     Retarget(ActiveWalls(), Clamp(doc.numWalls, MAX_WALLS), newSlot, before.count);
     Retarget(PreviousWalls(), Clamp(doc.previousNumWalls, MAX_WALLS), newSlot, before.count);

@@ -10,7 +10,7 @@
 
 // The FileName of every filled slot, in slot order.
 struct TextureNameTable {
-    int count = 0;  // filled slots 0..count-1
+    int count = 0; // filled slots 0..count-1
     char names[MAX_TEXTURES][TEXTURE_NAME_SIZE] = {};
 };
 

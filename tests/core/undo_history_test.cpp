@@ -38,7 +38,8 @@ std::vector<uint8_t> SmallTim() {
 }
 
 void MakeTextures(const TempDir& dir, const std::vector<std::string>& names) {
-    for (const std::string& name : names) WriteBytes(dir.File(name), SmallTim());
+    for (const std::string& name : names)
+        WriteBytes(dir.File(name), SmallTim());
 }
 
 void UseLibrary(const TempDir& dir) {
@@ -81,7 +82,9 @@ std::vector<uint8_t> MapBytes() {
     return bytes;
 }
 
-std::vector<SelectionEntry> Selection() { return {doc.selection, doc.selection + doc.numSelected}; }
+std::vector<SelectionEntry> Selection() {
+    return {doc.selection, doc.selection + doc.numSelected};
+}
 
 bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SelectionEntry)) == 0;
@@ -93,7 +96,8 @@ std::vector<float> Lighting() {
     for (int i = 0; i < doc.numVertices; ++i)
         out.insert(out.end(), {doc.vertexColours[i].r, doc.vertexColours[i].g, doc.vertexColours[i].b});
     for (int i = 0; i < doc.numSideVertices; ++i)
-        out.insert(out.end(), {doc.sideVertexColours[i].r, doc.sideVertexColours[i].g, doc.sideVertexColours[i].b});
+        out.insert(out.end(),
+                   {doc.sideVertexColours[i].r, doc.sideVertexColours[i].g, doc.sideVertexColours[i].b});
     return out;
 }
 
@@ -141,7 +145,8 @@ done:
 
 void SelectFloors(std::initializer_list<int> floors) {
     doc.numSelected = 0;
-    for (int f : floors) AddToSelection(SELECT_FLOOR, f);
+    for (int f : floors)
+        AddToSelection(SELECT_FLOOR, f);
 }
 
 // Three textures, a terraced block of tiles with walls, all textured, and two lights.
@@ -165,7 +170,7 @@ void BuildFixtureMap() {
 }
 
 class UndoHistoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeTextures(textures, {"a.tim", "b.tim", "c.tim"});
         UseLibrary(textures);
@@ -207,7 +212,7 @@ protected:
 
 struct CommandCase {
     const char* name;
-    std::function<void()> prepare;  // selection and editing height, not part of the step
+    std::function<void()> prepare; // selection and editing height, not part of the step
     std::function<void()> run;
 };
 
@@ -230,12 +235,18 @@ TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAft
              MoveActiveEdgeToEditingHeight(6);
              RegenerateWalls();
          }},
-        {"Assign To Selected", [] { SelectFloors({0, 1, 5, 13}), doc.workPlane.y = -320; },
+        {"Assign To Selected",
+         [] {
+             SelectFloors({0, 1, 5, 13}), doc.workPlane.y = -320;
+         },
          [] {
              AssignEditingHeightToSelected();
              RegenerateWalls();
          }},
-        {"Rotate Texture", [] { SelectFloors({2, 3}), AddToSelection(SELECT_WALL, 1); },
+        {"Rotate Texture",
+         [] {
+             SelectFloors({2, 3}), AddToSelection(SELECT_WALL, 1);
+         },
          [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
         {"Flip Texture V", [] { SelectAllWalls(); }, [] { OrientSelectedTextures(TEXTURE_FLIP_V); }},
         {"Flip Texture H", [] { SelectFloors({7}); }, [] { OrientSelectedTextures(TEXTURE_FLIP_H); }},
@@ -255,10 +266,17 @@ TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAft
              DeleteEntity(0);
              ComputeVertexLighting();
          }},
-        {"Assign Texture", [] { SelectFloors({1, 2, 3}), AddToSelection(SELECT_WALL, 0); },
+        {"Assign Texture",
+         [] {
+             SelectFloors({1, 2, 3}), AddToSelection(SELECT_WALL, 0);
+         },
          [] { AssignTexture(2, false); }},
         {"Span Texture", [] { SelectAllFloors(); }, [] { AssignTexture(1, true); }},
-        {"Delete Polygons", [] { SelectFloors({3, 4, 12}); }, [] { DeleteSelectedFloors(); }},
+        {"Delete Polygons",
+         [] {
+             SelectFloors({3, 4, 12});
+         },
+         [] { DeleteSelectedFloors(); }},
         {"New", [] { SelectFloors({1}); }, [] { NewMap(); }},
         {"Open", [] { doc.TopX = 1234, doc.zoom = 3, doc.RenderMode = RENDER_SOLID; },
          [this] {
@@ -285,10 +303,14 @@ TEST_F(UndoHistoryTest, CommandsThatChangeNothingRecordNoStep) {
              AssignEditingHeightToSelected();
              RegenerateWalls();
          }},
-        {"Delete Polygons with only walls selected", [] { SelectAllWalls(); }, [] { DeleteSelectedFloors(); }},
+        {"Delete Polygons with only walls selected", [] { SelectAllWalls(); },
+         [] { DeleteSelectedFloors(); }},
         {"Rotate Texture with nothing selected", [] { UnselectAll(); },
          [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
-        {"Up without an active edge", [] { SelectFloors({1, 2}); },
+        {"Up without an active edge",
+         [] {
+             SelectFloors({1, 2});
+         },
          [] { StepEditingHeight(HEIGHT_STEP), MoveActiveEdgeToEditingHeight(0); }},
         {"Edit Entity storing it unchanged", [] {}, [] { StoreEntityRecord(doc.entities[0], false); }},
         {"Open of a refused file", [] {}, [&] { EXPECT_FALSE(LoadMap(refused.c_str())); }},
@@ -364,7 +386,8 @@ TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto selectSome = [&] {
         doc.numSelected = 0;
-        for (int i = pick(6); i >= 0 && doc.numFloors > 0; --i) AddToSelection(SELECT_FLOOR, pick(doc.numFloors));
+        for (int i = pick(6); i >= 0 && doc.numFloors > 0; --i)
+            AddToSelection(SELECT_FLOOR, pick(doc.numFloors));
         if (pick(2) && doc.numWalls > 0) AddToSelection(SELECT_WALL, pick(doc.numWalls));
     };
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
@@ -377,7 +400,8 @@ TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
         {"Up/Dn",
          [&] {
              SelectFloors({doc.numFloors > 0 ? pick(doc.numFloors) : 0});
-             if (StepEditingHeight(pick(2) ? HEIGHT_STEP : -HEIGHT_STEP) && MoveActiveEdgeToEditingHeight(pick(4)))
+             if (StepEditingHeight(pick(2) ? HEIGHT_STEP : -HEIGHT_STEP) &&
+                 MoveActiveEdgeToEditingHeight(pick(4)))
                  RegenerateWalls();
          }},
         {"Assign To Selected",
@@ -421,7 +445,8 @@ TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
         if (pick(3) == 0) selectSome();
         if (pick(5) == 0) RefreshEdgeFlags();
         int w = pick(33), c = 0;
-        while (w >= weights[c]) w -= weights[c++];
+        while (w >= weights[c])
+            w -= weights[c++];
         history.Begin(commands[c].first);
         commands[c].second();
         if (history.End()) states.emplace_back();
@@ -468,10 +493,12 @@ TEST_F(UndoHistoryTest, TheMemoryBoundDropsTheOldestSteps) {
     EXPECT_GE(kept, 2);
     EXPECT_LE(kept, 3);
 
-    for (int i = 0; i < kept; ++i) ASSERT_TRUE(history.Undo());
+    for (int i = 0; i < kept; ++i)
+        ASSERT_TRUE(history.Undo());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_TRUE(MapBytes() == states[states.size() - 1 - kept]);
-    for (int i = 0; i < kept; ++i) ASSERT_TRUE(history.Redo());
+    for (int i = 0; i < kept; ++i)
+        ASSERT_TRUE(history.Redo());
     EXPECT_TRUE(MapBytes() == states.back());
 }
 
@@ -481,7 +508,7 @@ TEST_F(UndoHistoryTest, TheCleanPointFollowsUndoAndRedoAndIsLostWhenDropped) {
     DragTiles(6, 0, 6, 0);
     history.End();
     EXPECT_FALSE(history.IsClean());
-    history.SetClean();  // saved
+    history.SetClean(); // saved
     history.Begin("New");
     NewMap();
     history.End();
@@ -532,8 +559,10 @@ std::vector<std::string> PolygonTextureNames() {
     auto add = [&](const MapPolygon& p) {
         names.push_back(p.TexId >= 0 && p.TexId < TextureCount ? Textures[p.TexId].FileName : "");
     };
-    for (int i = 0; i < doc.numFloors; ++i) add(doc.floors[i]);
-    for (int i = 0; i < doc.numWalls; ++i) add(ActiveWalls()[i]);
+    for (int i = 0; i < doc.numFloors; ++i)
+        add(doc.floors[i]);
+    for (int i = 0; i < doc.numWalls; ++i)
+        add(ActiveWalls()[i]);
     return names;
 }
 
@@ -541,9 +570,9 @@ std::vector<std::string> PolygonTextureNames() {
 // name gone. Undoing Open gives the earlier map its textures back by name.
 TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesAgainByNameInTheNewLibrary) {
     TempDir other;
-    MakeTextures(other, {"0first.tim", "c.tim", "a.tim"});  // slots: 0first, a, c; no b
+    MakeTextures(other, {"0first.tim", "c.tim", "a.tim"}); // slots: 0first, a, c; no b
     SelectFloors({0, 1});
-    AssignTexture(1, false);  // b.tim on two floors
+    AssignTexture(1, false); // b.tim on two floors
     UnselectAll();
     history.Reset();
     const std::vector<std::string> namesBefore = PolygonTextureNames();
@@ -603,4 +632,4 @@ TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
     ExpectState(afterThird, "flip redone");
 }
 
-}  // namespace
+} // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "bench/undo_bench.h"
 #include "document/host.h"
 
 namespace {
@@ -22,6 +23,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> millis;      // processor time, by benchmark name
     std::map<std::string, double> wallMillis;  // elapsed time, by benchmark name
+    std::map<std::string, double> stepBytes;   // memory of the recorded step, by benchmark name
+    std::map<std::string, double> recordMillis;  // processor time of recording the step
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
@@ -30,6 +33,10 @@ public:
             const double n = static_cast<double>(run.iterations);
             millis[name] = run.cpu_accumulated_time * 1e3 / n;
             wallMillis[name] = run.real_accumulated_time * 1e3 / n;
+            auto bytes = run.counters.find("step_bytes");
+            if (bytes != run.counters.end()) stepBytes[name] = bytes->second;
+            auto record = run.counters.find("record_ms");
+            if (record != run.counters.end()) recordMillis[name] = record->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -88,6 +95,30 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
     }
 }
 
+// The undo table: each command's own time, recording its step (Begin and End; goal:
+// < 1 ms and < 10 % of the command), undoing and redoing it (goal: < 16 ms each) and
+// the step's memory.
+void PrintUndoTable(const RecordingReporter& r) {
+    std::printf("\n%-28s %10s %10s %8s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
+                "of cmd", "undo ms", "redo ms", "step KiB", "goal");
+    for (int i = 0; i < UNDO_SCENARIO_COUNT; ++i) {
+        const std::string key = UNDO_SCENARIOS[i].key;
+        auto find = [&](const std::map<std::string, double>& m, const char* prefix) {
+            auto it = m.find(prefix + key);
+            return it == m.end() ? -1.0 : it->second;
+        };
+        const double command = find(r.millis, "BM_UndoCommand_");
+        const double record = find(r.recordMillis, "BM_UndoRecorded_");
+        const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
+        if (command < 0 || record < 0 || undo < 0 || redo < 0) continue;
+        const double share = 100.0 * record / command;
+        const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
+        std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
+                    command, record, share, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
+                    !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +129,7 @@ int main(int argc, char** argv) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter.millis, reporter.wallMillis);
+    PrintUndoTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -20,5 +20,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/settings_text.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
+  ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
+  ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
 )

@@ -5,5 +5,6 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_directory.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp
+  ${CMAKE_SOURCE_DIR}/textures/library_names.cpp
   ${CMAKE_SOURCE_DIR}/textures/tim_reader.cpp
 )

@@ -1,0 +1,149 @@
+// undo_history.cpp — the steps, their memory bound and the clean point.
+#include "document/undo_history.h"
+
+#include "document/lighting.h"
+
+UndoHistory undoHistory;
+
+namespace {
+
+std::vector<SelectionEntry> CurrentSelection() {
+    int32_t n = doc.numSelected < 0 ? 0 : (doc.numSelected > MAX_SELECTION ? MAX_SELECTION : doc.numSelected);
+    return std::vector<SelectionEntry>(doc.selection, doc.selection + n);
+}
+
+void SetSelection(const std::vector<SelectionEntry>& selection) {
+    std::copy(selection.begin(), selection.end(), doc.selection);
+    doc.numSelected = static_cast<int32_t>(selection.size());
+}
+
+} // namespace
+
+size_t UndoStep::MemorySize() const {
+    return sizeof(UndoStep) + name.capacity() + delta.MemorySize() +
+           (selectionBefore.capacity() + selectionAfter.capacity()) * sizeof(SelectionEntry);
+}
+
+UndoHistory::UndoHistory(size_t memoryBound) : bound_(memoryBound) {}
+
+UndoHistory::~UndoHistory() = default;
+
+void UndoHistory::Reset() {
+    if (!recorded_) recorded_ = std::make_unique<MapDocument>();
+    *recorded_ = doc;
+    recordedTextures_ = TexturesNow();
+    steps_.clear();
+    position_ = 0;
+    clean_ = 0;
+    depth_ = 0;
+    used_ = 0;
+}
+
+void UndoHistory::EnsureStarted() {
+    if (!recorded_) Reset();
+}
+
+std::shared_ptr<const TextureNameTable> UndoHistory::TexturesNow() {
+    if (!latestTextures_ || !LibraryMatches(*latestTextures_)) {
+        auto table = std::make_shared<TextureNameTable>();
+        TakeTextureNames(table.get());
+        latestTextures_ = std::move(table);
+    }
+    return latestTextures_;
+}
+
+void UndoHistory::Begin(const char* name) {
+    EnsureStarted();
+    if (depth_++ > 0) return;
+    pendingName_ = name ? name : "";
+    pendingSelection_ = CurrentSelection();
+}
+
+bool UndoHistory::End() {
+    if (depth_ == 0 || --depth_ > 0) return false;
+    DocDelta delta = TakeChanges(*recorded_, doc);
+    if (delta.Empty()) return false;
+    // Changes that show nothing (walls generated again unchanged into the other bank)
+    // make no step; they stay in the document and join the next step's record.
+    if (OnlyWallBanksOrDirtyFlag(delta)) {
+        ApplyDelta(*recorded_, delta); // back to the state before the command
+        if (SameVisibleMap(*recorded_, doc, delta)) return false;
+        ApplyDelta(*recorded_, delta);
+    }
+
+    UndoStep step;
+    step.name = std::move(pendingName_);
+    step.delta = std::move(delta);
+    step.selectionBefore = std::move(pendingSelection_);
+    step.selectionAfter = CurrentSelection();
+    step.texturesBefore = recordedTextures_;
+    step.texturesAfter = TexturesNow();
+    recordedTextures_ = step.texturesAfter;
+
+    while (static_cast<int>(steps_.size()) > position_) {
+        used_ -= steps_.back().MemorySize();
+        steps_.pop_back();
+    }
+    if (clean_ > position_) clean_ = -1;
+    used_ += step.MemorySize();
+    steps_.push_back(std::move(step));
+    ++position_;
+    while (used_ > bound_ && position_ > 1)
+        DropOldest();
+    return true;
+}
+
+void UndoHistory::DropOldest() {
+    used_ -= steps_.front().MemorySize();
+    steps_.pop_front();
+    --position_;
+    clean_ = clean_ > 0 ? clean_ - 1 : -1;
+}
+
+const char* UndoHistory::UndoName() const {
+    return CanUndo() ? steps_[position_ - 1].name.c_str() : "";
+}
+
+const char* UndoHistory::RedoName() const {
+    return CanRedo() ? steps_[position_].name.c_str() : "";
+}
+
+bool UndoHistory::Undo() {
+    if (!CanUndo()) return false;
+    const UndoStep& step = steps_[--position_];
+    ApplyDelta(*recorded_, step.delta);
+    Restore(step.selectionBefore, step.texturesBefore);
+    return true;
+}
+
+bool UndoHistory::Redo() {
+    if (!CanRedo()) return false;
+    const UndoStep& step = steps_[position_++];
+    ApplyDelta(*recorded_, step.delta);
+    Restore(step.selectionAfter, step.texturesAfter);
+    return true;
+}
+
+// Makes the document the recorded state: whatever changed since without a step (edge
+// flags refreshed, walls generated again unchanged) is dropped, the view state and the
+// editing height stay, then textures are found again by name when the library
+// changed, and the lighting is recomputed.
+void UndoHistory::Restore(const std::vector<SelectionEntry>& selection,
+                          std::shared_ptr<const TextureNameTable> textures) {
+    CopyRecordedBytes(*recorded_, doc);
+    SetSelection(selection);
+    recordedTextures_ = std::move(textures);
+    if (!LibraryMatches(*recordedTextures_)) RetargetTextureIds(*recordedTextures_);
+    ComputeVertexLighting();
+}
+
+void UndoHistory::SetClean() {
+    EnsureStarted();
+    clean_ = position_;
+}
+
+void UndoHistory::SetMemoryBound(size_t bytes) {
+    bound_ = bytes;
+    while (used_ > bound_ && position_ > 1)
+        DropOldest();
+}

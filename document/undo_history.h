@@ -1,0 +1,135 @@
+// undo_history.h — the editor's undo and redo: every change to the map is one named
+// step; undo brings back the document as it was before the step, redo as it was after.
+//
+// How the editor wraps a command (Begin before it, End after it, nothing else):
+//   top view left drag/click adding tiles  "Add Tiles": the AddFloorTile calls and RegenerateWalls
+//   top view click placing an entity       "Place Entity": the dialog storing it and the lighting
+//   toolbox Up / Dn                        "Move Edge Up" / "Move Edge Down": the whole button handler
+//                                          (the height alone records no step; only a moved edge does)
+//   toolbox Assign To Selected             "Assign Height"
+//   toolbox Rotate, Flip (V), Flip (H)     "Rotate Texture", "Flip Texture V", "Flip Texture H"
+//   toolbox Edit/Copy/Delete Entity        "Edit Entity" ...: the list, the dialog, the store, the lighting
+//                                          (Add Entity only arms the top view: its click is the step)
+//   browser double-click, Shift + double-click, Texture > Assign to selection
+//                                          "Assign Texture" / "Span Texture": AssignTexture
+//   Edit > Delete Selected Polygons        "Delete Polygons": DeleteSelectedFloors
+//   File > New                             "New": NewMap
+//   File > Open                            "Open": LoadMap and RefreshAfterLoad, then SetClean() when
+//                                          the load succeeded (a refused file records no step)
+//   File > Save                            no step; SetClean() after a successful save
+// Every change to the map's tables must happen inside such a pair: a change made outside
+// one joins the next step, or is dropped by the next undo or redo. Made outside a step
+// and kept: the selection, the view state and the editing height; edge flags refreshed
+// and walls generated again unchanged are recomputations and may happen anywhere.
+// End() records nothing when the command changed nothing, so a refused or cancelled
+// command needs no special case. Selection commands, camera, zoom, panning, render
+// mode, move speed and the editing height are not steps: call nothing for them.
+// After Undo() or Redo() the document is complete (walls, edge flags, lighting,
+// selection); the editor repaints its views and updates the title and the menu texts
+// (UndoName / RedoName, CanUndo / CanRedo, IsClean for "modified").
+// A texture library rebuilt outside Open (another texture folder) needs no call here:
+// take TakeTextureNames before the rebuild and call RetargetTextureIds after it, as Open
+// finds the textures by name; steps recorded under the old library find theirs by name.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/undo_record.h"
+#include "textures/library_names.h"
+
+// Memory the steps may hold together before the oldest are dropped: 500 steps that each
+// replace every recorded byte of a full map (about 850 KiB, an Open of another full map)
+// fit; an edit of a full map's tiles or textures takes a few to a few hundred KiB.
+constexpr size_t UNDO_MEMORY_BOUND = size_t(512) << 20;
+
+// One step: the changed bytes, the selection on both sides and the texture library's
+// names on both sides (textures are found again by name when the library changed).
+struct UndoStep {
+    std::string name;
+    DocDelta delta;
+    std::vector<SelectionEntry> selectionBefore, selectionAfter;
+    std::shared_ptr<const TextureNameTable> texturesBefore, texturesAfter;
+    // Bytes the step holds (heap included; the name tables are shared and not counted).
+    size_t MemorySize() const;
+};
+
+class UndoHistory {
+  public:
+    explicit UndoHistory(size_t memoryBound = UNDO_MEMORY_BOUND);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Forgets every step and takes the document as it is now as the clean start.
+    // Done by the first Begin when never called.
+    void Reset();
+
+    // Before a command: remembers the selection. Nested calls count; only the
+    // outermost Begin/End pair records.
+    void Begin(const char* name);
+    // After it: records a step named as Begin said when the map changed (drops the
+    // steps that could be redone). Returns true when a step was recorded.
+    bool End();
+    bool Recording() const { return depth_ > 0; }
+
+    bool CanUndo() const { return depth_ == 0 && position_ > 0; }
+    bool CanRedo() const { return depth_ == 0 && position_ < static_cast<int>(steps_.size()); }
+    // Name of the step Undo / Redo would take; "" when there is none.
+    const char* UndoName() const;
+    const char* RedoName() const;
+    // Restore the document as it was before / after the step. False when there is no
+    // step to take or a command is being recorded.
+    bool Undo();
+    bool Redo();
+
+    // Marks the document as it is now as the saved (or opened) one.
+    void SetClean();
+    // True while the document is at the point last marked clean (by undo, redo or
+    // because nothing was recorded since); false for good once that point was dropped.
+    bool IsClean() const { return clean_ == position_; }
+
+    void SetMemoryBound(size_t bytes);
+    size_t MemoryBound() const { return bound_; }
+    size_t MemoryUsed() const { return used_; }
+    int StepCount() const { return static_cast<int>(steps_.size()); }
+    int Position() const { return position_; } // steps that can be undone
+    const UndoStep& Step(int i) const { return steps_[i]; }
+
+  private:
+    void EnsureStarted();
+    void Restore(const std::vector<SelectionEntry>& selection,
+                 std::shared_ptr<const TextureNameTable> textures);
+    std::shared_ptr<const TextureNameTable> TexturesNow();
+    void DropOldest();
+
+    std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
+    std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under
+    std::shared_ptr<const TextureNameTable> latestTextures_;   // the last name table made
+    std::deque<UndoStep> steps_;
+    int position_ = 0;
+    int clean_ = 0; // position of the clean state; -1 when it was dropped or replaced
+    int depth_ = 0;
+    std::string pendingName_;
+    std::vector<SelectionEntry> pendingSelection_;
+    size_t bound_;
+    size_t used_ = 0;
+};
+
+// The editor's history, alive until the program ends.
+extern UndoHistory undoHistory;
+
+// Begin on construction, End on destruction: one step for everything in between.
+class UndoScope {
+  public:
+    UndoScope(UndoHistory& history, const char* name) : history_(history) { history_.Begin(name); }
+    ~UndoScope() { history_.End(); }
+    UndoScope(const UndoScope&) = delete;
+    UndoScope& operator=(const UndoScope&) = delete;
+
+  private:
+    UndoHistory& history_;
+};

@@ -1,0 +1,635 @@
+// undo_history_test.cpp — undo and redo of every editing command: the saved map bytes
+// before and after each step come back exactly, over single commands, a long random
+// run, a bounded memory and a texture library that changed in between.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/byte_io.h"
+#include "document/entities.h"
+#include "document/lighting.h"
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "document/selection.h"
+#include "document/texture_coords.h"
+#include "document/undo_history.h"
+#include "document/walls.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_files.h"
+#include "textures/texture_assign.h"
+#include "textures/texture_library.h"
+#include "textures/library_names.h"
+#include "document/height_commands.h"
+
+namespace {
+
+// A 16-bit direct-colour TIM of 2 x 2 pixels.
+std::vector<uint8_t> SmallTim() {
+    ByteWriter out;
+    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 2 * 2 * 2);
+    out.I16(0), out.I16(0), out.I16(2), out.I16(2);
+    out.Zeros(8);
+    return std::move(out.bytes);
+}
+
+void MakeTextures(const TempDir& dir, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        WriteBytes(dir.File(name), SmallTim());
+}
+
+void UseLibrary(const TempDir& dir) {
+    SetTextureDirectory(dir.Path().c_str());
+    TextureCount = 0;
+    ScanTextureDirectory(TextureDirectory);
+}
+
+// The view state and the editing height, which undo and redo leave alone.
+struct ViewState {
+    int16_t height;
+    uint8_t view[offsetof(MapDocument, misc1) - offsetof(MapDocument, TopX)];
+    int32_t renderMode;
+    float moveSpeed;
+    double yaw;
+
+    static ViewState Take() {
+        ViewState v;
+        v.height = doc.workPlane.y;
+        std::memcpy(v.view, &doc.TopX, sizeof v.view);
+        v.renderMode = doc.RenderMode, v.moveSpeed = doc.moveSpeed, v.yaw = doc.previewYaw;
+        return v;
+    }
+    void Put() const {
+        doc.workPlane.y = height;
+        std::memcpy(&doc.TopX, view, sizeof view);
+        doc.RenderMode = renderMode, doc.moveSpeed = moveSpeed, doc.previewYaw = yaw;
+    }
+    bool operator==(const ViewState& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+// The map file bytes, with the view state and the editing height set to fixed values.
+std::vector<uint8_t> MapBytes() {
+    const ViewState kept = ViewState::Take();
+    ViewState fixed;
+    std::memset(&fixed, 0, sizeof fixed);
+    fixed.Put();
+    std::vector<uint8_t> bytes = SerializeMap();
+    kept.Put();
+    return bytes;
+}
+
+std::vector<SelectionEntry> Selection() {
+    return {doc.selection, doc.selection + doc.numSelected};
+}
+
+bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SelectionEntry)) == 0;
+}
+
+// The lighting of the floor corners and the current walls' corners.
+std::vector<float> Lighting() {
+    std::vector<float> out;
+    for (int i = 0; i < doc.numVertices; ++i)
+        out.insert(out.end(), {doc.vertexColours[i].r, doc.vertexColours[i].g, doc.vertexColours[i].b});
+    for (int i = 0; i < doc.numSideVertices; ++i)
+        out.insert(out.end(),
+                   {doc.sideVertexColours[i].r, doc.sideVertexColours[i].g, doc.sideVertexColours[i].b});
+    return out;
+}
+
+// Everything a step must bring back.
+struct State {
+    std::vector<uint8_t> map = MapBytes();
+    std::vector<SelectionEntry> selection = Selection();
+    std::vector<float> lighting = Lighting();
+};
+
+void ExpectState(const State& expected, const char* what) {
+    State now;
+    EXPECT_TRUE(now.map == expected.map) << what << ": map bytes differ";
+    EXPECT_TRUE(SameSelection(now.selection, expected.selection)) << what << ": selection differs";
+    EXPECT_TRUE(now.lighting == expected.lighting) << what << ": lighting differs";
+}
+
+Entity Light(const char* name, float x, float z, float red) {
+    Entity e{};
+    SetEntityName(e, name);
+    e.x = x, e.y = -300, e.z = z;
+    e.lightEnabled = 1;
+    e.red = red, e.green = 0.5f, e.blue = 0.25f;
+    e.intensity = 2.0f;
+    return e;
+}
+
+void AddLight(const Entity& light) {
+    Entity e = light;
+    e.id = doc.numEntities;
+    StoreEntityRecord(e, true);
+}
+
+// Adds tiles over the cells x0..x1 x z0..z1 at the editing height, as a top-view drag
+// does, then generates the walls.
+void DragTiles(int x0, int z0, int x1, int z1) {
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z)
+            if (AddFloorTile({static_cast<int16_t>(x * TILESIZE), doc.workPlane.y,
+                              static_cast<int16_t>(z * TILESIZE), 0}) < 0)
+                goto done;
+done:
+    RegenerateWalls();
+}
+
+void SelectFloors(std::initializer_list<int> floors) {
+    doc.numSelected = 0;
+    for (int f : floors)
+        AddToSelection(SELECT_FLOOR, f);
+}
+
+// Three textures, a terraced block of tiles with walls, all textured, and two lights.
+void BuildFixtureMap() {
+    ResetDocument();
+    SeedRandom(7);
+    DragTiles(0, 0, 3, 2);
+    doc.workPlane.y = -128;
+    DragTiles(1, 1, 2, 1);
+    doc.workPlane.y = -256;
+    DragTiles(4, 0, 4, 0);
+    SelectAllFloors();
+    AssignTexture(0, false);
+    SelectAllWalls();
+    AssignTexture(1, true);
+    AddLight(Light("lamp", 900, 900, 1.0f));
+    AddLight(Light("torch", 2400, 300, 0.75f));
+    RefreshEdgeFlags();
+    UnselectAll();
+    doc.workPlane.y = 0;
+}
+
+class UndoHistoryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeTextures(textures, {"a.tim", "b.tim", "c.tim"});
+        UseLibrary(textures);
+        // The map File > Open replaces the fixture with: another block, other textures.
+        ResetDocument();
+        SeedRandom(3);
+        DragTiles(-3, -3, -1, -1);
+        SelectAllFloors();
+        AssignTexture(2, false);
+        AddLight(Light("far", -900, -900, 0.5f));
+        UnselectAll();
+        ASSERT_TRUE(SaveMap(otherMap.c_str()));
+        BuildFixtureMap();
+        history.Reset();
+    }
+
+    // Runs `command` as one step and checks undo and redo against the states around it.
+    void CheckStep(const char* name, const std::function<void()>& command) {
+        const State before;
+        history.Begin(name);
+        command();
+        ASSERT_TRUE(history.End()) << name << " recorded no step";
+        const State after;
+        EXPECT_FALSE(before.map == after.map) << name << " changed no map byte";
+        EXPECT_STREQ(history.UndoName(), name);
+        ASSERT_TRUE(history.Undo());
+        ExpectState(before, "undo");
+        EXPECT_STREQ(history.RedoName(), name);
+        ASSERT_TRUE(history.Redo());
+        ExpectState(after, "redo");
+    }
+
+    ScopedRecordingHost host;
+    TempDir textures;
+    TempDir files;
+    std::string otherMap = files.File("other.map");
+    UndoHistory history;
+};
+
+struct CommandCase {
+    const char* name;
+    std::function<void()> prepare; // selection and editing height, not part of the step
+    std::function<void()> run;
+};
+
+TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
+    const CommandCase cases[] = {
+        {"Add Tiles", [] { doc.workPlane.y = -64; }, [] { DragTiles(6, 0, 8, 1); }},
+        {"Add Tiles over existing ones", [] { doc.workPlane.y = -192; }, [] { DragTiles(0, 0, 2, 1); }},
+        {"Add Tiles up to a full vertex table", [] { doc.numVertices = MAX_VERTICES - 8; },
+         [] { DragTiles(6, 0, 9, 0); }},
+        {"Place Entity", [] {}, [] { AddLight(Light("new", 1500, 600, 0.25f)); }},
+        {"Up with the active edge", [] { SelectFloors({4}); },
+         [] {
+             StepEditingHeight(HEIGHT_STEP);
+             MoveActiveEdgeToEditingHeight(1);
+             RegenerateWalls();
+         }},
+        {"Dn with the active edge", [] { SelectFloors({0}); },
+         [] {
+             StepEditingHeight(-HEIGHT_STEP);
+             MoveActiveEdgeToEditingHeight(6);
+             RegenerateWalls();
+         }},
+        {"Assign To Selected",
+         [] {
+             SelectFloors({0, 1, 5, 13}), doc.workPlane.y = -320;
+         },
+         [] {
+             AssignEditingHeightToSelected();
+             RegenerateWalls();
+         }},
+        {"Rotate Texture",
+         [] {
+             SelectFloors({2, 3}), AddToSelection(SELECT_WALL, 1);
+         },
+         [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
+        {"Flip Texture V", [] { SelectAllWalls(); }, [] { OrientSelectedTextures(TEXTURE_FLIP_V); }},
+        {"Flip Texture H", [] { SelectFloors({7}); }, [] { OrientSelectedTextures(TEXTURE_FLIP_H); }},
+        {"Edit Entity", [] {},
+         [] {
+             Entity e = doc.entities[1];
+             e.intensity = 4.0f, e.x = 300;
+             StoreEntityRecord(e, false);
+         }},
+        {"Copy Entity", [] {},
+         [] {
+             CopyEntity(0);
+             ComputeVertexLighting();
+         }},
+        {"Delete Entity", [] {},
+         [] {
+             DeleteEntity(0);
+             ComputeVertexLighting();
+         }},
+        {"Assign Texture",
+         [] {
+             SelectFloors({1, 2, 3}), AddToSelection(SELECT_WALL, 0);
+         },
+         [] { AssignTexture(2, false); }},
+        {"Span Texture", [] { SelectAllFloors(); }, [] { AssignTexture(1, true); }},
+        {"Delete Polygons",
+         [] {
+             SelectFloors({3, 4, 12});
+         },
+         [] { DeleteSelectedFloors(); }},
+        {"New", [] { SelectFloors({1}); }, [] { NewMap(); }},
+        {"Open", [] { doc.TopX = 1234, doc.zoom = 3, doc.RenderMode = RENDER_SOLID; },
+         [this] {
+             ASSERT_TRUE(LoadMap(otherMap.c_str()));
+             ComputeVertexLighting();
+         }},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildFixtureMap();
+        c.prepare();
+        history.Reset();
+        CheckStep(c.name, c.run);
+    }
+}
+
+// Commands that change nothing the map shows leave no step behind.
+TEST_F(UndoHistoryTest, CommandsThatChangeNothingRecordNoStep) {
+    const std::string refused = files.File("refused.map");
+    ASSERT_TRUE(WriteBytes(refused, {1, 2, 3}));
+    const CommandCase cases[] = {
+        {"Assign To Selected with no floor selected", [] { UnselectAll(); },
+         [] {
+             AssignEditingHeightToSelected();
+             RegenerateWalls();
+         }},
+        {"Delete Polygons with only walls selected", [] { SelectAllWalls(); },
+         [] { DeleteSelectedFloors(); }},
+        {"Rotate Texture with nothing selected", [] { UnselectAll(); },
+         [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
+        {"Up without an active edge",
+         [] {
+             SelectFloors({1, 2});
+         },
+         [] { StepEditingHeight(HEIGHT_STEP), MoveActiveEdgeToEditingHeight(0); }},
+        {"Edit Entity storing it unchanged", [] {}, [] { StoreEntityRecord(doc.entities[0], false); }},
+        {"Open of a refused file", [] {}, [&] { EXPECT_FALSE(LoadMap(refused.c_str())); }},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.Reset();
+        c.prepare();
+        const std::vector<uint8_t> before = MapBytes();
+        history.Begin(c.name);
+        c.run();
+        EXPECT_FALSE(history.End());
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_TRUE(history.IsClean());
+        EXPECT_TRUE(MapBytes() == before);
+    }
+}
+
+TEST_F(UndoHistoryTest, UndoAndRedoKeepTheEditingHeightAndTheViewAndRestoreTheSelection) {
+    SelectFloors({4});
+    const std::vector<SelectionEntry> selectedBefore = Selection();
+    history.Begin("Up");
+    StepEditingHeight(HEIGHT_STEP);
+    MoveActiveEdgeToEditingHeight(1);
+    RegenerateWalls();
+    doc.numSelected = 0;
+    ASSERT_TRUE(history.End());
+    // Not steps of their own: a new selection, a camera move, another height.
+    SelectAllWalls();
+    doc.workPlane.y = 512;
+    doc.TopX = -77, doc.zoom = 2.5, doc.previewX = 40, doc.RenderMode = RENDER_WIREFRAME, doc.moveSpeed = 4;
+    const ViewState view = ViewState::Take();
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(ViewState::Take() == view);
+    EXPECT_TRUE(SameSelection(Selection(), selectedBefore));
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(ViewState::Take() == view);
+    EXPECT_EQ(doc.numSelected, 0);
+}
+
+// Selection changes, edge flags refreshed by the top view and walls generated again
+// between steps are not steps, and must not spoil the ones around them.
+TEST_F(UndoHistoryTest, ChangesBetweenStepsDoNotSpoilUndo) {
+    const State start;
+    history.Begin("Add Tiles");
+    DragTiles(6, 0, 7, 0);
+    ASSERT_TRUE(history.End());
+    const State afterFirst;
+    RefreshEdgeFlags();
+    SelectAllFloors();
+    RegenerateWalls();
+    history.Begin("Assign Texture");
+    AssignTexture(2, false);
+    ASSERT_TRUE(history.End());
+    const State afterSecond;
+    SelectAllWalls();
+    RefreshEdgeFlags();
+
+    ASSERT_TRUE(history.Undo());
+    ASSERT_TRUE(history.Undo());
+    ExpectState(start, "both undone");
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(MapBytes() == afterFirst.map);
+    ASSERT_TRUE(history.Redo());
+    ExpectState(afterSecond, "both redone");
+}
+
+// A long run of random commands with selection changes between them, undone to the
+// start and redone to the end, checked at every step on the way.
+TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto selectSome = [&] {
+        doc.numSelected = 0;
+        for (int i = pick(6); i >= 0 && doc.numFloors > 0; --i)
+            AddToSelection(SELECT_FLOOR, pick(doc.numFloors));
+        if (pick(2) && doc.numWalls > 0) AddToSelection(SELECT_WALL, pick(doc.numWalls));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"Add Tiles",
+         [&] {
+             doc.workPlane.y = static_cast<int16_t>(HEIGHT_STEP * (pick(9) - 4));
+             int x = pick(12) - 4, z = pick(12) - 4;
+             DragTiles(x, z, x + pick(3), z + pick(3));
+         }},
+        {"Up/Dn",
+         [&] {
+             SelectFloors({doc.numFloors > 0 ? pick(doc.numFloors) : 0});
+             if (StepEditingHeight(pick(2) ? HEIGHT_STEP : -HEIGHT_STEP) &&
+                 MoveActiveEdgeToEditingHeight(pick(4)))
+                 RegenerateWalls();
+         }},
+        {"Assign To Selected",
+         [&] {
+             AssignEditingHeightToSelected();
+             RegenerateWalls();
+         }},
+        {"Orient", [&] { OrientSelectedTextures(static_cast<TextureOrientation>(pick(3))); }},
+        {"Assign Texture", [&] { AssignTexture(pick(3), pick(2) == 1); }},
+        {"Place Entity", [&] { AddLight(Light("rnd", pick(4000) - 1000.0f, pick(4000) - 1000.0f, 0.5f)); }},
+        {"Edit Entity",
+         [&] {
+             if (doc.numEntities == 0) return;
+             Entity e = doc.entities[pick(doc.numEntities)];
+             e.intensity = 0.5f + pick(4);
+             StoreEntityRecord(e, false);
+         }},
+        {"Copy Entity",
+         [&] {
+             if (doc.numEntities > 0) CopyEntity(pick(doc.numEntities));
+             ComputeVertexLighting();
+         }},
+        {"Delete Entity",
+         [&] {
+             if (doc.numEntities > 0) DeleteEntity(pick(doc.numEntities));
+             ComputeVertexLighting();
+         }},
+        {"Delete Polygons", [&] { DeleteSelectedFloors(); }},
+        {"New", [&] { NewMap(); }},
+        {"Open",
+         [&] {
+             LoadMap(otherMap.c_str());
+             ComputeVertexLighting();
+         }},
+    };
+    // Weights: mostly drawing and texturing, now and then a New or an Open.
+    const int weights[] = {8, 5, 3, 3, 4, 2, 2, 1, 1, 2, 1, 1};
+
+    std::vector<State> states(1);
+    for (int i = 0; i < 300; ++i) {
+        if (pick(3) == 0) selectSome();
+        if (pick(5) == 0) RefreshEdgeFlags();
+        int w = pick(33), c = 0;
+        while (w >= weights[c])
+            w -= weights[c++];
+        history.Begin(commands[c].first);
+        commands[c].second();
+        if (history.End()) states.emplace_back();
+    }
+    ASSERT_EQ(history.Position() + 1, static_cast<int>(states.size()));
+    ASSERT_GT(states.size(), 150u);
+
+    for (int p = history.Position(); p > 0; --p) {
+        ASSERT_TRUE(history.Undo());
+        ASSERT_TRUE(MapBytes() == states[p - 1].map) << "after undoing to " << p - 1;
+    }
+    EXPECT_TRUE(Lighting() == states.front().lighting);
+    EXPECT_FALSE(history.Undo());
+    for (size_t p = 1; p < states.size(); ++p) {
+        ASSERT_TRUE(history.Redo());
+        ASSERT_TRUE(MapBytes() == states[p].map) << "after redoing to " << p;
+    }
+    ExpectState(states.back(), "redone to the end");
+    EXPECT_FALSE(history.Redo());
+}
+
+TEST_F(UndoHistoryTest, TheMemoryBoundDropsTheOldestSteps) {
+    std::vector<std::vector<uint8_t>> states = {MapBytes()};
+    std::vector<size_t> sizes;
+    for (int i = 0; i < 12; ++i) {
+        history.Begin("Add Tiles");
+        DragTiles(6 + i, 0, 6 + i, 2);
+        ASSERT_TRUE(history.End());
+        sizes.push_back(history.Step(history.StepCount() - 1).MemorySize());
+        states.push_back(MapBytes());
+    }
+    ASSERT_EQ(history.StepCount(), 12);
+    const size_t bound = sizes[9] + sizes[10] + sizes[11];
+    history.SetMemoryBound(bound);
+    EXPECT_EQ(history.StepCount(), 3);
+    EXPECT_LE(history.MemoryUsed(), bound);
+
+    history.Begin("Add Tiles");
+    DragTiles(20, 0, 20, 2);
+    ASSERT_TRUE(history.End());
+    states.push_back(MapBytes());
+    EXPECT_LE(history.MemoryUsed(), bound);
+    const int kept = history.StepCount();
+    EXPECT_GE(kept, 2);
+    EXPECT_LE(kept, 3);
+
+    for (int i = 0; i < kept; ++i)
+        ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_TRUE(MapBytes() == states[states.size() - 1 - kept]);
+    for (int i = 0; i < kept; ++i)
+        ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(MapBytes() == states.back());
+}
+
+TEST_F(UndoHistoryTest, TheCleanPointFollowsUndoAndRedoAndIsLostWhenDropped) {
+    EXPECT_TRUE(history.IsClean());
+    history.Begin("Add Tiles");
+    DragTiles(6, 0, 6, 0);
+    history.End();
+    EXPECT_FALSE(history.IsClean());
+    history.SetClean(); // saved
+    history.Begin("New");
+    NewMap();
+    history.End();
+    EXPECT_FALSE(history.IsClean());
+    history.Undo();
+    EXPECT_TRUE(history.IsClean());
+    history.Undo();
+    EXPECT_FALSE(history.IsClean());
+    // A new step where the redo steps were: the saved state cannot come back.
+    history.Begin("Add Tiles");
+    DragTiles(7, 0, 7, 0);
+    history.End();
+    EXPECT_FALSE(history.CanRedo());
+    history.Undo();
+    EXPECT_FALSE(history.IsClean());
+
+    // A saved state whose step was dropped is never reached again.
+    history.Reset();
+    history.SetClean();
+    history.Begin("Add Tiles");
+    DragTiles(8, 0, 8, 0);
+    history.End();
+    history.Begin("New");
+    NewMap();
+    history.End();
+    history.SetMemoryBound(history.Step(1).MemorySize());
+    ASSERT_EQ(history.StepCount(), 1);
+    history.Undo();
+    EXPECT_FALSE(history.IsClean());
+}
+
+TEST_F(UndoHistoryTest, NestedBracketsMakeOneStepAndUndoWaitsForTheEnd) {
+    history.Begin("Add Tiles");
+    history.Begin("inner");
+    DragTiles(6, 0, 6, 0);
+    EXPECT_FALSE(history.End());
+    EXPECT_FALSE(history.Undo());
+    DragTiles(7, 0, 7, 0);
+    EXPECT_TRUE(history.End());
+    EXPECT_EQ(history.StepCount(), 1);
+    EXPECT_STREQ(history.UndoName(), "Add Tiles");
+    EXPECT_FALSE(history.End());
+}
+
+// The names the polygons' textures have in the saved map.
+std::vector<std::string> PolygonTextureNames() {
+    std::vector<std::string> names;
+    auto add = [&](const MapPolygon& p) {
+        names.push_back(p.TexId >= 0 && p.TexId < TextureCount ? Textures[p.TexId].FileName : "");
+    };
+    for (int i = 0; i < doc.numFloors; ++i)
+        add(doc.floors[i]);
+    for (int i = 0; i < doc.numWalls; ++i)
+        add(ActiveWalls()[i]);
+    return names;
+}
+
+// Open rebuilds the library from another folder: same names in other slots, one
+// name gone. Undoing Open gives the earlier map its textures back by name.
+TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesAgainByNameInTheNewLibrary) {
+    TempDir other;
+    MakeTextures(other, {"0first.tim", "c.tim", "a.tim"}); // slots: 0first, a, c; no b
+    SelectFloors({0, 1});
+    AssignTexture(1, false); // b.tim on two floors
+    UnselectAll();
+    history.Reset();
+    const std::vector<std::string> namesBefore = PolygonTextureNames();
+
+    SetTextureDirectory(other.Path().c_str());
+    history.Begin("Open");
+    ASSERT_TRUE(LoadMap(otherMap.c_str()));
+    ComputeVertexLighting();
+    ASSERT_TRUE(history.End());
+    const std::vector<uint8_t> opened = MapBytes();
+
+    ASSERT_TRUE(history.Undo());
+    const std::vector<std::string> namesAfter = PolygonTextureNames();
+    ASSERT_EQ(namesAfter.size(), namesBefore.size());
+    for (size_t i = 0; i < namesBefore.size(); ++i) {
+        EXPECT_EQ(namesAfter[i], namesBefore[i] == "b.tim" ? "" : namesBefore[i]) << "polygon " << i;
+    }
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(MapBytes() == opened);
+}
+
+// The library rebuilt between steps (its folder changed) and the polygons found again
+// by name, as the editor does after such a rebuild: undo and redo keep the names.
+TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
+    history.Begin("Assign Texture");
+    SelectAllFloors();
+    AssignTexture(2, false);
+    ASSERT_TRUE(history.End());
+    const std::vector<std::string> namesAfterFirst = PolygonTextureNames();
+    history.Begin("Rotate Texture");
+    OrientSelectedTextures(TEXTURE_ROTATE);
+    ASSERT_TRUE(history.End());
+
+    TempDir other;
+    MakeTextures(other, {"0first.tim", "c.tim", "b.tim", "a.tim"});
+    TextureNameTable before;
+    TakeTextureNames(&before);
+    UseLibrary(other);
+    RetargetTextureIds(before);
+    const State rebuilt;
+    EXPECT_TRUE(MapBytes() == rebuilt.map);
+
+    history.Begin("Flip Texture V");
+    OrientSelectedTextures(TEXTURE_FLIP_V);
+    ASSERT_TRUE(history.End());
+    const State afterThird;
+    ASSERT_TRUE(history.Undo());
+    ExpectState(rebuilt, "flip undone");
+    ASSERT_TRUE(history.Undo());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Textures[doc.floors[0].TexId].FileName, std::string("a.tim"));
+    ASSERT_TRUE(history.Redo());
+    // The file keeps slot numbers too, which differ now: compare the names.
+    EXPECT_TRUE(PolygonTextureNames() == namesAfterFirst);
+    ASSERT_TRUE(history.Redo());
+    ASSERT_TRUE(history.Redo());
+    ExpectState(afterThird, "flip redone");
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// library_names.h — the texture library's file names as they were at one moment, and
+// finding the polygons' textures again by name after the library was rebuilt.
+//
+// A polygon knows its texture by slot index (TexId). When the library is rebuilt from
+// another folder, or the same folder changed, a slot may hold another file; a state of
+// the document kept from before the rebuild gets its textures back through the names.
+#pragma once
+
+#include "textures/texture_library.h"
+
+// The FileName of every filled slot, in slot order.
+struct TextureNameTable {
+    int count = 0; // filled slots 0..count-1
+    char names[MAX_TEXTURES][TEXTURE_NAME_SIZE] = {};
+};
+
+// Fills `table` with the library's names as they are now.
+void TakeTextureNames(TextureNameTable* table);
+
+// True when the library now holds exactly these names in these slots.
+bool LibraryMatches(const TextureNameTable& table);
+
+// Every floor polygon and every wall of both banks (up to their counts) whose TexId
+// names a slot of `before` gets the slot of the same file name in the library as it is
+// now, or -1 when the library no longer has that name. Other TexIds stay as they are.
+// Call after the library was rebuilt, with the names taken before.
+void RetargetTextureIds(const TextureNameTable& before);

@@ -280,13 +280,51 @@ class PreviewPsxLookTest : public QObject {
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    // Shift + click still selects the floor under the pointer.
-    void shiftClickStillPicks() {
+    // Shift + click selects the floor the look shows under the pointer, also where the
+    // ordinary view would show another one there (a preview taller than 4:3), and
+    // nothing on the black border.
+    void shiftClickPicksWhatTheLookShows_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("floor");
+        QTest::newRow("wider, near row") << QSize(500, 300) << 7;
+        QTest::newRow("wider, middle row") << QSize(500, 300) << 4;
+        QTest::newRow("taller, near row") << QSize(330, 400) << 7;
+        QTest::newRow("taller, middle row") << QSize(330, 400) << 4;
+        QTest::newRow("taller, far row") << QSize(330, 400) << 1;
+        QTest::newRow("taller, border below the frame") << QSize(330, 400) << -1;
+    }
+    void shiftClickPicksWhatTheLookShows() {
+        QFETCH(QSize, size);
+        QFETCH(int, floor);
+        const QSize original = Preview()->size();
         SetPsxLook(true);
-        const QPoint middleTile = scene::Project(0, 200, -1500, Preview()->width(), Preview()->height());
-        scene::ShiftClick(Preview(), middleTile);
+        ResizePreview(size.width(), size.height());
+        const PsxLookPlace place = PsxLookPlacement(size.width(), size.height());
+        const int top = size.height() - place.y - place.height;
+        QPoint target(size.width() / 2, top + place.height + 2);
+        if (floor >= 0) {
+            // The middle of the tile's drawn shape: the average of its corners on screen.
+            double sumX = 0, sumY = 0;
+            for (int k = 0; k < 4; ++k) {
+                const MapVertex& v = doc.vertices[doc.floors[floor].vertexIndex[k]];
+                double x, y, depth;
+                QVERIFY(PsxLookProject(v.x, v.y, v.z, x, y, depth));
+                sumX += x / 4, sumY += y / 4;
+            }
+            target = QPoint(place.x + int(sumX * place.width / PSX_LOOK_WIDTH),
+                            top + int(sumY * place.height / PSX_LOOK_HEIGHT));
+        }
+        scene::ShiftClick(Preview(), target);
+        const int selected = doc.numSelected == 1 ? doc.selection[0].index : -1;
+        ResizePreview(original.width(), original.height());
+        QCOMPARE(doc.numSelected, floor >= 0 ? 1 : 0);
+        QCOMPARE(selected, floor);
+        // The ordinary drawing still uses the view's own projection afterwards.
+        SetPsxLook(false);
+        doc.numSelected = 0;
+        const QPoint ordinaryCentre = scene::Project(0, 200, -1500, Preview()->width(), Preview()->height());
+        scene::ShiftClick(Preview(), ordinaryCentre);
         QCOMPARE(doc.numSelected, 1);
-        QCOMPARE(doc.selection[0].kind, int32_t(SELECT_FLOOR));
         QCOMPARE(doc.selection[0].index, 4);
     }
 

@@ -38,6 +38,10 @@ void FlyStep(double a) {
 } // namespace
 
 void SetPreviewProjection(int width, int height) {
+    SetPreviewProjectionIn(0, 0, width, height);
+}
+
+void SetPreviewProjectionIn(int x, int y, int width, int height) {
     double aspect = height == 0 ? 1.0 : static_cast<double>(width) / static_cast<double>(height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -48,7 +52,7 @@ void SetPreviewProjection(int width, int height) {
     GL_CHECK(GL_SOURCE_PREVIEW, "glRotated (180, 0,0,1);");
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glEnable(GL_DEPTH_TEST);
 }
 

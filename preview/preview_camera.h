@@ -11,6 +11,9 @@ extern int PreviewLastMouseY;
 // perspective (aspect 1 when height is 0), near 1, far 5000, CamY lift, 180 degree
 // turn about Z; identity modelview; viewport; depth test on.
 void SetPreviewProjection(int width, int height);
+// The same for a viewport of width x height pixels at (x, y) from the window's lower
+// left corner.
+void SetPreviewProjectionIn(int x, int y, int width, int height);
 
 // Pushes the projection matrix and multiplies the camera onto it (pitch about X,
 // yaw about Y, then the world translation). End with PopCameraTransform.

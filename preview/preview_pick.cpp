@@ -8,7 +8,9 @@
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "preview/preview_camera.h"
+#include "preview/preview_psx_look.h"
 #include "preview/preview_widget.h"
+#include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -46,6 +48,20 @@ int PickPolygonAt(int x, int y, PickHit* hit) {
     PreviewWidget* preview = ThePreviewWidget();
     if (!preview || !preview->isValid()) return 0;
     preview->makeCurrent();
+    // In the console look the polygons are picked where its frame shows them: the
+    // same camera through the frame's placement, nothing in the black around it.
+    // The view's own projection is kept aside and put back after (the camera transform
+    // needs the one push the projection stack is sure to have).
+    GLdouble viewProjection[16];
+    GLint viewport[4];
+    if (PreviewPsxLook) {
+        glGetDoublev(GL_PROJECTION_MATRIX, viewProjection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double ratio = preview->devicePixelRatioF();
+        PsxLookPlace place = PsxLookPlacement(static_cast<int>(preview->width() * ratio + 0.5),
+                                              static_cast<int>(preview->height() * ratio + 0.5));
+        SetPreviewProjectionIn(place.x, place.y, place.width, place.height);
+    }
     SetPickState();
     PushCameraTransform();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -56,6 +72,12 @@ int PickPolygonAt(int x, int y, PickHit* hit) {
     for (int i = 0; i < doc.numWalls; ++i, ++code)
         DrawPickPolygon(walls[i], ActiveSideVertices(), code);
     PopCameraTransform();
+    if (PreviewPsxLook) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(viewProjection);
+        glMatrixMode(GL_MODELVIEW);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
     glShadeModel(GL_SMOOTH);
 
     return DecodePickColour(ReadPickColour(x, y), doc.numFloors, doc.numWalls, hit);

@@ -7,7 +7,10 @@ class QWidget;
 
 // Draws every floor and wall in its pick colour into the preview's back buffer
 // (never shown) and reads the pixel at GL window coordinates (x, y), origin at the
-// bottom left. Returns 0 (nothing), 1 (floor) or 2 (wall) and fills *hit.
+// bottom left. Returns 0 (nothing), 1 (floor) or 2 (wall) and fills *hit. In the
+// PlayStation Look the polygons are drawn through the look's frame placement, so the
+// pick follows its picture (nothing on the black border); the nearest polygon by depth
+// wins, whether or not the console's visible set holds it.
 int PickPolygonAt(int x, int y, PickHit* hit);
 
 // Shift-click in `window` at client position (x, y), origin at the top left: picks,

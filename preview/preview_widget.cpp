@@ -9,6 +9,8 @@
 #include "preview/preview_camera.h"
 #include "preview/preview_draw.h"
 #include "preview/preview_pick.h"
+#include "preview/preview_psx_look.h"
+#include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/pointer_flags.h"
 #include "ui/upload_textures.h"
@@ -66,7 +68,12 @@ void PreviewWidget::resizeGL(int width, int height) {
 }
 
 void PreviewWidget::paintGL() {
-    DrawPreview();
+    if (PreviewPsxLook) {
+        qreal ratio = devicePixelRatioF();
+        DrawPreviewPsxLook(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
+    } else {
+        DrawPreview();
+    }
 }
 
 void PreviewWidget::mousePressEvent(QMouseEvent* event) {

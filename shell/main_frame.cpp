@@ -134,6 +134,7 @@ MainFrame* StartEditor() {
     InstallFrameViewHost();
     SetApplicationNames();
     ReadTexturePath();
+    PreviewPsxLook = ReadPsxLookSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = new MainFrame;
     hMainWnd = frame;

@@ -34,6 +34,10 @@ void SetRenderMode(int32_t mode) {
     UpdateMenuAndTitle();
 }
 
+void TogglePsxLook() {
+    SetPsxLook(!PreviewPsxLook);
+}
+
 void SetMoveSpeed(int which) {
     doc.moveSpeed = MOVE_SPEEDS[which];
     UpdateMenuAndTitle();
@@ -101,6 +105,7 @@ const MenuCommand COMMANDS[] = {
     {IDM_MOVE_SPEED_4, "Move Speed 4", [] { SetMoveSpeed(3); }, false},
     {IDM_MOVE_SPEED_5, "Move Speed 5", [] { SetMoveSpeed(4); }, false},
     {IDM_RESET_CAMERA, "Reset Camera", ResetPreviewCamera, false},
+    {IDM_PSX_LOOK, "PlayStation Look", TogglePsxLook, false},
     {IDM_OPENGL_INFO, "OpenGL Info", ShowGlInfo, false},
     {IDM_ABOUT, "About", ShowAbout, false},
     {IDM_SETTINGS, "Settings…", ShowSettingsDialog, false},
@@ -129,15 +134,15 @@ const Popup POPUPS[] = {
     {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}, 2},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
-      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA},
-     11},
+      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK},
+     13},
     {"&Tools", {IDM_SETTINGS}, 1},
     {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}, 2},
 };
 
 bool IsCheckable(int id) {
     return id == IDM_WIREFRAME || id == IDM_TEXTURED_TILES || id == IDM_SOLID_FILL ||
-           (id >= IDM_MOVE_SPEED_1 && id <= IDM_MOVE_SPEED_5);
+           (id >= IDM_MOVE_SPEED_1 && id <= IDM_MOVE_SPEED_5) || id == IDM_PSX_LOOK;
 }
 
 } // namespace
@@ -157,6 +162,13 @@ void BuildFrameMenu(QMenuBar* bar) {
             QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
         }
     }
+}
+
+void SetPsxLook(bool on) {
+    PreviewPsxLook = on;
+    WritePsxLookSetting(on);
+    if (hPreviewWnd) static_cast<QWidget*>(hPreviewWnd)->update();
+    UpdateMenuAndTitle();
 }
 
 void RunCommand(int id) {

@@ -34,6 +34,7 @@ enum MenuCommandId {
     IDM_SELECT_ALL_TRIANGLES = 40030,
     IDM_ABOUT = 40031,
     IDM_SETTINGS = 40040,
+    IDM_PSX_LOOK = 40042,
 };
 
 // Index of the "&Preview" popup in the menu bar.
@@ -49,3 +50,7 @@ void BuildFrameMenu(QMenuBar* bar);
 // The command handlers behind File > Open and File > Save.
 void OpenMapCommand();
 void SaveMapCommand();
+
+// Preview > PlayStation Look: turns the console look on or off, remembers it in the
+// settings and repaints the preview.
+void SetPsxLook(bool on);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* TEXTURE_PATH_VALUE = "TexturePath";
 constexpr const char* EXPORT_PATH_VALUE = "ExportPath";
+constexpr const char* PSX_LOOK_VALUE = "PsxLook";
 
 // Copies `path` into TextureDirectory unchanged (no separator added). False when it
 // does not fit with its terminator.
@@ -62,6 +63,15 @@ bool WriteTexturePathSetting(const std::string& path) {
 
 bool WriteExportPathSetting(const std::string& path) {
     return WriteSettingsValue(EXPORT_PATH_VALUE, path);
+}
+
+bool ReadPsxLookSetting() {
+    std::string stored;
+    return StoredSettingsValue(PSX_LOOK_VALUE, stored) && stored == "1";
+}
+
+bool WritePsxLookSetting(bool on) {
+    return WriteSettingsValue(PSX_LOOK_VALUE, on ? "1" : "0");
 }
 
 std::string TextureFolderProblem() {

@@ -45,6 +45,11 @@ bool WriteSettingsValue(const char* name, const std::string& value);
 bool WriteTexturePathSetting(const std::string& path);
 bool WriteExportPathSetting(const std::string& path);
 
+// The PsxLook setting (Preview > PlayStation Look): "1" on, anything else or missing
+// off. Writing stores "1" or "0" as WriteSettingsValue does.
+bool ReadPsxLookSetting();
+bool WritePsxLookSetting(bool on);
+
 // The user's settings file.
 std::string UserSettingsFile();
 

@@ -9,6 +9,7 @@
 #include "shell/app_globals.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "ui/editing_state.h"
 
 std::string FormatTitle() {
     char title[256];
@@ -35,6 +36,7 @@ void UpdateMenuAndTitle() {
     for (int i = 0; i < 5; ++i)
         if (doc.moveSpeed == MOVE_SPEEDS[i])
             if (QAction* item = hMainWnd->CommandAction(IDM_MOVE_SPEED_1 + i)) item->setChecked(true);
+    if (QAction* item = hMainWnd->CommandAction(IDM_PSX_LOOK)) item->setChecked(PreviewPsxLook);
 
     hMainWnd->setWindowTitle(QString::fromLatin1(FormatTitle().c_str()));
 }

@@ -20,3 +20,8 @@ inline int CurrentTexture = -1;
 // puts the browser back at the top.
 inline int BrowserScrollPos = 0;
 inline int BrowserScrollOffset = 0;
+
+// True while the preview shows the level as the console draws it (Preview >
+// PlayStation Look). An editor setting, not part of the map: the frame sets it from
+// the saved settings at start-up and from the menu; the preview reads it.
+inline bool PreviewPsxLook = false;

@@ -158,7 +158,7 @@ class ShellFrameTest : public QObject {
             {"File", {40001, 40014, 0, 40013, 40016, 0, 40002}},
             {"&Edit", {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007}},
             {"Texture", {40003, 40008}},
-            {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004}},
+            {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
             {"&Tools", {IDM_SETTINGS}},
             {"Help", {40023, 40031}},
         };
@@ -200,6 +200,7 @@ class ShellFrameTest : public QObject {
                                                   {40020, "Move Speed 4"},
                                                   {40021, "Move Speed 5"},
                                                   {40004, "Reset Camera"},
+                                                  {40042, "PlayStation Look"},
                                                   {40023, "OpenGL Info"},
                                                   {40031, "About"}};
         for (const auto& [id, text] : texts)

@@ -4,8 +4,8 @@
 // under the camera.
 //
 // How the preview uses it: keep a uint16_t frame[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT]; on
-// each repaint call RenderPsxLook(frame), then PsxLookToArgb(frame, pixels) into a
-// QImage of 320 x 240 in Format_RGB32 and draw it scaled to the widget with square-edged
+// each repaint call RenderPsxLook(frame), then PsxLookToRgb (for glDrawPixels) or
+// PsxLookToArgb (for an image) and draw it scaled to the widget with square-edged
 // pixels (nearest), aspect kept and the borders black. Nothing here shows messages,
 // changes the status line or the document; each frame rebuilds the export's vertex
 // table and sets (PsxVertices, PvsEntries) as an export does.

@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <string>
+
+#include "document/host.h"
 #include "document/map_document.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
@@ -166,7 +169,11 @@ void BuildFrameMenu(QMenuBar* bar) {
 
 void SetPsxLook(bool on) {
     PreviewPsxLook = on;
-    WritePsxLookSetting(on);
+    if (!WritePsxLookSetting(on)) {
+        std::string text = "The PlayStation Look setting could not be saved to \"" + UserSettingsFile() +
+                           "\".\nIt holds until the editor is closed.";
+        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
+    }
     if (hPreviewWnd) static_cast<QWidget*>(hPreviewWnd)->update();
     UpdateMenuAndTitle();
 }

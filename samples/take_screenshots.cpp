@@ -1,5 +1,6 @@
 // take_screenshots.cpp — opens the sample level in the real editor and saves the
-// README's pictures: the whole frame, and the export statistics box.
+// README's pictures: the whole frame, the preview in the PlayStation Look, and the
+// export statistics box.
 //
 // Usage (from the folder holding tims/ and samples/courtyard.map):
 //   take_screenshots OUTDIR
@@ -11,6 +12,7 @@
 
 #include "document/host.h"
 #include "document/map_document.h"
+#include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"
 #include "shell/main_frame.h"
@@ -66,6 +68,15 @@ int main(int argc, char** argv) {
     Settle(1500);
     // The screen as the user sees it (the GL views are drawn into the X window).
     frame->screen()->grabWindow(0).copy(frame->geometry()).save(outDir + "/editor.png");
+
+    // The preview's window as the console would draw the same view.
+    QWidget* preview = hPreviewWnd;
+    SetPsxLook(true);
+    Settle(1000);
+    QRect previewRect(preview->mapTo(frame, QPoint(0, 0)) + frame->geometry().topLeft(), preview->size());
+    frame->screen()->grabWindow(0).copy(previewRect).save(outDir + "/psx-look.png");
+    SetPsxLook(false);
+    Settle(300);
 
     GrabStatisticsBoxSoon();
     RunCommand(IDM_EXPORT_PSX);

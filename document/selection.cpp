@@ -65,6 +65,14 @@ void SelectUntexturedFloors() { SelectWhere(Untextured, None); }
 void SelectUntexturedWalls() { SelectWhere(None, Untextured); }
 void SelectUntexturedTriangles() { SelectWhere(None, UntexturedTriangle); }
 
+void SelectPolygons(const std::vector<int>& floors, const std::vector<int>& walls) {
+    doc.numSelected = 0;
+    for (int f : floors)
+        if (f >= 0 && f < FloorCount()) AddToSelection(SELECT_FLOOR, f);
+    for (int w : walls)
+        if (w >= 0 && w < WallCount()) AddToSelection(SELECT_WALL, w);
+}
+
 void UnselectAll() { doc.numSelected = 0; }
 
 void InvertSelection() {

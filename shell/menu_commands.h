@@ -34,6 +34,7 @@ enum MenuCommandId {
     IDM_SELECT_ALL_TRIANGLES = 40030,
     IDM_ABOUT = 40031,
     IDM_SETTINGS = 40040,
+    IDM_CHECK_LEVEL = 40041,
 };
 
 // Index of the "&Preview" popup in the menu bar.

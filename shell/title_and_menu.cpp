@@ -7,6 +7,7 @@
 
 #include "document/map_document.h"
 #include "shell/app_globals.h"
+#include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 
@@ -37,4 +38,5 @@ void UpdateMenuAndTitle() {
             if (QAction* item = hMainWnd->CommandAction(IDM_MOVE_SPEED_1 + i)) item->setChecked(true);
 
     hMainWnd->setWindowTitle(QString::fromLatin1(FormatTitle().c_str()));
+    RefreshLevelCheck();
 }

@@ -20,6 +20,9 @@ bool LevelBudgetOver(const LevelBudget& budget) {
 
 LevelCheckField::LevelCheckField(QWidget* parent) : QLabel(parent) {
     setObjectName("levelCheckSummary");
+    // Wide enough for large figures, so that the field does not change its width with
+    // every change to the map.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QString::fromUtf8("Verts 88888/8000 · Sets 888% · 888 errors")));
     setToolTip("The level check: PlayStation vertices used of the limit, visible-set list places used, "
                "and the errors the export would refuse or the console would show wrong. Tools > Check "
                "Level\u2026 lists them.");

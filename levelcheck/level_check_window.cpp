@@ -19,6 +19,9 @@
 
 namespace {
 
+// What the note under the list says until a finding is chosen.
+const char* const CHOOSE_HINT = "Click a finding to select the polygons it concerns.";
+
 QString Counted(size_t n, const char* singular, const char* plural) {
     return QString::number(n) + " " + (n == 1 ? singular : plural);
 }
@@ -57,12 +60,14 @@ LevelCheckWindow::LevelCheckWindow(QWidget* owner) : QDialog(owner) {
     list_->setObjectName("findings");
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setWordWrap(false);
-    note_ = new QLabel("Click a finding to select the polygons it concerns.", this);
+    note_ = new QLabel(CHOOSE_HINT, this);
     note_->setObjectName("note");
+    note_->setWordWrap(true);
     setBox_ = new QCheckBox("Show the selected floor's visible set in the top view", this);
     setBox_->setObjectName("showVisibleSet");
     setNote_ = new QLabel(this);
     setNote_->setObjectName("setNote");
+    setNote_->setWordWrap(true);
     auto* close = new QPushButton("Close", this);
     close->setAutoDefault(false); // Return on the list chooses a finding, it does not close
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -106,6 +111,7 @@ void LevelCheckWindow::Refresh() {
                           : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") +
                                 " (errors first)");
     if (rows != rows_) {
+        note_->setText(CHOOSE_HINT);
         const QSignalBlocker quiet(list_);
         list_->clear();
         for (size_t i = 0; i < findings_.size(); ++i) {

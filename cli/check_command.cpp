@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_commands.h"
-#include "cli/map_texture_names.h"
 #include "document/atomic_file.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
@@ -44,10 +43,10 @@ int RunCheck(const std::string& mapPath, bool json) {
         std::fprintf(stderr, "mapedit-cli: could not load the map file \"%s\"\n", mapPath.c_str());
         return EXIT_BAD_INPUT;
     }
-    LevelCheckOptions options;
-    PolygonTextureNames(bytes, options.floorTextureNames, options.wallTextureNames);
-    const std::vector<LevelCheckFinding> findings = CheckLevel(options);
-    const LevelBudget budget = LevelCheckBudget(options);
+    // The names of textures missing from the library are the ones the polygons kept
+    // from the map file.
+    const std::vector<LevelCheckFinding> findings = CheckLevel();
+    const LevelBudget budget = LevelCheckBudget();
     int errors = 0;
     for (const LevelCheckFinding& f : findings)
         errors += f.severity == CHECK_ERROR;

@@ -65,6 +65,21 @@ void SelectUntexturedFloors() { SelectWhere(Untextured, None); }
 void SelectUntexturedWalls() { SelectWhere(None, Untextured); }
 void SelectUntexturedTriangles() { SelectWhere(None, UntexturedTriangle); }
 
+void SelectPolygons(const std::vector<int>& floors, const std::vector<int>& walls) {
+    doc.numSelected = 0;
+    std::vector<bool> floorTaken(MAX_FLOORS), wallTaken(MAX_WALLS);
+    for (int f : floors)
+        if (f >= 0 && f < FloorCount() && !floorTaken[f]) {
+            floorTaken[f] = true;
+            Append(SELECT_FLOOR, f);
+        }
+    for (int w : walls)
+        if (w >= 0 && w < WallCount() && !wallTaken[w]) {
+            wallTaken[w] = true;
+            Append(SELECT_WALL, w);
+        }
+}
+
 void UnselectAll() { doc.numSelected = 0; }
 
 void InvertSelection() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Position of the entry (kind, index) in the selection, or -1.
 int FindInSelection(int32_t kind, int32_t index);
@@ -21,6 +22,10 @@ void SelectAllUntextured();        // every untextured floor polygon, then wall
 void SelectUntexturedFloors();     // every untextured floor polygon
 void SelectUntexturedWalls();      // every untextured wall
 void SelectUntexturedTriangles();  // every untextured 3-corner wall
+// Empties the selection and selects the listed floors, then the listed walls (indices
+// into the active bank), each once and in the order given; indices outside the tables
+// are left out.
+void SelectPolygons(const std::vector<int>& floors, const std::vector<int>& walls);
 // Empties the selection.
 void UnselectAll();
 // Selects exactly the polygons that were not selected, in the order above.

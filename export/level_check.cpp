@@ -13,6 +13,7 @@
 #include "document/format_text.h"
 #include "document/key_index.h"
 #include "document/lighting.h"
+#include "document/texture_names.h"
 #include "export/export_indexes.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
@@ -143,36 +144,16 @@ class Examination {
         return findings.back();
     }
 
-    // Untextured polygons and textures missing from the library, by the export's rules:
-    // a polygon the export refuses as untextured is not asked for its texture.
+    // Untextured polygons, then textures missing from the library, by the export's
+    // rules: the export refuses missing textures first (FindMissingTextures), and a
+    // polygon it refuses as untextured is never asked for its texture.
     void CheckTexturing() {
         std::vector<int> floors, walls;
-        // Polygons whose texture is missing, by the name the map gave it (or, when that
-        // is unknown, by the texture number they hold).
-        std::map<std::string, std::pair<std::vector<int>, std::vector<int>>> missingByName;
-        std::map<int32_t, std::pair<std::vector<int>, std::vector<int>>> missingById;
-        auto noteMissing = [&](const MapPolygon& p, int index, bool wall) {
-            const std::vector<std::string>& names =
-                wall ? options_.wallTextureNames : options_.floorTextureNames;
-            const bool named = index < static_cast<int>(names.size()) && !names[index].empty();
-            auto& lists = named ? missingByName[names[index]] : missingById[p.TexId];
-            (wall ? lists.second : lists.first).push_back(index);
-        };
-        for (int f = 0; f < doc.numFloors; f++) {
-            const MapPolygon& p = doc.floors[f];
-            if (PsxFloorUntextured(p))
-                floors.push_back(f);
-            else if (!PsxTextureInLibrary(p.TexId))
-                noteMissing(p, f, false);
-        }
+        for (int f = 0; f < doc.numFloors; f++)
+            if (PsxFloorUntextured(doc.floors[f])) floors.push_back(f);
         const MapPolygon* activeWalls = ActiveWalls();
-        for (int w = 0; w < doc.numWalls; w++) {
-            const MapPolygon& p = activeWalls[w];
-            if (PsxWallUntextured(p))
-                walls.push_back(w);
-            else if (!PsxTextureInLibrary(p.TexId))
-                noteMissing(p, w, true);
-        }
+        for (int w = 0; w < doc.numWalls; w++)
+            if (PsxWallUntextured(activeWalls[w])) walls.push_back(w);
         if (!floors.empty() || !walls.empty()) {
             const size_t n = floors.size() + walls.size();
             LevelCheckFinding& f = Add(CHECK_UNTEXTURED, CHECK_ERROR,
@@ -182,28 +163,41 @@ class Examination {
             f.walls = std::move(walls);
             f.numbers = {{"polygons", static_cast<long long>(n)}};
         }
-        for (auto& [name, lists] : missingByName) {
-            const size_t n = lists.first.size() + lists.second.size();
-            LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
-                                       "Texture \"" + name + "\" is not in the texture library; " +
-                                           Plural(n, "polygon uses", "polygons use") +
-                                           " it: " + ListedPolygons(lists.first, lists.second));
-            f.floors = std::move(lists.first);
-            f.walls = std::move(lists.second);
-            f.textures = {name};
-            f.numbers = {{"polygons", static_cast<long long>(n)}};
+        for (MissingTexture& missing : FindMissingTextures()) {
+            if (!missing.name.empty()) {
+                AddMissingTexture("Texture \"" + missing.name + "\"", missing.name, missing.floors,
+                                  missing.walls);
+                continue;
+            }
+            // Without a name the polygons are told apart by the texture number they hold.
+            std::map<int32_t, std::pair<std::vector<int>, std::vector<int>>> byNumber;
+            for (int f : missing.floors)
+                byNumber[doc.floors[f].TexId].first.push_back(f);
+            for (int w : missing.walls)
+                byNumber[activeWalls[w].TexId].second.push_back(w);
+            for (auto& [number, lists] : byNumber) {
+                LevelCheckFinding& f =
+                    AddMissingTexture(FormatText("Texture number %d", static_cast<int>(number)), "",
+                                      lists.first, lists.second);
+                f.numbers.push_back({"textureNumber", number});
+            }
         }
-        for (auto& [id, lists] : missingById) {
-            const size_t n = lists.first.size() + lists.second.size();
-            LevelCheckFinding& f =
-                Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
-                    FormatText("Texture number %d is not in the texture library; ", static_cast<int>(id)) +
-                        Plural(n, "polygon uses", "polygons use") +
-                        " it: " + ListedPolygons(lists.first, lists.second));
-            f.floors = std::move(lists.first);
-            f.walls = std::move(lists.second);
-            f.numbers = {{"polygons", static_cast<long long>(n)}, {"textureNumber", id}};
-        }
+    }
+
+    // "<what> is not in the texture library; N polygons use it: ...", naming `name`
+    // among the finding's textures unless it is empty.
+    LevelCheckFinding& AddMissingTexture(const std::string& what, const std::string& name,
+                                         const std::vector<int32_t>& floors, const std::vector<int32_t>& walls) {
+        const size_t n = floors.size() + walls.size();
+        LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
+                                   what + " is not in the texture library; " +
+                                       Plural(n, "polygon uses", "polygons use") +
+                                       " it: " + ListedPolygons(floors, walls));
+        f.floors.assign(floors.begin(), floors.end());
+        f.walls.assign(walls.begin(), walls.end());
+        if (!name.empty()) f.textures = {name};
+        f.numbers = {{"polygons", static_cast<long long>(n)}};
+        return f;
     }
 
     void CheckVertices() {

@@ -13,7 +13,8 @@
 // command-line tool's JSON output.
 enum LevelCheckKind {
     CHECK_UNTEXTURED,            // polygons without a texture (export refused)
-    CHECK_TEXTURE_MISSING,       // polygons whose texture is not in the library (export refused)
+    CHECK_TEXTURE_MISSING,       // polygons whose texture is not in the library, by the name they
+                                 // keep (FindMissingTextures; export refused)
     CHECK_TOO_MANY_VERTICES,     // more exported vertices than the PlayStation map holds (export refused)
     CHECK_SET_UNADDRESSABLE,     // a floor's visible set starts beyond 16 bits (export refused)
     CHECK_SET_LIST_FULL,         // the visible sets need more than the whole list (export refused)
@@ -68,10 +69,6 @@ struct LevelCheckOptions {
     // The frame buffers' rectangles, which no texture may lie in: by default two
     // 320 x 240 buffers, one above the other.
     std::vector<VramRect> displayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};
-    // The texture name each floor and wall had in the map file (empty, or shorter than
-    // the table: names unknown). Only used to name textures missing from the library.
-    std::vector<std::string> floorTextureNames;
-    std::vector<std::string> wallTextureNames;
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in

@@ -27,7 +27,9 @@ extern ContourWidget* hContourWnd;        // the toolbox's contour widget
 // Repaints the preview then the top view at once (erase: clear the background too).
 void RefreshViews(bool erase);
 // Writes the counts into the frame's title and the render mode and move speed into
-// the "&Preview" menu's check marks (PlayStation Look's from PreviewPsxLook).
+// the "&Preview" menu's check marks (PlayStation Look's from PreviewPsxLook), then
+// refreshes the permanent status-bar fields and the open windows that show the map's
+// state (the level check).
 void UpdateMenuAndTitle();
 // The refresh after a map was loaded: textures into the GL contexts, browser
 // re-initialised, lighting recomputed, everything repainted, title updated.

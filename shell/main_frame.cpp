@@ -22,6 +22,7 @@
 #include "shell/bitmaps.h"
 #include "ui/gl_support.h"
 #include "shell/layout.h"
+#include "shell/level_check_views.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "ui/upload_textures.h"
@@ -62,6 +63,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     statusLabel_ = new QLabel(this);
     statusBar()->addWidget(statusLabel_, 1);
     statusLabel = statusLabel_;
+    AddLevelCheckField(statusBar());
     BuildMenu();
 
     ScanTextureDirectory(TextureDirectory);

@@ -14,6 +14,7 @@
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"
 #include "shell/info_dialogs.h"
+#include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
@@ -112,6 +113,7 @@ const MenuCommand COMMANDS[] = {
     {IDM_OPENGL_INFO, "OpenGL Info", ShowGlInfo, false},
     {IDM_ABOUT, "About", ShowAbout, false},
     {IDM_SETTINGS, "Settings…", ShowSettingsDialog, false},
+    {IDM_CHECK_LEVEL, "Check Level…", ShowLevelCheckWindow, false},
 };
 
 const MenuCommand* FindCommand(int id) {
@@ -139,7 +141,7 @@ const Popup POPUPS[] = {
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
       IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK},
      13},
-    {"&Tools", {IDM_SETTINGS}, 1},
+    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}, 3},
     {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}, 2},
 };
 

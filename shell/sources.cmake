@@ -8,6 +8,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
   ${CMAKE_SOURCE_DIR}/shell/layout.cpp
+  ${CMAKE_SOURCE_DIR}/shell/level_check_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp
   ${CMAKE_SOURCE_DIR}/shell/main_frame.cpp
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp

@@ -7,6 +7,7 @@
 
 #include "document/map_document.h"
 #include "shell/app_globals.h"
+#include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "ui/editing_state.h"
@@ -39,4 +40,5 @@ void UpdateMenuAndTitle() {
     if (QAction* item = hMainWnd->CommandAction(IDM_PSX_LOOK)) item->setChecked(PreviewPsxLook);
 
     hMainWnd->setWindowTitle(QString::fromLatin1(FormatTitle().c_str()));
+    RefreshLevelCheck();
 }

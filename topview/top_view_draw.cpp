@@ -1,10 +1,12 @@
-// top_view_draw.cpp — the top view's projection and drawing: grid, floor outlines,
-// selected floors, entities, the preview camera and the rectangle being dragged.
+// top_view_draw.cpp — the top view's projection and drawing: grid, a floor's visible
+// set, floor outlines, selected floors, entities, the preview camera and the rectangle
+// being dragged.
 #include <GL/gl.h>
 
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "ui/gl_support.h"
+#include "ui/visible_set_overlay.h"
 #include "topview/top_view.h"
 
 namespace {
@@ -60,6 +62,50 @@ void DrawEntityMarker(const Entity& e) {
 void FloorCorner(const MapPolygon& p, int j) {
     const MapVertex& v = doc.vertices[p.vertexIndex[j]];
     PlanVertex(v.x, v.z);
+}
+
+// The floors of `floors` filled, then the walls of `walls` as lines along their ground
+// (a wall stands upright, so from above it is its base), in the current colour.
+void ShadeSetPart(const std::vector<int>& floors, const std::vector<int>& walls) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (int f : floors) {
+        if (f < 0 || f >= doc.numFloors) continue;
+        const MapPolygon& p = doc.floors[f];
+        if (p.vertexCount != 4) continue;
+        glBegin(GL_QUADS);
+        for (int j = 0; j < 4; j++) FloorCorner(p, j);
+        glEnd();
+    }
+    const MapPolygon* wallTable = ActiveWalls();
+    const SideVertex* corners = ActiveSideVertices();
+    glLineWidth(3.0f);
+    for (int w : walls) {
+        if (w < 0 || w >= doc.numWalls) continue;
+        const MapPolygon& p = wallTable[w];
+        if (p.vertexCount != 3 && p.vertexCount != 4) continue;
+        glBegin(GL_LINE_LOOP);
+        for (int j = 0; j < p.vertexCount; j++) {
+            const MapVertex& v = corners[p.vertexIndex[j]];
+            PlanVertex(v.x, v.z);
+        }
+        glEnd();
+    }
+    glLineWidth(1.0f);
+}
+
+// The visible set the Level Check window shows: kept polygons light blue, those
+// beyond the cap orange; floors filled, walls along their base.
+void DrawVisibleSet() {
+    const ShadedVisibleSet& set = TopViewVisibleSet;
+    if (set.floor < 0) return;
+    glColor3ub(150, 200, 255);
+    ShadeSetPart(set.keptFloors, {});
+    glColor3ub(255, 180, 110);
+    ShadeSetPart(set.cutFloors, {});
+    glColor3ub(40, 110, 220);
+    ShadeSetPart({}, set.keptWalls);
+    glColor3ub(225, 105, 20);
+    ShadeSetPart({}, set.cutWalls);
 }
 
 // The state every paint relies on: no depth test, textures, lighting or blending.
@@ -146,10 +192,12 @@ void DrawTopGrid() {
     glPopMatrix();
 }
 
-// Floor quads as outlines (only the edges flagged 1), selected floors filled, entities.
+// The visible set shown by the Level Check window, floor quads as outlines (only the
+// edges flagged 1), selected floors filled, entities.
 void DrawTopMap() {
     glPushMatrix();
     glTranslated(-static_cast<double>(doc.TopX), doc.TopY, doc.TopZ);
+    DrawVisibleSet();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (doc.edgeFlagsDirty) RefreshEdgeFlags();
 

@@ -1,5 +1,5 @@
 // layering_test.cpp — the folders depend on each other in one direction only:
-// shell → the windows (topview, preview, browser, toolbox) → ui → the core
+// shell → the windows (topview, preview, browser, toolbox, levelcheck) → ui → the core
 // (document, export, textures). Reads the #include lines of every source file.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ struct FolderLayer {
 };
 const FolderLayer kFolders[] = {
     {"document", CORE}, {"export", CORE},  {"psxlook", CORE}, {"textures", CORE}, {"ui", SEAM},
-    {"topview", VIEW},  {"preview", VIEW}, {"browser", VIEW}, {"toolbox", VIEW},  {"shell", SHELL},
-    {"cli", CLI},
+    {"topview", VIEW},  {"preview", VIEW}, {"browser", VIEW}, {"toolbox", VIEW},  {"levelcheck", VIEW},
+    {"shell", SHELL},   {"cli", CLI},
 };
 
 Layer LayerOf(const std::string& folder) {
@@ -135,6 +135,8 @@ TEST(Layering, RulesForEachKindOfInclude) {
         {"browser", "preview/preview_widget.h", false, false},
         {"toolbox", "shell/main_frame.h", false, false},
         {"topview", "shell/app_globals.h", false, false},
+        {"topview", "levelcheck/level_check_window.h", false, false},
+        {"levelcheck", "ui/visible_set_overlay.h", false, true},
         // the frame: everything
         {"shell", "toolbox/toolbox_dialog.h", false, true},
         {"shell", "browser/texture_browser_widget.h", false, true},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/texture_names.h"
 #include "document/walls.h"
 #include "export/level_check.h"
 #include "export/psx_export.h"
@@ -264,18 +265,33 @@ TEST(LevelCheckTest, UntexturedAndMissingTexturesNameTheirPolygons) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_TRUE(findings[0].textures.empty());
     EXPECT_EQ(Number(findings[0], "textureNumber"), -1);
-    // With the names the map file gave them, one finding per name.
-    LevelCheckOptions options;
-    options.floorTextureNames = {"tex0.tim", "gone.tim"};
-    options.wallTextureNames = {"lost.tim"};
-    findings = OfKind(CheckLevel(options), CHECK_TEXTURE_MISSING);
+    EXPECT_EQ(findings[0].floors, std::vector<int>{1});
+    EXPECT_EQ(findings[0].walls, std::vector<int>{0});
+    // Polygons keeping the names they were loaded with: one finding per name, in order
+    // of first use, and those names only; an untextured polygon's kept name is no
+    // missing texture.
+    doc.floors[1].keptName = KeepTextureName("gone.tim");
+    ActiveWalls()[0].keptName = KeepTextureName("lost.tim");
+    doc.floors[0].textureState = TEXTURE_STATE_UNTEXTURED;
+    doc.floors[0].TexId = -1;
+    doc.floors[0].keptName = KeepTextureName("other.tim");
+    findings = OfKind(CheckLevel(), CHECK_TEXTURE_MISSING);
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].textures, std::vector<std::string>{"gone.tim"});
     EXPECT_EQ(findings[0].floors, std::vector<int>{1});
+    EXPECT_TRUE(findings[0].walls.empty());
+    EXPECT_EQ(findings[0].message,
+              "Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: floor 1");
     EXPECT_EQ(findings[1].textures, std::vector<std::string>{"lost.tim"});
     EXPECT_EQ(findings[1].walls, std::vector<int>{0});
+    EXPECT_EQ(Number(findings[1], "polygons"), 1);
+    EXPECT_EQ(OfKind(CheckLevel(), CHECK_UNTEXTURED).at(0).floors, std::vector<int>{0});
+    // The export refuses the same textures, naming the same files.
+    host.Clear();
     PsxExportFiles files;
     EXPECT_FALSE(BuildPsxExport(files));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages[0].text.find("gone.tim, lost.tim"), std::string::npos) << host.messages[0].text;
 }
 
 // Floors on tiles of their own, far enough apart that no corner is shared: 4

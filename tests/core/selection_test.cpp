@@ -136,6 +136,36 @@ TEST_F(SelectionTest, SelectionHelpers) {
     EXPECT_EQ(doc.numSelected, MAX_SELECTION);
 }
 
+TEST_F(SelectionTest, SelectPolygonsReplacesTheSelection) {
+    struct Case {
+        const char* name;
+        std::vector<int> floors, walls;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"floors then walls, in the order given", {3, 0}, {4, 1}, {{1, 3}, {1, 0}, {2, 4}, {2, 1}}},
+        {"each once", {2, 2}, {0, 0}, {{1, 2}, {2, 0}}},
+        {"outside the tables: left out", {-1, 4, 1}, {5, 999999, 2}, {{1, 1}, {2, 2}}},
+        {"nothing: an empty selection", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDocument();
+        BuildMixedPolygons();
+        doc.selection[0] = {2, 3};
+        doc.numSelected = 1;
+        SelectPolygons(c.floors, c.walls);
+        EXPECT_EQ(Selected(), c.expected);
+    }
+    // Every floor and every wall of a full map fit.
+    doc.numFloors = MAX_FLOORS;
+    doc.numWalls = MAX_WALLS;
+    std::vector<int> all(MAX_FLOORS);
+    for (int i = 0; i < MAX_FLOORS; ++i) all[i] = i;
+    SelectPolygons(all, all);
+    EXPECT_EQ(doc.numSelected, MAX_SELECTION);
+}
+
 TEST_F(SelectionTest, DeleteSelectedFloorsKeepsOrderAndRegenerates) {
     Tile(0, 0, 0);      // 0
     Tile(600, 0, -256); // 1: deleted

@@ -159,7 +159,7 @@ class ShellFrameTest : public QObject {
             {"&Edit", {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007}},
             {"Texture", {40003, 40008}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
-            {"&Tools", {IDM_SETTINGS}},
+            {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
             {"Help", {40023, 40031}},
         };
         QList<QAction*> popups = frame->menuBar()->actions();
@@ -202,6 +202,7 @@ class ShellFrameTest : public QObject {
                                                   {40004, "Reset Camera"},
                                                   {40042, "PlayStation Look"},
                                                   {40023, "OpenGL Info"},
+                                                  {40041, "Check Level…"},
                                                   {40031, "About"}};
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);

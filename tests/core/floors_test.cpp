@@ -153,7 +153,9 @@ TEST_F(FloorsTest, FullTablesWarnAndWriteNothing) {
         EXPECT_EQ(doc.numVertices, c.numVertices);
         EXPECT_EQ(doc.numFloors, c.numFloors);
         for (int i = c.numVertices; i < MAX_VERTICES; ++i) ASSERT_EQ(doc.vertices[i].x, -1);
-        if (c.numFloors < MAX_FLOORS) EXPECT_EQ(doc.floors[c.numFloors].vertexCount, 99);
+        if (c.numFloors < MAX_FLOORS) {
+            EXPECT_EQ(doc.floors[c.numFloors].vertexCount, 99);
+        }
         EXPECT_EQ(doc.wallBanks[0].walls[0].vertexIndex[0], firstWallIndex);
     }
 }

@@ -131,7 +131,9 @@ TEST_F(MapTexturesTest, NamesTheFolderLacksAreLookedForBesideTheMapElseCountedMi
         for (int w = 0; w < doc.numWalls; ++w)
             EXPECT_EQ(ActiveWalls()[w].TexId, 0); // brick, the new folder's only texture
         EXPECT_EQ(TextureCount, row.grassFloor == -1 ? 1 : 2);
-        if (row.grassFloor != -1) EXPECT_EQ(Textures[row.grassFloor].p.w, 8);
+        if (row.grassFloor != -1) {
+            EXPECT_EQ(Textures[row.grassFloor].p.w, 8);
+        }
     }
 }
 

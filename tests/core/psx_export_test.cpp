@@ -501,8 +501,12 @@ TEST_F(PsxExportTest, AFailedWriteLeavesBothPreviousFilesAndSaysWhy) {
         SCOPED_TRACE(row.name);
         TempDir out;
         std::string psx = out.File(row.psx), tui = TexturesInUsePath(psx.c_str());
-        if (row.previous) ASSERT_TRUE(WriteBytes(psx, {1, 2, 3}));
-        if (row.listFolder) ASSERT_EQ(mkdir(tui.c_str(), 0700), 0);
+        if (row.previous) {
+            ASSERT_TRUE(WriteBytes(psx, {1, 2, 3}));
+        }
+        if (row.listFolder) {
+            ASSERT_EQ(mkdir(tui.c_str(), 0700), 0);
+        }
         host.Clear();
         EXPECT_FALSE(ExportPsx(psx.c_str()));
         ASSERT_EQ(host.messages.size(), 2u);

@@ -81,7 +81,8 @@ class ShellStartupTest : public QObject {
         LoadWindowWatcher watcher;
         qApp->installEventFilter(&watcher);
         OpenMapAtStartUp(path);
-        QTest::qWaitFor([&] { return doc.numFloors == floors || !host->messages.empty(); }, 2000);
+        // Either outcome ends the wait; the caller checks which one came.
+        (void)QTest::qWaitFor([&] { return doc.numFloors == floors || !host->messages.empty(); }, 2000);
         qApp->removeEventFilter(&watcher);
         return watcher.shown;
     }

@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_host.h"
 #include "cli/texture_setting.h"
+#include "export/level_check.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -31,6 +32,10 @@ const char* const USAGE =
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
     "  --json            check only: write the findings as one JSON document\n"
+    "  --display-areas AREAS\n"
+    "                    check only: the frame buffers no texture may lie in, as\n"
+    "                    X,Y,W,H rectangles separated by ';' or \"none\" (default: the\n"
+    "                    DisplayAreas setting, else 0,0,320,240;0,240,320,240)\n"
     "  -h, --help        show this help\n"
     "  -V, --version     show the version\n"
     "\n"
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
     std::string textures;
     bool texturesGiven = false;
     bool json = false;
+    std::string displayAreas;
+    bool displayAreasGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -87,6 +94,10 @@ int main(int argc, char** argv) {
             texturesGiven = true;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--display-areas") {
+            if (i + 1 >= argc) return BadArguments("--display-areas needs rectangles X,Y,W,H;... or none");
+            displayAreas = argv[++i];
+            displayAreasGiven = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option '" + arg + "'");
         } else {
@@ -108,6 +119,20 @@ int main(int argc, char** argv) {
                             " argument" + (command->arguments == 1 ? "" : "s") + ", not " +
                             std::to_string(args.size()));
     if (json && !command->takesJson) return BadArguments(std::string("--json does not go with ") + command->name);
+    if (displayAreasGiven && !command->takesJson)
+        return BadArguments(std::string("--display-areas does not go with ") + command->name);
+    if (command->takesJson) {
+        // The frame buffers the check keeps textures out of: the option, else the
+        // editor's DisplayAreas setting, else the default two buffers.
+        std::string source;
+        if (displayAreasGiven)
+            source = "--display-areas";
+        else if (ConfiguredSetting("DisplayAreas", displayAreas))
+            source = "the DisplayAreas setting";
+        std::string problem;
+        if (!source.empty() && !ParseDisplayAreas(displayAreas, &DisplayAreas, &problem))
+            return BadArguments(source + ": " + problem);
+    }
 
     if (texturesGiven) {
         if (textures.empty()) return BadArguments("--textures needs a directory");

@@ -16,11 +16,12 @@ namespace {
 constexpr const char* SETTINGS_FILE = "/Tarnwick.conf";
 constexpr const char* TEXTURE_PATH_KEY = "TexturePath";
 
-// A settings file that is not a regular file (a FIFO) counts as absent.
-bool ReadSettingsFile(const std::string& path, std::string& value) {
+// The value `name` in the settings file at `path`; a file that is not a regular file
+// (a FIFO) counts as absent.
+bool ReadSettingsFile(const std::string& path, const char* name, std::string& value) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    return TexturePathFromSettingsText(std::string(bytes.begin(), bytes.end()), value);
+    return SettingsValueFromText(std::string(bytes.begin(), bytes.end()), name, value);
 }
 
 } // namespace
@@ -29,7 +30,7 @@ bool TexturePathFromSettingsText(const std::string& text, std::string& value) {
     return SettingsValueFromText(text, TEXTURE_PATH_KEY, value);
 }
 
-std::string ConfiguredTextureDirectory() {
+bool ConfiguredSetting(const char* name, std::string& value) {
     std::vector<std::string> files;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
@@ -43,15 +44,16 @@ std::string ConfiguredTextureDirectory() {
     std::string dir;
     while (std::getline(list, dir, ':'))
         if (!dir.empty()) files.push_back(dir + SETTINGS_FILE);
+    for (const std::string& file : files)
+        if (ReadSettingsFile(file, name, value)) return true;
+    return false;
+}
 
+std::string ConfiguredTextureDirectory() {
     // As in the editor: a value too long for the directory buffer counts as missing,
     // and a current directory too long to form the default gives "tims/".
     std::string value;
-    for (const std::string& file : files)
-        if (ReadSettingsFile(file, value)) {
-            if (TextureDirectoryFits(value)) return value;
-            break;
-        }
+    if (ConfiguredSetting(TEXTURE_PATH_KEY, value) && TextureDirectoryFits(value)) return value;
 
     std::vector<char> cwd(4096);
     if (!getcwd(cwd.data(), cwd.size())) return RELATIVE_TEXTURE_DIRECTORY;

@@ -11,6 +11,10 @@
 // when that does not fit either). The result always fits TextureDirectory.
 std::string ConfiguredTextureDirectory();
 
+// The value `name` of the editor's settings file (the user's, else the system's, as
+// for TexturePath), as the user wrote it; false when it is set in neither.
+bool ConfiguredSetting(const char* name, std::string& value);
+
 // The TexturePath value in the text of a settings file, unquoted and unescaped;
 // false when the file has none.
 bool TexturePathFromSettingsText(const std::string& text, std::string& value);

@@ -587,6 +587,47 @@ std::vector<LevelCheckFinding> Examine(const LevelCheckOptions& options, bool wi
 
 } // namespace
 
+std::vector<VramRect> DisplayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};
+
+bool ParseDisplayAreas(const std::string& text, std::vector<VramRect>* areas, std::string* problem) {
+    auto trimmed = [](const std::string& t) {
+        size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    std::vector<VramRect> parsed;
+    if (trimmed(text) != "none") {
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(';', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string part = trimmed(text.substr(start, end - start));
+            VramRect r{};
+            char rest = 0;
+            if (std::sscanf(part.c_str(), "%d , %d , %d , %d %c", &r.x, &r.y, &r.w, &r.h, &rest) != 4) {
+                *problem = "\"" + part + "\" is not a rectangle X,Y,W,H";
+                return false;
+            }
+            if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x > VRAM_WIDTH - r.w || r.y > VRAM_HEIGHT - r.h) {
+                *problem = "\"" + part + "\" is empty or reaches outside video memory (1024 x 512)";
+                return false;
+            }
+            parsed.push_back(r);
+            start = end + 1;
+        }
+    }
+    *areas = parsed;
+    return true;
+}
+
+std::string DisplayAreasText(const std::vector<VramRect>& areas) {
+    if (areas.empty()) return "none";
+    std::string text;
+    for (const VramRect& r : areas)
+        text += (text.empty() ? "" : ";") + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                std::to_string(r.w) + "," + std::to_string(r.h);
+    return text;
+}
+
 std::vector<LevelCheckFinding> CheckLevel(const LevelCheckOptions& options) {
     Facts facts;
     return Examine(options, true, facts);

@@ -65,10 +65,22 @@ struct VramRect {
 constexpr int VRAM_WIDTH = 1024;
 constexpr int VRAM_HEIGHT = 512;
 
+// The frame buffers' rectangles, which no texture may lie in, as the editor and the
+// command-line tool are set up (the DisplayAreas setting): by default two 320 x 240
+// buffers, one above the other.
+extern std::vector<VramRect> DisplayAreas;
+
+// Reads display areas written as rectangles "X,Y,W,H" (video-memory units) separated
+// by ';', or "none" for no area. False, with `problem` saying what is wrong and `areas`
+// untouched, when the text is of another form or a rectangle is empty or reaches
+// outside video memory.
+bool ParseDisplayAreas(const std::string& text, std::vector<VramRect>* areas, std::string* problem);
+
+// The text ParseDisplayAreas reads back as `areas`.
+std::string DisplayAreasText(const std::vector<VramRect>& areas);
+
 struct LevelCheckOptions {
-    // The frame buffers' rectangles, which no texture may lie in: by default two
-    // 320 x 240 buffers, one above the other.
-    std::vector<VramRect> displayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};
+    std::vector<VramRect> displayAreas = DisplayAreas;  // no texture may lie in these
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in

@@ -137,6 +137,7 @@ MainFrame* StartEditor() {
     SetApplicationNames();
     ReadTexturePath();
     PreviewPsxLook = ReadPsxLookSetting();
+    ReadDisplayAreasSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = new MainFrame;
     hMainWnd = frame;

@@ -12,6 +12,7 @@
 
 #include "document/host.h"
 #include "document/settings_text.h"
+#include "export/level_check.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 
@@ -72,6 +73,16 @@ bool ReadPsxLookSetting() {
 
 bool WritePsxLookSetting(bool on) {
     return WriteSettingsValue(PSX_LOOK_VALUE, on ? "1" : "0");
+}
+
+void ReadDisplayAreasSetting() {
+    std::string stored, problem;
+    if (!StoredSettingsValue("DisplayAreas", stored)) return;
+    if (ParseDisplayAreas(stored, &DisplayAreas, &problem)) return;
+    std::string text = "The DisplayAreas setting in \"" + UserSettingsFile() + "\" is not understood: " +
+                       problem + ".\nThe level check keeps textures out of " + DisplayAreasText(DisplayAreas) +
+                       ".";
+    HostMessageBox(text.c_str(), "Settings", false, ICON_WARNING);
 }
 
 std::string TextureFolderProblem() {

@@ -50,6 +50,11 @@ bool WriteExportPathSetting(const std::string& path);
 bool ReadPsxLookSetting();
 bool WritePsxLookSetting(bool on);
 
+// Sets the level check's display areas from the DisplayAreas setting (rectangles
+// "X,Y,W,H" separated by ';', or "none"); a missing setting keeps the default two
+// 320 x 240 buffers. A value that cannot be read is told and the default kept.
+void ReadDisplayAreasSetting();
+
 // The user's settings file.
 std::string UserSettingsFile();
 

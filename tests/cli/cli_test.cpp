@@ -376,6 +376,43 @@ TEST_F(CliTest, CheckExitsOnErrorsOnly) {
     }
 }
 
+// The frame buffers the check keeps textures out of: the option, else the editor's
+// DisplayAreas setting, else two 320 x 240 buffers (red.tim lies at (320, 0)).
+TEST_F(CliTest, CheckDisplayAreasFromOptionOrSetting) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    std::string config = dir.File("areas-config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    std::string settings = "[General]\nDisplayAreas=0,0,330,240;0,240,320,240\n";
+    ASSERT_TRUE(WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(settings.begin(), settings.end())));
+    const std::string withSetting = "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent";
+    const std::string noSetting = "XDG_CONFIG_HOME=" + Quote(dir.File("none")) + " XDG_CONFIG_DIRS=/nonexistent";
+    struct Row {
+        const char* what;
+        std::string options, env;
+        int status;
+        bool inDisplayArea;
+    } rows[] = {
+        {"default buffers", "", noSetting, 0, false},
+        {"the setting", "", withSetting, 1, true},
+        {"the option over the setting", " --display-areas none", withSetting, 0, false},
+        {"the option alone", " --display-areas '320,0,1,1'", noSetting, 1, true},
+        {"an option that is no rectangle", " --display-areas 0,0,320", noSetting, 2, false},
+        {"an area outside video memory", " --display-areas 1000,0,320,240", noSetting, 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RunResult r = Run("check level.map --textures " + Quote(tims) + row.options, row.env);
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_EQ(r.out.find("in-display-area") != std::string::npos, row.inDisplayArea) << r.out;
+        if (row.status == 2) {
+            EXPECT_NE(r.err.find("--display-areas"), std::string::npos) << r.err;
+        }
+    }
+    // The option belongs to check alone.
+    EXPECT_EQ(Run("info level.map --display-areas none").status, 2);
+}
+
 TEST_F(CliTest, CheckWritesOneJsonDocument) {
     int red = Slot("red.tim"), blue = Slot("Blue.tim");
     Floor(0, 0, 0, red);
@@ -570,7 +607,7 @@ TEST_F(CliTest, SpecialFilesAreRefusedAsInputAndWrittenDirectlyAsOutput) {
     // the system's /dev/null.
     std::string null = dir.File("null");
     if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        for (const std::string command : {"regen level.map " + null, "tim2png red.tim " + null}) {
+        for (const std::string& command : {"regen level.map " + null, "tim2png red.tim " + null}) {
             RunResult r = Run(command + " --textures " + Quote(tims));
             EXPECT_EQ(r.status, 0) << command << ": " << r.err;
             struct stat st;

@@ -246,6 +246,59 @@ TEST(LevelCheckTest, DisplayAreaIsAnOption) {
     EXPECT_EQ(Lines(CheckLevel(options)), "");
 }
 
+TEST(LevelCheckTest, DisplayAreasAreReadFromTheirSettingText) {
+    struct Row {
+        const char* text;
+        bool ok;
+        std::vector<VramRect> areas;
+    } rows[] = {
+        {"0,0,320,240;0,240,320,240", true, {{0, 0, 320, 240}, {0, 240, 320, 240}}},
+        {" 640 , 0 , 384 , 480 ", true, {{640, 0, 384, 480}}},
+        {"none", true, {}},
+        {"0,0,1024,512", true, {{0, 0, 1024, 512}}},
+        {"0,0,1025,512", false, {}},     // one unit past the right edge
+        {"0,273,320,240", false, {}},    // past the bottom
+        {"0,0,0,240", false, {}},        // empty
+        {"-1,0,320,240", false, {}},
+        {"0,0,320", false, {}},
+        {"0,0,320,240;", false, {}},     // an empty rectangle after the separator
+        {"0,0,320,240x", false, {}},
+        {"", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::vector<VramRect> areas = {{1, 2, 3, 4}};
+        std::string problem;
+        EXPECT_EQ(ParseDisplayAreas(row.text, &areas, &problem), row.ok) << problem;
+        if (!row.ok) {
+            EXPECT_FALSE(problem.empty());
+            ASSERT_EQ(areas.size(), 1u);  // untouched
+            continue;
+        }
+        ASSERT_EQ(areas.size(), row.areas.size());
+        for (size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_EQ(areas[i].x, row.areas[i].x);
+            EXPECT_EQ(areas[i].y, row.areas[i].y);
+            EXPECT_EQ(areas[i].w, row.areas[i].w);
+            EXPECT_EQ(areas[i].h, row.areas[i].h);
+        }
+        std::vector<VramRect> again;
+        ASSERT_TRUE(ParseDisplayAreas(DisplayAreasText(areas), &again, &problem));
+        EXPECT_EQ(DisplayAreasText(again), DisplayAreasText(areas));
+    }
+}
+
+TEST(LevelCheckTest, TheConfiguredDisplayAreasAreTheDefault) {
+    TwoTileMap();
+    SetTexture(1, TIM_MODE_4BIT, {384, 0, 16, 64}, {336, 480, 16, 1});
+    const std::vector<VramRect> saved = DisplayAreas;
+    DisplayAreas = {{380, 60, 10, 10}};
+    EXPECT_EQ(OfKind(CheckLevel(), CHECK_IN_DISPLAY_AREA).size(), 1u);
+    DisplayAreas = {};
+    EXPECT_EQ(OfKind(CheckLevel(), CHECK_IN_DISPLAY_AREA).size(), 0u);
+    DisplayAreas = saved;
+}
+
 TEST(LevelCheckTest, UntexturedAndMissingTexturesNameTheirPolygons) {
     ScopedRecordingHost host;
     TwoTileMap();

@@ -27,11 +27,14 @@ extern ContourWidget* hContourWnd;        // the toolbox's contour widget
 // Repaints the preview then the top view at once (erase: clear the background too).
 void RefreshViews(bool erase);
 // Writes the counts into the frame's title and the render mode and move speed into
-// the "&Preview" menu's check marks.
+// the "&Preview" menu's check marks; the Edit menu's Undo and Redo items and the map's
+// state in the status bar follow the undo history.
 void UpdateMenuAndTitle();
 // The refresh after a map was loaded: textures into the GL contexts, browser
 // re-initialised, lighting recomputed, everything repainted, title updated.
 void RefreshAfterLoad();
+// Every window showing the map queued and then painted at once, then the title.
+void RepaintMapViews();
 // Re-initialises the texture browser: new layout, textures defined in the browser's context.
 void BrowserReinit();
 

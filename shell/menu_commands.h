@@ -34,6 +34,8 @@ enum MenuCommandId {
     IDM_SELECT_ALL_TRIANGLES = 40030,
     IDM_ABOUT = 40031,
     IDM_SETTINGS = 40040,
+    IDM_UNDO = 40043,
+    IDM_REDO = 40044,
 };
 
 // Index of the "&Preview" popup in the menu bar.

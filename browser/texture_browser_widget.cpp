@@ -15,6 +15,7 @@
 #include "textures/texture_assign.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
+#include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/pick_colour.h"
@@ -249,7 +250,10 @@ void TextureBrowserWidget::wheelEvent(QWheelEvent* event) {
 void AssignCurrentTexture(bool span) {
     const TextureSlot* tp = ChosenTexture();
     if (!tp) return;
-    AssignTexture(tp->TexId, span);
+    {
+        EditStep step(span ? "Span Texture" : "Assign Texture");
+        AssignTexture(tp->TexId, span);
+    }
     UpdateViews(VIEW_BROWSER, VIEWS_NOW);
     UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
 }

@@ -29,11 +29,14 @@ void RefreshViews(bool erase);
 // Writes the counts into the frame's title and the render mode and move speed into
 // the "&Preview" menu's check marks (PlayStation Look's from PreviewPsxLook), then
 // refreshes the permanent status-bar fields and the open windows that show the map's
-// state (the level check).
+// state (the level check); the Edit menu's Undo and Redo items and the map's state in
+// the status bar follow the undo history.
 void UpdateMenuAndTitle();
 // The refresh after a map was loaded: textures into the GL contexts, browser
 // re-initialised, lighting recomputed, everything repainted, title updated.
 void RefreshAfterLoad();
+// Every window showing the map queued and then painted at once, then the title.
+void RepaintMapViews();
 // Re-initialises the texture browser: new layout, textures defined in the browser's context.
 void BrowserReinit();
 

@@ -9,10 +9,13 @@
 #include "document/atomic_file.h"
 #include "document/host.h"
 #include "document/map_file.h"
+#include "document/undo_history.h"
 #include "shell/app_globals.h"
 #include "shell/load_progress.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "shell/undo_commands.h"
+#include "ui/edit_step.h"
 
 FileChooserFn RunFileChooser = RunFileDialog;
 
@@ -86,9 +89,12 @@ bool OpenMapFile(const std::string& path) {
         {
             LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
             progress.Open();
+            // A refused file leaves the map untouched, and so records no step.
+            EditStep step("Open");
             loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
         }
         if (loaded) {
+            undoHistory.SetClean();
             mapFilePath = path;
             ReportMissingTextures(path.c_str());
         }
@@ -114,4 +120,6 @@ void SaveMapCommand() {
         return;
     }
     mapFilePath = path;
+    undoHistory.SetClean();
+    ShowUndoState();
 }

@@ -25,6 +25,7 @@
 #include "shell/level_check_views.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
+#include "shell/undo_commands.h"
 #include "ui/upload_textures.h"
 #include "textures/texture_library.h"
 #include "toolbox/toolbox_dialog.h"
@@ -64,7 +65,10 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(statusLabel_, 1);
     statusLabel = statusLabel_;
     AddLevelCheckField(statusBar());
+    mapStateField_ = new QLabel(MapStateText(), this);
+    statusBar()->addPermanentWidget(mapStateField_);
     BuildMenu();
+    InstallUndoKeys(this);
 
     ScanTextureDirectory(TextureDirectory);
     CreateChildWindows(this);
@@ -179,6 +183,10 @@ void RefreshAfterLoad() {
     BrowserReinit();
     BrowserScrollOffset = 0;
     ComputeVertexLighting();
+    RepaintMapViews();
+}
+
+void RepaintMapViews() {
     const unsigned windows = VIEW_FRAME | VIEW_PREVIEW | VIEW_TOP | VIEW_BROWSER;
     UpdateViews(windows, VIEWS_LATER);
     UpdateViews(windows | VIEW_TITLE, VIEWS_NOW);

@@ -47,6 +47,8 @@ class MainFrame : public QMainWindow {
     QAction* CommandAction(int id) const;
     QTimer& AutosaveTimer() { return autosaveTimer_; }
     QLabel* StatusLabel() const { return statusLabel_; }
+    // The permanent field at the right of the status bar: the map's name and state.
+    QLabel* MapStateField() const { return mapStateField_; }
 
   protected:
     // Closing the frame writes the autosave one last time, without asking.
@@ -57,6 +59,7 @@ class MainFrame : public QMainWindow {
 
     FrameDesk* desk_;
     QLabel* statusLabel_;
+    QLabel* mapStateField_;
     QTimer autosaveTimer_;
 };
 

@@ -18,6 +18,8 @@
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/undo_commands.h"
+#include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "textures/texture_assign.h"
 
@@ -65,7 +67,22 @@ void CloseFrame() {
 
 // The same as double-clicking the chosen thumbnail in the texture browser.
 void AssignToSelection() {
-    if (AssignTexture(CurrentTexture, false)) Refresh();
+    bool assigned;
+    {
+        EditStep step("Assign Texture");
+        assigned = AssignTexture(CurrentTexture, false);
+    }
+    if (assigned) Refresh();
+}
+
+// File > New and Edit > Delete Selected Polygons, each one step.
+void NewMapStep() {
+    EditStep step("New");
+    NewMap();
+}
+void DeleteSelectedStep() {
+    EditStep step("Delete Polygons");
+    DeleteSelectedFloors();
 }
 
 void ShowGlInfo() {
@@ -83,7 +100,7 @@ struct MenuCommand {
 };
 
 const MenuCommand COMMANDS[] = {
-    {IDM_NEW, "New", NewMap, true},
+    {IDM_NEW, "New", NewMapStep, true},
     {IDM_OPEN, "Open", OpenMapCommand, false},
     {IDM_SAVE, "Save", SaveMapCommand, false},
     {IDM_EXPORT_PSX, "Export to Psx", ExportToPsx, false},
@@ -97,7 +114,7 @@ const MenuCommand COMMANDS[] = {
     {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", SelectUntexturedTriangles, true},
     {IDM_UNSELECT_ALL, "Unselect All", UnselectAll, true},
     {IDM_INVERT_SELECTION, "Invert Selection", InvertSelection, true},
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", DeleteSelectedFloors, true},
+    {IDM_DELETE_SELECTED, "Delete Selected Polygons", DeleteSelectedStep, true},
     {IDM_IMPORT, "Import", ImportTexture, false},
     {IDM_ASSIGN_TO_SELECTION, "Assign to selection", AssignToSelection, false},
     {IDM_WIREFRAME, "Wireframe", [] { SetRenderMode(RENDER_WIREFRAME); }, false},
@@ -114,6 +131,8 @@ const MenuCommand COMMANDS[] = {
     {IDM_ABOUT, "About", ShowAbout, false},
     {IDM_SETTINGS, "Settings…", ShowSettingsDialog, false},
     {IDM_CHECK_LEVEL, "Check Level…", ShowLevelCheckWindow, false},
+    {IDM_UNDO, "Undo", UndoCommand, false},
+    {IDM_REDO, "Redo", RedoCommand, false},
 };
 
 const MenuCommand* FindCommand(int id) {
@@ -125,7 +144,7 @@ const MenuCommand* FindCommand(int id) {
 // The popups in order; 0 stands for a separator.
 struct Popup {
     const char* title;
-    int items[16];
+    int items[20];
     int count;
 };
 
@@ -134,8 +153,8 @@ const Popup POPUPS[] = {
     {"&Edit",
      {IDM_SELECT_ALL_FLOORS, IDM_SELECT_ALL_WALLS, IDM_SELECT_ALL_TRIANGLES, 0, IDM_SELECT_ALL_UNTEXTURED,
       IDM_SELECT_UNTEXTURED_FLOORS, IDM_SELECT_UNTEXTURED_WALLS, IDM_SELECT_UNTEXTURED_TRIANGLES, 0,
-      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED},
-     14},
+      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO},
+     17},
     {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}, 2},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
@@ -164,6 +183,7 @@ void BuildFrameMenu(QMenuBar* bar) {
             QAction* action = menu->addAction(QString::fromUtf8(FindCommand(id)->text));
             action->setData(id);
             action->setCheckable(IsCheckable(id));
+            action->setShortcuts(CommandKeys(id));
             QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
         }
     }

@@ -36,6 +36,8 @@ enum MenuCommandId {
     IDM_SETTINGS = 40040,
     IDM_CHECK_LEVEL = 40041,
     IDM_PSX_LOOK = 40042,
+    IDM_UNDO = 40043,
+    IDM_REDO = 40044,
 };
 
 // Index of the "&Preview" popup in the menu bar.

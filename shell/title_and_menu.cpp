@@ -1,5 +1,5 @@
-// title_and_menu.cpp — the frame's title with the map's counts and the check marks
-// of the "&Preview" menu.
+// title_and_menu.cpp — the frame's title with the map's counts, the check marks of
+// the "&Preview" menu, and the undo state shown in the menu and the status bar.
 #include "shell/title_and_menu.h"
 
 #include <QAction>
@@ -11,6 +11,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "ui/editing_state.h"
+#include "shell/undo_commands.h"
 
 std::string FormatTitle() {
     char title[256];
@@ -41,4 +42,5 @@ void UpdateMenuAndTitle() {
 
     hMainWnd->setWindowTitle(QString::fromLatin1(FormatTitle().c_str()));
     RefreshLevelCheck();
+    ShowUndoState();
 }

@@ -8,6 +8,7 @@
 #include "document/height_commands.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
+#include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
@@ -28,8 +29,10 @@ void CreateContour(int) {
     if (ToolboxDialog* toolbox = TheToolbox()) toolbox->PlaceContour();
 }
 
-// Up and Dn: the editing height, and with one floor selected its active edge.
+// Up and Dn: the editing height, and with one floor selected its active edge. Only a
+// moved edge is a step: the height alone changes nothing the history keeps.
 void StepHeight(int step) {
+    EditStep undoable(step > 0 ? "Move Edge Up" : "Move Edge Down");
     if (!StepEditingHeight(step)) return;
     SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
     if (!MoveActiveEdgeToEditingHeight(ActiveEdge)) return;
@@ -41,6 +44,7 @@ void HeightUp(int) { StepHeight(HEIGHT_STEP); }
 void HeightDown(int) { StepHeight(-HEIGHT_STEP); }
 
 void AssignToSelected(int) {
+    EditStep step("Assign Height");
     AssignEditingHeightToSelected();
     RegenerateWalls();
     RepaintEditingViews();
@@ -51,14 +55,15 @@ void SwitchVertices(int) {
     RepaintEditingViews();
 }
 
-void OrientTextures(TextureOrientation how) {
+void OrientTextures(TextureOrientation how, const char* stepName) {
+    EditStep step(stepName);
     OrientSelectedTextures(how);
     UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
 }
 
-void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE); }
-void FlipTextureV(int) { OrientTextures(TEXTURE_FLIP_V); }
-void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H); }
+void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE, "Rotate Texture"); }
+void FlipTextureV(int) { OrientTextures(TEXTURE_FLIP_V, "Flip Texture V"); }
+void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H, "Flip Texture H"); }
 
 // Arms the top view: the next left release there places the entity.
 void AddEntity(int) {
@@ -75,6 +80,7 @@ void RefreshAfterEntityChange() {
 }
 
 void DeleteChosenEntity(int) {
+    EditStep step("Delete Entity");
     int i = ChooseEntity();
     if (i == -1) return;
     DeleteEntity(i);
@@ -91,6 +97,7 @@ bool HaveEntities() {
 }
 
 void EditChosenEntity(int) {
+    EditStep step("Edit Entity");
     if (!HaveEntities()) return;
     int i = ChooseEntity();
     if (i != -1) EditEntity(i);
@@ -98,6 +105,7 @@ void EditChosenEntity(int) {
 }
 
 void CopyChosenEntity(int) {
+    EditStep step("Copy Entity");
     if (!HaveEntities()) return;
     int i = ChooseEntity();
     if (i != -1) CopyEntity(i);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/walls.h"
 #include "topview/top_view.h"
+#include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
@@ -158,23 +160,31 @@ void TopLeftButtonUp(const TopPointer& p) {
     if (PlaceEntityPending) {
         int32_t wx, wz;
         PointerToWorld(p, &wx, &wz);
-        PlaceEntityAt(wx, wz);
-        PlaceEntityPending = 0;
-        ComputeVertexLighting();
+        {
+            EditStep step("Place Entity");
+            PlaceEntityAt(wx, wz);
+            PlaceEntityPending = 0;
+            ComputeVertexLighting();
+        }
         RefreshAfterEdit();
         return;
     }
     if (!AddingTiles && !SelectingArea) return;
     NormaliseRect(&DragRect);
-    if (AddingTiles) {
-        AddingTiles = 0;
-        AddTilesInRect(DragRect);
-    }
-    if (SelectingArea) {
-        SelectPolygonsInRect(DragRect);
-        SelectingArea = 0;
-    } else {
-        RegenerateWalls();
+    {
+        // The whole drag is one step, also when a full table stopped it part way.
+        std::optional<EditStep> step;
+        if (AddingTiles) {
+            step.emplace("Add Tiles");
+            AddingTiles = 0;
+            AddTilesInRect(DragRect);
+        }
+        if (SelectingArea) {
+            SelectPolygonsInRect(DragRect);
+            SelectingArea = 0;
+        } else {
+            RegenerateWalls();
+        }
     }
     RefreshAfterEdit();
 }

@@ -1,8 +1,9 @@
 # The layer under the windows: repaint requests, status line, dialog owner, the
-# editing state the windows share, pointer flags, colour picking, GL and dialog
-# helpers (GUI).
+# editing state the windows share, undoable steps, pointer flags, colour picking,
+# GL and dialog helpers (GUI).
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/ui/dialog_units.cpp
+  ${CMAKE_SOURCE_DIR}/ui/edit_step.cpp
   ${CMAKE_SOURCE_DIR}/ui/gl_support.cpp
   ${CMAKE_SOURCE_DIR}/ui/pick_pass.cpp
   ${CMAKE_SOURCE_DIR}/ui/pointer_flags.cpp

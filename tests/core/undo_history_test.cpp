@@ -19,6 +19,7 @@
 #include "document/texture_coords.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
+#include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_assign.h"
@@ -46,40 +47,6 @@ void UseLibrary(const TempDir& dir) {
     SetTextureDirectory(dir.Path().c_str());
     TextureCount = 0;
     ScanTextureDirectory(TextureDirectory);
-}
-
-// The view state and the editing height, which undo and redo leave alone.
-struct ViewState {
-    int16_t height;
-    uint8_t view[offsetof(MapDocument, misc1) - offsetof(MapDocument, TopX)];
-    int32_t renderMode;
-    float moveSpeed;
-    double yaw;
-
-    static ViewState Take() {
-        ViewState v;
-        v.height = doc.workPlane.y;
-        std::memcpy(v.view, &doc.TopX, sizeof v.view);
-        v.renderMode = doc.RenderMode, v.moveSpeed = doc.moveSpeed, v.yaw = doc.previewYaw;
-        return v;
-    }
-    void Put() const {
-        doc.workPlane.y = height;
-        std::memcpy(&doc.TopX, view, sizeof view);
-        doc.RenderMode = renderMode, doc.moveSpeed = moveSpeed, doc.previewYaw = yaw;
-    }
-    bool operator==(const ViewState& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
-};
-
-// The map file bytes, with the view state and the editing height set to fixed values.
-std::vector<uint8_t> MapBytes() {
-    const ViewState kept = ViewState::Take();
-    ViewState fixed;
-    std::memset(&fixed, 0, sizeof fixed);
-    fixed.Put();
-    std::vector<uint8_t> bytes = SerializeMap();
-    kept.Put();
-    return bytes;
 }
 
 std::vector<SelectionEntry> Selection() {

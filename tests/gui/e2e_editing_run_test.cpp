@@ -38,6 +38,7 @@
 #include "shell/file_choosers.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
 #include "ui/editing_state.h"
 #include "browser/texture_browser_widget.h"
@@ -114,71 +115,6 @@ std::vector<WallLook> Walls() {
     }
     std::sort(walls.begin(), walls.end(), [](const WallLook& a, const WallLook& b) { return a.corners < b.corners; });
     return walls;
-}
-
-// Texture slot of the sample texture with this file name, or -1.
-int SlotNamed(const char* name) {
-    for (int i = 0; i < TextureCount; ++i)
-        if (std::strcmp(Textures[i].FileName, name) == 0) return i;
-    return -1;
-}
-
-// One mouse event with exactly these buttons and keys, as the window system sends it.
-void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, keys);
-    QApplication::sendEvent(w, &event);
-}
-
-// A left drag from one pixel to another with pointer movements in between.
-void LeftDrag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, keys);
-    for (int i = 1; i <= 4; ++i)
-        Mouse(w, QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton, keys);
-    Mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, keys);
-}
-
-// Pixel of the top view over world point (x, z), from its size, position and zoom.
-QPoint TopPixel(double x, double z) {
-    QWidget* view = hTopWnd;
-    const double w = view->width(), h = view->height(), span = 512.0 * doc.zoom;
-    return QPoint(static_cast<int>(std::lround(w / 2 + (x - doc.TopX) * w / span)),
-                  static_cast<int>(std::lround(h / 2 + (-z - doc.TopZ) * h / span)));
-}
-// Pixel of the top view over the middle of the tile whose corner 0 is (x, z).
-QPoint TopTile(int x, int z) { return TopPixel(x + 300, z + 300); }
-
-// A click on a toolbox button.
-void PressToolbox(int id) {
-    auto* button = qobject_cast<QAbstractButton*>(hToolboxDlg->Control(id));
-    QVERIFY2(button, qPrintable(QString("toolbox button %1").arg(id)));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Chooses a menu item as the user does: the item's action is triggered.
-void ChooseMenu(int id) {
-    QAction* action = hMainWnd->CommandAction(id);
-    QVERIFY2(action, qPrintable(QString("menu item %1").arg(id)));
-    action->trigger();
-}
-
-// The texture browser pixel showing the middle of slot `slot`'s thumbnail.
-QPoint BrowserPixel(int slot) {
-    QWidget* browser = hTextureWnd;
-    const double scale = browser->width() / 256.0;  // the browser is 256 units across
-    const TextureSlot& tp = Textures[slot];
-    return QPoint(static_cast<int>(tp.p.w / 2 * scale),
-                  static_cast<int>((tp.BrowserY + tp.p.h / 2 + BrowserScrollOffset) * scale));
-}
-
-// Click on a thumbnail, then double-click it (Shift held throughout when spanning).
-void AssignFromBrowser(int slot, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QWidget* browser = hTextureWnd;
-    QPoint at = BrowserPixel(slot);
-    QVERIFY2(browser->rect().contains(at), "thumbnail out of sight in the browser");
-    QTest::mouseClick(browser, Qt::LeftButton, keys, at);
-    QCOMPARE(CurrentTexture, slot);
-    QTest::mouseDClick(browser, Qt::LeftButton, keys, at);
 }
 
 // The preview's picture of the map in pick colours, read back whole: the code of
@@ -337,25 +273,9 @@ class E2eEditingRunTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        // The sample textures the build wrote beside the test programs, in a working
-        // folder of our own, which the editor's default texture directory points into.
-        const QString samples = QCoreApplication::applicationDirPath() + "/tims";
-        QDir sampleDir(samples);
-        QVERIFY2(sampleDir.exists(), qPrintable("no sample textures in " + samples));
-        QVERIFY(QDir().mkpath(TempPath("work/tims")));
-        for (const QString& name : sampleDir.entryList({"*.tim"}, QDir::Files))
-            QVERIFY(QFile::copy(sampleDir.filePath(name), TempPath("work/tims/" + name)));
-        QVERIFY(QDir::setCurrent(TempPath("work")));
-        // Settings and the autosave go into the temporary folder too.
-        for (const char* dir : {"user", "system", "data", "maps", "out"}) QVERIFY(QDir().mkpath(TempPath(dir)));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
-        {
-            QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick");
-            settings.setValue("ExportPath", TempPath("out/level.psx"));
-        }
+        UseTemporaryWorkFolder(temp);
+        if (QTest::currentTestFailed()) return;
+        const QDir sampleDir(QCoreApplication::applicationDirPath() + "/tims");
         host = new ScopedRecordingHost;
         RunFileChooser = AnswerChooser;
         SetColourChooser(AnswerColour);

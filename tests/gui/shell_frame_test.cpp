@@ -156,7 +156,9 @@ class ShellFrameTest : public QObject {
         // 0 stands for a separator.
         const QList<QPair<QString, QList<int>>> expected = {
             {"File", {40001, 40014, 0, 40013, 40016, 0, 40002}},
-            {"&Edit", {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007}},
+            {"&Edit",
+             {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
+              IDM_REDO}},
             {"Texture", {40003, 40008}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
             {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
@@ -203,7 +205,9 @@ class ShellFrameTest : public QObject {
                                                   {40042, "PlayStation Look"},
                                                   {40023, "OpenGL Info"},
                                                   {40041, "Check Level…"},
-                                                  {40031, "About"}};
+                                                  {40031, "About"},
+                                                  {IDM_UNDO, "Undo"},
+                                                  {IDM_REDO, "Redo"}};
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);
         QCOMPARE(popups[PREVIEW_POPUP_INDEX]->text(), QString("&Preview"));

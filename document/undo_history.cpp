@@ -70,6 +70,13 @@ bool UndoHistory::End() {
         if (SameVisibleMap(*recorded_, doc, delta)) return false;
         ApplyDelta(*recorded_, delta);
     }
+    // Nor does a texture library rebuilt under the same map (another texture folder):
+    // the slots changed, the files the polygons name did not.
+    if (!LibraryMatches(*recordedTextures_)) {
+        ApplyDelta(*recorded_, delta);
+        if (SameMapOtherLibrary(*recorded_, *recordedTextures_, doc, *TexturesNow())) return false;
+        ApplyDelta(*recorded_, delta);
+    }
 
     UndoStep step;
     step.name = std::move(pendingName_);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -168,9 +170,9 @@ void CopyRecordedBytes(const MapDocument& from, MapDocument& to) {
 bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta) {
     const size_t banksBegin = offsetof(MapDocument, wallBanks);
     const size_t banksEnd = offsetof(MapDocument, previousNumWalls) + sizeof(int32_t);
-    const size_t dirty = offsetof(MapDocument, edgeFlagsDirty); // the last field
+    const size_t dirty = offsetof(MapDocument, edgeFlagsDirty);
     for (const DocDelta::Range& r : delta.ranges)
-        if (!Inside(r, banksBegin, banksEnd) && !Inside(r, dirty, sizeof(MapDocument))) return false;
+        if (!Inside(r, banksBegin, banksEnd) && !Inside(r, dirty, dirty + WORD)) return false;
     return true;
 }
 
@@ -180,8 +182,68 @@ bool SameVisibleMap(const MapDocument& a, const MapDocument& b, const DocDelta& 
     if (a.numWalls < 0 || a.numWalls > MAX_WALLS || a.numSideVertices < 0 ||
         a.numSideVertices > MAX_SIDE_VERTICES)
         return false;
+    // The word holding the dirty flag also holds the start of the kept names.
+    if (a.numKeptNames != b.numKeptNames || std::memcmp(a.keptNames, b.keptNames, sizeof a.keptNames) != 0)
+        return false;
     const WallBank& bankA = a.wallBanks[a.activeWallBank & 1];
     const WallBank& bankB = b.wallBanks[b.activeWallBank & 1];
     return std::memcmp(bankA.walls, bankB.walls, sizeof(MapPolygon) * a.numWalls) == 0 &&
            std::memcmp(bankA.sideVertices, bankB.sideVertices, sizeof(SideVertex) * a.numSideVertices) == 0;
+}
+
+namespace {
+
+// The file a polygon of `state` names: its library slot's name, else its kept name.
+std::string NamedFile(const MapDocument& state, const TextureNameTable& names, const MapPolygon& p) {
+    if (p.TexId >= 0 && p.TexId < names.count) return std::string(names.names[p.TexId]);
+    if (p.TexId == -1 && p.keptName >= 1 && p.keptName <= state.numKeptNames && p.keptName <= MAX_KEPT_NAMES) {
+        const char* kept = state.keptNames[p.keptName - 1];
+        return std::string(kept, strnlen(kept, KEPT_NAME_SIZE));
+    }
+    return p.TexId == -1 ? std::string() : "#" + std::to_string(p.TexId);  // no file: the number itself
+}
+
+// Compares the files the first `count` polygons of the two tables name, then clears
+// their slots and kept names so that the rest can be compared byte for byte.
+bool SameFilesThenClear(const MapDocument& a, const TextureNameTable& namesA, MapPolygon* pa,
+                        const MapDocument& b, const TextureNameTable& namesB, MapPolygon* pb, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (NamedFile(a, namesA, pa[i]) != NamedFile(b, namesB, pb[i])) return false;
+        pa[i].TexId = pb[i].TexId = 0;
+        pa[i].keptName = pb[i].keptName = 0;
+    }
+    return true;
+}
+
+bool CountsFit(const MapDocument& d) {
+    return d.numFloors >= 0 && d.numFloors <= MAX_FLOORS && d.numWalls >= 0 && d.numWalls <= MAX_WALLS &&
+           (d.activeWallBank & ~1) == 0;
+}
+
+// A copy of `d` with its current walls in bank 0 and no previous generation: what is
+// compared when walls may have been generated again, unchanged, into the other bank.
+std::unique_ptr<MapDocument> CurrentWallsOnly(const MapDocument& d) {
+    auto copy = std::make_unique<MapDocument>(d);
+    if (d.activeWallBank != 0) copy->wallBanks[0] = d.wallBanks[d.activeWallBank];
+    std::memset(&copy->wallBanks[1], 0, sizeof copy->wallBanks[1]);
+    copy->activeWallBank = 0;
+    copy->previousNumWalls = 0;
+    return copy;
+}
+
+} // namespace
+
+bool SameMapOtherLibrary(const MapDocument& a, const TextureNameTable& namesA, const MapDocument& b,
+                         const TextureNameTable& namesB) {
+    if (!CountsFit(a) || !CountsFit(b) || a.numFloors != b.numFloors || a.numWalls != b.numWalls) return false;
+    auto ca = CurrentWallsOnly(a);
+    auto cb = CurrentWallsOnly(b);
+    if (!SameFilesThenClear(a, namesA, ca->floors, b, namesB, cb->floors, a.numFloors) ||
+        !SameFilesThenClear(a, namesA, ca->wallBanks[0].walls, b, namesB, cb->wallBanks[0].walls, a.numWalls))
+        return false;
+    std::memset(ca->keptNames, 0, sizeof ca->keptNames);
+    std::memset(cb->keptNames, 0, sizeof cb->keptNames);
+    ca->numKeptNames = cb->numKeptNames = 0;
+    ca->edgeFlagsDirty = cb->edgeFlagsDirty = 0;  // a recomputation, not a change
+    return TakeChanges(*ca, *cb).Empty();
 }

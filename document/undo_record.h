@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "textures/library_names.h"
 
 struct DocDelta {
     struct Range {
@@ -48,3 +49,11 @@ bool OnlyWallBanksOrDirtyFlag(const DocDelta& delta);
 // wall banks' bookkeeping moved (the walls were generated again, unchanged, into the
 // other bank) or the edge flags were marked for recomputing.
 bool SameVisibleMap(const MapDocument& a, const MapDocument& b, const DocDelta& delta);
+
+// True when the two states, taken under two texture libraries (`namesA` the library's
+// names for `a`, `namesB` for `b`), show the same map: every recorded byte is equal
+// but the polygons' texture slots and kept names, and those name the same files; the
+// walls may have been generated again, unchanged, into the other bank. This is what
+// rebuilding the library under an unchanged map leaves behind.
+bool SameMapOtherLibrary(const MapDocument& a, const TextureNameTable& namesA, const MapDocument& b,
+                         const TextureNameTable& namesB);

@@ -154,6 +154,16 @@ class UndoHistoryTest : public ::testing::Test {
         history.Reset();
     }
 
+    // Rebuilds the library from `other`, whose names sort differently, and finds the
+    // polygons' textures again by name, as changing the texture folder does.
+    static void RebuildLibraryElsewhere(TempDir& other) {
+        MakeTextures(other, {"0first.tim", "c.tim", "b.tim", "a.tim"});
+        TextureNameTable before;
+        TakeTextureNames(&before);
+        UseLibrary(other);
+        RetargetTextureIds(before);
+    }
+
     // Runs `command` as one step and checks undo and redo against the states around it.
     void CheckStep(const char* name, const std::function<void()>& command) {
         const State before;
@@ -574,11 +584,7 @@ TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
     ASSERT_TRUE(history.End());
 
     TempDir other;
-    MakeTextures(other, {"0first.tim", "c.tim", "b.tim", "a.tim"});
-    TextureNameTable before;
-    TakeTextureNames(&before);
-    UseLibrary(other);
-    RetargetTextureIds(before);
+    RebuildLibraryElsewhere(other);
     const State rebuilt;
     EXPECT_TRUE(MapBytes() == rebuilt.map);
 
@@ -597,6 +603,40 @@ TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
     ASSERT_TRUE(history.Redo());
     ASSERT_TRUE(history.Redo());
     ExpectState(afterThird, "flip redone");
+}
+
+// A library rebuilt under the same map (the texture folder changed) is not a step: a
+// command after it that changes nothing records none, and undoing the step before it
+// still finds the textures by name.
+TEST_F(UndoHistoryTest, ALibraryRebuildAloneRecordsNoStep) {
+    history.Begin("Assign Texture");
+    SelectAllFloors();
+    AssignTexture(2, false);
+    ASSERT_TRUE(history.End());
+    const std::vector<std::string> namesAfter = PolygonTextureNames();
+
+    TempDir other;
+    RebuildLibraryElsewhere(other);
+    ASSERT_NE(doc.floors[0].TexId, 2);  // another slot, the same file
+
+    history.Begin("Delete Polygons");  // nothing selected: nothing deleted
+    doc.numSelected = 0;
+    DeleteSelectedFloors();
+    EXPECT_FALSE(history.End());
+    EXPECT_EQ(history.StepCount(), 1);
+    EXPECT_EQ(std::string(history.UndoName()), "Assign Texture");
+    EXPECT_TRUE(PolygonTextureNames() == namesAfter);
+
+    // A real change after the rebuild is still one step of its own.
+    history.Begin("Rotate Texture");
+    SelectAllFloors();
+    OrientSelectedTextures(TEXTURE_ROTATE);
+    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(PolygonTextureNames() == namesAfter);
+    ASSERT_TRUE(history.Undo());
+    for (int f = 0; f < doc.numFloors; ++f)
+        EXPECT_EQ(Textures[doc.floors[f].TexId].FileName, std::string("a.tim")) << "floor " << f;
 }
 
 } // namespace

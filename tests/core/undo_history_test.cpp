@@ -49,13 +49,7 @@ void UseLibrary(const TempDir& dir) {
     ScanTextureDirectory(TextureDirectory);
 }
 
-std::vector<SelectionEntry> Selection() {
-    return {doc.selection, doc.selection + doc.numSelected};
-}
 
-bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SelectionEntry)) == 0;
-}
 
 // The lighting of the floor corners and the current walls' corners.
 std::vector<float> Lighting() {
@@ -71,7 +65,7 @@ std::vector<float> Lighting() {
 // Everything a step must bring back.
 struct State {
     std::vector<uint8_t> map = MapBytes();
-    std::vector<SelectionEntry> selection = Selection();
+    std::vector<SelectionEntry> selection = CurrentSelectionEntries();
     std::vector<float> lighting = Lighting();
 };
 
@@ -308,7 +302,7 @@ TEST_F(UndoHistoryTest, CommandsThatChangeNothingRecordNoStep) {
 
 TEST_F(UndoHistoryTest, UndoAndRedoKeepTheEditingHeightAndTheViewAndRestoreTheSelection) {
     SelectFloors({4});
-    const std::vector<SelectionEntry> selectedBefore = Selection();
+    const std::vector<SelectionEntry> selectedBefore = CurrentSelectionEntries();
     history.Begin("Up");
     StepEditingHeight(HEIGHT_STEP);
     MoveActiveEdgeToEditingHeight(1);
@@ -323,7 +317,7 @@ TEST_F(UndoHistoryTest, UndoAndRedoKeepTheEditingHeightAndTheViewAndRestoreTheSe
 
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(ViewState::Take() == view);
-    EXPECT_TRUE(SameSelection(Selection(), selectedBefore));
+    EXPECT_TRUE(SameSelection(CurrentSelectionEntries(), selectedBefore));
     ASSERT_TRUE(history.Redo());
     EXPECT_TRUE(ViewState::Take() == view);
     EXPECT_EQ(doc.numSelected, 0);

@@ -81,12 +81,6 @@ QAction* Item(int id) {
     return hMainWnd->CommandAction(id);
 }
 
-std::vector<SelectionEntry> Selection() {
-    return {doc.selection, doc.selection + doc.numSelected};
-}
-bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SelectionEntry)) == 0;
-}
 
 void Select(const std::vector<int>& floors) {
     doc.numSelected = 0;
@@ -422,26 +416,26 @@ class UndoRedoTest : public QObject {
             StartFromFixture();
             Select(row.selected);
             const std::vector<uint8_t> before = MapBytes();
-            const std::vector<SelectionEntry> selectionBefore = Selection();
+            const std::vector<SelectionEntry> selectionBefore = CurrentSelectionEntries();
             row.act();
             QVERIFY2(!QTest::currentTestFailed(), row.name);
             QVERIFY2(undoHistory.StepCount() == 1, row.name);
             QCOMPARE(QString(undoHistory.UndoName()), name);
             ExpectItems("Undo " + name, "Redo");
             const std::vector<uint8_t> after = MapBytes();
-            const std::vector<SelectionEntry> selectionAfter = Selection();
+            const std::vector<SelectionEntry> selectionAfter = CurrentSelectionEntries();
             QVERIFY2(after != before, row.name);
             const int height = doc.workPlane.y;
 
             PressUndo(hTopWnd);
             QVERIFY2(MapBytes() == before, row.name);
-            QVERIFY2(SameSelection(Selection(), selectionBefore), row.name);
+            QVERIFY2(SameSelection(CurrentSelectionEntries(), selectionBefore), row.name);
             QVERIFY2(doc.workPlane.y == height, row.name); // the editing height stays
             ExpectItems("Undo", "Redo " + name);
 
             PressRedo(hTopWnd);
             QVERIFY2(MapBytes() == after, row.name);
-            QVERIFY2(SameSelection(Selection(), selectionAfter), row.name);
+            QVERIFY2(SameSelection(CurrentSelectionEntries(), selectionAfter), row.name);
             ExpectItems("Undo " + name, "Redo");
         }
     }

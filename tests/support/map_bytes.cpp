@@ -33,3 +33,14 @@ std::vector<uint8_t> MapBytes() {
     kept.Put();
     return bytes;
 }
+
+std::vector<SelectionEntry> CurrentSelectionEntries() {
+    return {doc.selection, doc.selection + doc.numSelected};
+}
+
+bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].index != b[i].index) return false;
+    return true;
+}

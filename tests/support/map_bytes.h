@@ -23,3 +23,8 @@ struct ViewState {
 
 // The map file bytes, with the view state and the editing height set to fixed values.
 std::vector<uint8_t> MapBytes();
+
+// The selection table as it is now.
+std::vector<SelectionEntry> CurrentSelectionEntries();
+// True when both hold the same entries in the same order.
+bool SameSelection(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b);

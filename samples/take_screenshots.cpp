@@ -1,10 +1,12 @@
 // take_screenshots.cpp — opens the sample level in the real editor and saves the
-// README's pictures: the whole frame, the preview in the PlayStation Look, and the
-// export statistics box.
+// README's pictures: the whole frame, the preview in the PlayStation Look, the Level
+// Check window with a floor's visible set shaded in the top view, and the export
+// statistics box.
 //
 // Usage (from the folder holding tims/ and samples/courtyard.map):
 //   take_screenshots OUTDIR
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -12,9 +14,11 @@
 
 #include "document/host.h"
 #include "document/map_document.h"
+#include "levelcheck/level_check_window.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"
+#include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/qt_host.h"
@@ -77,6 +81,25 @@ int main(int argc, char** argv) {
     frame->screen()->grabWindow(0).copy(previewRect).save(outDir + "/psx-look.png");
     SetPsxLook(false);
     Settle(300);
+
+    // The Level Check window over the frame: one wall left untextured for a finding to
+    // show, and the visible set of a floor in the middle of the courtyard shaded.
+    ActiveWalls()[0].textureState = TEXTURE_STATE_UNTEXTURED;
+    doc.selection[0] = {SELECT_FLOOR, doc.numFloors / 2};
+    doc.numSelected = 1;
+    RefreshViews(true);
+    UpdateMenuAndTitle();
+    RunCommand(IDM_CHECK_LEVEL);
+    if (LevelCheckWindow* check = LevelCheckWindowOfFrame()) {
+        check->move(frame->geometry().topLeft() + QPoint(frame->width() - check->width() - 40, 420));
+        check->VisibleSetBox()->setChecked(true);
+        Settle(1000);
+        frame->screen()->grabWindow(0).copy(frame->geometry()).save(outDir + "/level-check.png");
+        check->close();
+    }
+    ActiveWalls()[0].textureState = TEXTURE_STATE_TEXTURED;
+    doc.numSelected = 0;
+    UpdateMenuAndTitle();
 
     GrabStatisticsBoxSoon();
     RunCommand(IDM_EXPORT_PSX);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "export/level_check.h"
 #include "shell/settings.h"
 #include "textures/texture_library.h"
 #include "tests/support/recording_host.h"
@@ -197,6 +198,36 @@ class ShellSettingsTest : public QObject {
         QVERIFY(!host->messages[0].ownedByFrame);
         QCOMPARE(host->messages[0].buttons, BUTTONS_OK);
         QCOMPARE(QString(TextureDirectory), QDir::currentPath() + "/tims/");
+    }
+
+    // The level check's display areas: the hand-written setting (';' unquoted) when it
+    // reads, else the two default buffers with a warning; missing: the default, silent.
+    void displayAreasComeFromTheSetting_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("areas");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("missing") << QByteArray() << "0,0,320,240;0,240,320,240" << 0;
+        QTest::newRow("two buffers side by side")
+            << QByteArray("DisplayAreas=0,0,320,240;320,0,320,240") << "0,0,320,240;320,0,320,240" << 0;
+        QTest::newRow("none") << QByteArray("DisplayAreas=none") << "none" << 0;
+        QTest::newRow("outside video memory")
+            << QByteArray("DisplayAreas=900,0,320,240") << "0,0,320,240;0,240,320,240" << 1;
+    }
+    void displayAreasComeFromTheSetting() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, areas);
+        QFETCH(int, warnings);
+        const std::vector<VramRect> saved = DisplayAreas;
+        DisplayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};
+        QFile file(UserFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + line + "\n");
+        file.close();
+        ReadDisplayAreasSetting();
+        QCOMPARE(QString::fromStdString(DisplayAreasText(DisplayAreas)), areas);
+        QCOMPARE(int(host->messages.size()), warnings);
+        if (warnings) QVERIFY(QString::fromStdString(host->messages[0].text).contains("DisplayAreas"));
+        DisplayAreas = saved;
     }
 
     void exportPathDefaultsToTheDataFolderAndFollowsTheSetting() {

@@ -3,7 +3,6 @@
 // document and rebuilds the texture library.
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "document/byte_io.h"
+#include "document/format_text.h"
 #include "document/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
@@ -48,15 +48,6 @@ struct Progress {
         if (fn) fn(context, caption, advance);
     }
 };
-
-std::string Format(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 // Reads a map image field by field with every read bounds-checked. The first problem
 // found is kept in `problem` as a sentence naming the field, offset and bad value.
@@ -120,7 +111,7 @@ class MapParser {
     // False, with the problem noted, when the last reads ran past the end of the file.
     bool Ok(const char* what) {
         if (!in_.Failed()) return true;
-        problem = Format("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
+        problem = FormatText("The file ends early, at offset %zu, while reading %s (the file is %zu bytes long).",
                          in_.Offset(), what, in_.Size());
         return false;
     }
@@ -134,12 +125,12 @@ class MapParser {
         if (!Ok(field)) return false;
         if (count < 0 || count > capacity) {
             problem =
-                Format("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
+                FormatText("%s at offset %zu is %d; it must be between 0 and %d.", field, at, count, capacity);
             return false;
         }
         if (static_cast<size_t>(count) * recordSize > in_.Remaining()) {
             problem =
-                Format("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
+                FormatText("The file ends early: %s at offset %zu says %d %s records (%zu bytes), but only "
                        "%zu bytes follow.",
                        field, at, count, record, static_cast<size_t>(count) * recordSize, in_.Remaining());
             return false;
@@ -177,13 +168,13 @@ class MapParser {
             if (!Ok(field)) return false;
             p.TexId = -1; // found again by name
             if (p.vertexCount != 3 && p.vertexCount != 4) {
-                problem = Format("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
+                problem = FormatText("vertexCount of %s %zu at offset %zu is %d; a polygon has 3 or 4 corners.",
                                  record, i, at, p.vertexCount);
                 return false;
             }
             for (int c = 0; c < p.vertexCount; ++c) {
                 if (p.vertexIndex[c] >= cornerCount) {
-                    problem = Format("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
+                    problem = FormatText("vertexIndex[%d] of %s %zu at offset %zu is %u; the map has %zu %s.", c,
                                      record, i, at + 4 + 2 * c, p.vertexIndex[c], cornerCount, cornerTable);
                     return false;
                 }
@@ -217,7 +208,7 @@ class MapParser {
             if (!Ok("the texture names")) return false;
             if (length < 0 || length > MAX_MAP_NAME_LENGTH) {
                 problem =
-                    Format("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
+                    FormatText("The texture name length of %s %zu at offset %zu is %d; it must be between 0 "
                            "and %d.",
                            record, i, at, length, MAX_MAP_NAME_LENGTH);
                 return false;
@@ -280,7 +271,7 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
         resolver.Resolve(m.wallNames[i], ActiveWalls()[i]);
     step(nullptr, 10);
     if (resolver.namesNotKept > 0) {
-        std::string text = Format("%d texture names of the map are missing and more than the %d that can be "
+        std::string text = FormatText("%d texture names of the map are missing and more than the %d that can be "
                                   "kept: polygons using them will be saved without a texture name.",
                                   resolver.namesNotKept, MAX_KEPT_NAMES);
         HostMessageBox(text.c_str(), "Missing textures", true, ICON_WARNING);
@@ -299,7 +290,7 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
     auto image = std::make_unique<MapImage>();
     MapParser parser(data, size, step);
     if (!parser.Parse(*image)) {
-        std::string text = Format("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
+        std::string text = FormatText("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
                            parser.problem + "\n\nThe open map has not been changed.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR);
         return false;
@@ -314,7 +305,7 @@ bool ReportMissingTextures(const char* mapPath) {
     std::string folders = std::string(TextureDirectory);
     std::string mapFolder = MapFolder(mapPath);
     if (!mapFolder.empty()) folders += " and " + mapFolder;
-    std::string text = Format("The map \"%s\" uses %zu texture%s that %s not found: ",
+    std::string text = FormatText("The map \"%s\" uses %zu texture%s that %s not found: ",
                               mapPath ? mapPath : "(unnamed)", missing.size(), missing.size() == 1 ? "" : "s",
                               missing.size() == 1 ? "was" : "were") +
                        MissingTextureNames(missing) + ".\n\nFolders searched: " + folders +

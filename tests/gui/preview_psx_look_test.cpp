@@ -330,6 +330,9 @@ class PreviewPsxLookTest : public QObject {
 
     // The map file is written the same with the look on or off: RenderMode included.
     void savingLeavesTheMapFileAlone() {
+        // The floors' edge flags are worked out when the top view next paints; settle
+        // them first, so that a paint between the two saves changes nothing.
+        RefreshEdgeFlags();
         frame->CommandAction(IDM_WIREFRAME)->trigger();
         chooserAnswer = temp.filePath("off.map");
         frame->CommandAction(IDM_SAVE)->trigger();

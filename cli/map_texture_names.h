@@ -5,11 +5,6 @@
 #include <string>
 #include <vector>
 
-// The texture name of every floor and every wall of a map file already loaded into the
-// document (its counts say where the names start). False, with both lists empty, when
-// the names cannot be read.
-bool PolygonTextureNames(const std::vector<uint8_t>& mapFile, std::vector<std::string>& floors,
-                         std::vector<std::string>& walls);
 // The distinct texture names of a map file already loaded into the document (its
 // counts say where the names start), in order of first use: floors, then walls.
 // Empty when the names cannot be read.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/map_document.h"
+#include "document/map_textures.h"
 #include "document/texture_names.h"
 
 namespace {
@@ -13,20 +14,16 @@ const char* SlotName(int i) {
     return Textures[i].FileName;
 }
 
-// Gives the first `count` polygons the new slot of their old one. A polygon whose
-// texture the library no longer holds keeps the name (and is saved with it); one that
-// kept the name of a missing texture gets that texture when the library now holds it.
-void Retarget(MapPolygon* polygons, int32_t count, const int32_t* newSlot, const TextureNameTable& before) {
+// Gives the first `count` polygons the slot of the file they named before: the slot
+// of their old one's name, or the kept name of a missing texture. A texture the
+// library does not hold is kept by name (and saved with it), as opening a map does.
+void Retarget(MapPolygon* polygons, int32_t count, const TextureNameTable& before, TextureResolver& resolver) {
     for (int32_t i = 0; i < count; ++i) {
         MapPolygon& p = polygons[i];
-        if (p.TexId >= 0 && p.TexId < before.count) {
-            int32_t old = p.TexId;
-            p.TexId = newSlot[old];
-            p.keptName = p.TexId == -1 ? KeepTextureName(before.names[old]) : 0;
-        } else if (p.TexId == -1 && KeptTextureName(p)) {
-            int32_t found = FindTexture(KeptTextureName(p));
-            if (found != -1) p.TexId = found, p.keptName = 0;
-        }
+        if (p.TexId >= 0 && p.TexId < before.count)
+            resolver.Resolve(before.names[p.TexId], p);
+        else if (p.TexId == -1 && KeptTextureName(p))
+            resolver.Resolve(std::string(KeptTextureName(p)), p);
     }
 }
 
@@ -53,10 +50,8 @@ bool LibraryMatches(const TextureNameTable& table) {
 }
 
 void RetargetTextureIds(const TextureNameTable& before) {
-    int32_t newSlot[MAX_TEXTURES];
-    for (int i = 0; i < before.count; ++i)
-        newSlot[i] = FindTexture(before.names[i]);
-    Retarget(doc.floors, Clamp(doc.numFloors, MAX_FLOORS), newSlot, before);
-    Retarget(ActiveWalls(), Clamp(doc.numWalls, MAX_WALLS), newSlot, before);
-    Retarget(PreviousWalls(), Clamp(doc.previousNumWalls, MAX_WALLS), newSlot, before);
+    TextureResolver resolver("");  // the library alone: no map folder to look in
+    Retarget(doc.floors, Clamp(doc.numFloors, MAX_FLOORS), before, resolver);
+    Retarget(ActiveWalls(), Clamp(doc.numWalls, MAX_WALLS), before, resolver);
+    Retarget(PreviousWalls(), Clamp(doc.previousNumWalls, MAX_WALLS), before, resolver);
 }

@@ -22,6 +22,8 @@ bool LibraryMatches(const TextureNameTable& table);
 
 // Every floor polygon and every wall of both banks (up to their counts) whose TexId
 // names a slot of `before` gets the slot of the same file name in the library as it is
-// now, or -1 when the library no longer has that name. Other TexIds stay as they are.
-// Call after the library was rebuilt, with the names taken before.
+// now, or -1 with the name kept when the library no longer has that name; a polygon
+// that kept the name of a missing texture gets that texture when the library now holds
+// it. Other TexIds stay as they are. Call after the library was rebuilt, with the names
+// taken before.
 void RetargetTextureIds(const TextureNameTable& before);

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <cstring>
 
+#include "document/atomic_file.h"
 #include "document/host.h"
 #include "document/settings_text.h"
 #include "export/level_check.h"
@@ -30,13 +31,12 @@ bool StoreTextureDirectory(const std::string& path) {
     return true;
 }
 
-// The contents of a settings file; empty when it cannot be read.
+// The contents of a settings file; empty when it cannot be read or is not a regular
+// file (nothing that could wait, such as a FIFO, is opened).
 std::string SettingsFileText(const QString& file) {
-    QFileInfo info(file);
-    if (!info.isFile()) return std::string();  // nothing that could wait, such as a FIFO
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return std::string();
-    return in.readAll().toStdString();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(QFile::encodeName(file).toStdString(), bytes)) return std::string();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // floors.cpp — adding floor tiles and finding the floor polygon on a cell.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "document/host.h"
@@ -32,6 +34,18 @@ int32_t FindFloorAt(const MapVertex* points, int n) {
         if (all) return i;
     }
     return -1;
+}
+
+GroundBox FloorGroundBox(const MapPolygon& floor) {
+    GroundBox b = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    const int corners = floor.vertexCount < 4 ? floor.vertexCount : 4;
+    for (int k = 0; k < corners; ++k) {
+        if (floor.vertexIndex[k] >= MAX_VERTICES) continue;
+        const MapVertex& v = doc.vertices[floor.vertexIndex[k]];
+        b.x0 = std::min<int>(b.x0, v.x), b.x1 = std::max<int>(b.x1, v.x);
+        b.z0 = std::min<int>(b.z0, v.z), b.z1 = std::max<int>(b.z1, v.z);
+    }
+    return b;
 }
 
 // Adds or resets the tile on one grid cell. Warns when the vertex or floor table is

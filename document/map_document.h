@@ -175,3 +175,10 @@ int AddFloorTile(MapVertex origin);
 // Index of the first floor polygon whose corners cover the (x, z) of every given
 // point; heights are not compared. -1 if none.
 int32_t FindFloorAt(const MapVertex* points, int n);
+
+// The ground extent (x and z) of a polygon's corners; x1 < x0 when it has no corner
+// that names a vertex.
+struct GroundBox {
+    int x0, z0, x1, z1;
+};
+GroundBox FloorGroundBox(const MapPolygon& floor);

@@ -461,9 +461,6 @@ class Examination {
         if (doc.numEntities <= 0) return;
         constexpr int ENTITY_CELL_SHIFT = 10;
         constexpr int BIG_BOX_CELLS = 64;
-        struct GroundBox {
-            int x0, z0, x1, z1;
-        };
         auto cellKey = [](int cx, int cz) {
             return static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32 | static_cast<uint32_t>(cz);
         };
@@ -473,13 +470,7 @@ class Examination {
         cells.Reset(doc.numFloors * 4);
         boxes.reserve(static_cast<size_t>(doc.numFloors));
         for (int f = 0; f < doc.numFloors; f++) {
-            const MapPolygon& p = doc.floors[f];
-            GroundBox b = {32767, 32767, -32768, -32768};
-            for (int k = 0; k < p.vertexCount && k < 4; k++) {
-                const MapVertex& v = doc.vertices[p.vertexIndex[k]];
-                b.x0 = std::min<int>(b.x0, v.x), b.x1 = std::max<int>(b.x1, v.x);
-                b.z0 = std::min<int>(b.z0, v.z), b.z1 = std::max<int>(b.z1, v.z);
-            }
+            const GroundBox b = FloorGroundBox(doc.floors[f]);
             boxes.push_back(b);
             if (b.x1 < b.x0) continue; // no corners: covers nothing
             const int cx0 = b.x0 >> ENTITY_CELL_SHIFT, cx1 = b.x1 >> ENTITY_CELL_SHIFT;

@@ -129,17 +129,8 @@ bool PsxLookProject(double wx, double wy, double wz, double& x, double& y, doubl
 
 int PsxLookFloorUnder(double x, double z) {
     for (int f = 0; f < doc.numFloors; f++) {
-        const MapPolygon& p = doc.floors[f];
-        const int corners = p.vertexCount == 3 ? 3 : 4;
-        int minX = 1 << 20, maxX = -(1 << 20), minZ = 1 << 20, maxZ = -(1 << 20);
-        for (int k = 0; k < corners; k++) {
-            const int vi = p.vertexIndex[k];
-            if (vi >= MAX_VERTICES) continue;
-            const MapVertex& v = doc.vertices[vi];
-            minX = std::min(minX, static_cast<int>(v.x)), maxX = std::max(maxX, static_cast<int>(v.x));
-            minZ = std::min(minZ, static_cast<int>(v.z)), maxZ = std::max(maxZ, static_cast<int>(v.z));
-        }
-        if (minX <= x && x < maxX && minZ <= z && z < maxZ) return f;
+        const GroundBox b = FloorGroundBox(doc.floors[f]);
+        if (b.x0 <= x && x < b.x1 && b.z0 <= z && z < b.z1) return f;
     }
     return -1;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/undo_bench.h"
-#include "document/host.h"
+#include "base/host.h"
 
 namespace {
 

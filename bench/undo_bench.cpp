@@ -14,7 +14,7 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "document/height_commands.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 
 #include "browser/texture_preview_widget.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
 #include "ui/edit_step.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_commands.h"
-#include "document/atomic_file.h"
+#include "base/atomic_file.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "export/level_check.h"

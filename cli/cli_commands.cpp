@@ -9,7 +9,7 @@
 
 #include "cli/map_texture_names.h"
 #include "cli/png_writer.h"
-#include "document/atomic_file.h"
+#include "base/atomic_file.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

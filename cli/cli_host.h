@@ -2,7 +2,7 @@
 // statistics go to standard output, every other message to standard error.
 #pragma once
 
-#include "document/host.h"
+#include "base/host.h"
 
 class CliHost : public Host {
   public:

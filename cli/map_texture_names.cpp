@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "textures/texture_directory.h"
-#include "document/atomic_file.h"
-#include "document/settings_text.h"
+#include "base/atomic_file.h"
+#include "base/settings_text.h"
 
 namespace {
 

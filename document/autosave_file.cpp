@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "document/atomic_file.h"
+#include "base/atomic_file.h"
 
 std::string AutosaveCopyPath(const std::string& path, int generation) {
     if (generation <= 0) return path;

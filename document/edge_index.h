@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "document/floor_edges.h"
-#include "document/key_index.h"
+#include "base/key_index.h"
 
 // Ground key of a vertex (x and z).
 inline uint32_t GroundKeyOf(const MapVertex& v) { return GroundKey(v.x, v.z); }

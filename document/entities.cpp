@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/lighting.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_document.h"
 
 namespace {

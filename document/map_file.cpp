@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "document/atomic_file.h"
-#include "document/byte_io.h"
+#include "base/atomic_file.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"

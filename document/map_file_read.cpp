@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
-#include "document/format_text.h"
-#include "document/host.h"
+#include "base/byte_io.h"
+#include "base/format_text.h"
+#include "base/host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/map_textures.h"

@@ -1,15 +1,12 @@
 # The map document: tables, walls, lighting, selection, map file (core).
 list(APPEND CORE_SOURCES
-  ${CMAKE_SOURCE_DIR}/document/atomic_file.cpp
   ${CMAKE_SOURCE_DIR}/document/autosave_file.cpp
   ${CMAKE_SOURCE_DIR}/document/edge_flags.cpp
   ${CMAKE_SOURCE_DIR}/document/edge_index.cpp
   ${CMAKE_SOURCE_DIR}/document/entities.cpp
   ${CMAKE_SOURCE_DIR}/document/floors.cpp
-  ${CMAKE_SOURCE_DIR}/document/format_text.cpp
   ${CMAKE_SOURCE_DIR}/document/height_commands.cpp
-  ${CMAKE_SOURCE_DIR}/document/host.cpp
-  ${CMAKE_SOURCE_DIR}/document/key_index.cpp
+  ${CMAKE_SOURCE_DIR}/document/library_names.cpp
   ${CMAKE_SOURCE_DIR}/document/light_grid.cpp
   ${CMAKE_SOURCE_DIR}/document/lighting.cpp
   ${CMAKE_SOURCE_DIR}/document/map_document.cpp
@@ -17,7 +14,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
-  ${CMAKE_SOURCE_DIR}/document/settings_text.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_assign.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "document/undo_record.h"
-#include "textures/library_names.h"
+#include "document/library_names.h"
 
 // Memory the steps may hold together before the oldest are dropped: 500 steps that each
 // replace every recorded byte of a full map (about 850 KiB, an Open of another full map)

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "document/map_document.h"
-#include "textures/library_names.h"
+#include "document/library_names.h"
 
 struct DocDelta {
     struct Range {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "document/edge_index.h"
-#include "document/host.h"
+#include "base/host.h"
 #include "document/light_grid.h"
 #include "document/lighting.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "document/key_index.h"
+#include "base/key_index.h"
 #include "export/pvs.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "document/format_text.h"
-#include "document/key_index.h"
+#include "base/format_text.h"
+#include "base/key_index.h"
 #include "document/lighting.h"
 #include "document/texture_names.h"
 #include "export/export_indexes.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "document/atomic_file.h"
-#include "document/byte_io.h"
-#include "document/host.h"
-#include "document/key_index.h"
+#include "base/atomic_file.h"
+#include "base/byte_io.h"
+#include "base/host.h"
+#include "base/key_index.h"
 #include "document/texture_names.h"
 #include "export/export_indexes.h"
 #include "export/pvs.h"

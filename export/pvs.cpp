@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "export/export_indexes.h"
 
 PvsEntry PvsEntries[PVS_MAX_ENTRIES];

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "document/atomic_file.h"
-#include "document/host.h"
+#include "base/atomic_file.h"
+#include "base/host.h"
 #include "export/psx_export.h"
 #include "textures/texture_library.h"
 

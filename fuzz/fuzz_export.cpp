@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "fuzz/silent_host.h"
 #include "document/lighting.h"
 #include "document/map_document.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "fuzz/silent_host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

@@ -1,7 +1,7 @@
 // silent_host.h — a host for the fuzz harnesses: every message box answers OK unseen.
 #pragma once
 
-#include "document/host.h"
+#include "base/host.h"
 
 class SilentHost : public Host {
 public:

@@ -3,7 +3,7 @@
 
 #include <QPalette>
 
-#include "document/format_text.h"
+#include "base/format_text.h"
 
 std::string LevelBudgetText(const LevelBudget& budget) {
     const long percent = budget.setPlaceLimit > 0 ? budget.setPlaces * 100 / budget.setPlaceLimit : 0;

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "preview/preview_camera.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_document.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"

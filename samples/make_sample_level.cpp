@@ -16,7 +16,7 @@
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/walls.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "textures/texture_library.h"
 
 namespace {

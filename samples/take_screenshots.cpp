@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_document.h"
 #include "levelcheck/level_check_window.h"
 #include "preview/preview_widget.h"

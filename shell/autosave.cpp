@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <string>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/autosave_file.h"
 #include "document/map_file.h"
 #include "shell/app_globals.h"

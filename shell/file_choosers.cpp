@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "document/atomic_file.h"
-#include "document/host.h"
+#include "base/atomic_file.h"
+#include "base/host.h"
 #include "document/map_file.h"
 #include "document/undo_history.h"
 #include "shell/app_globals.h"

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "preview/preview_widget.h"
 #include "shell/app_globals.h"
 #include "shell/main_frame.h"

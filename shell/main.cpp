@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "shell/close_on_signal.h"
 #include "shell/command_line.h"
 #include "shell/main_frame.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_document.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
@@ -21,7 +21,7 @@
 #include "shell/undo_commands.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 
 #include "document/selection.h"
 #include "export/psx_export.h"

@@ -1,7 +1,7 @@
 // qt_host.h — the editor's host: message boxes with QMessageBox, beeps with QApplication.
 #pragma once
 
-#include "document/host.h"
+#include "base/host.h"
 
 class QtHost : public Host {
   public:

@@ -10,9 +10,9 @@
 #include <QStandardPaths>
 #include <cstring>
 
-#include "document/atomic_file.h"
-#include "document/host.h"
-#include "document/settings_text.h"
+#include "base/atomic_file.h"
+#include "base/host.h"
+#include "base/settings_text.h"
 #include "export/level_check.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"

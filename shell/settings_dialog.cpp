@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "document/host.h"
+#include "base/host.h"
 #include "document/map_textures.h"
 #include "shell/app_globals.h"
 #include "shell/file_choosers.h"

@@ -1,10 +1,8 @@
-# TIM reader, texture library, texture directory, assignment and the browser's
+# TIM reader, texture library, texture directory and the browser's
 # layout arithmetic (core).
 list(APPEND CORE_SOURCES
-  ${CMAKE_SOURCE_DIR}/textures/texture_assign.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_directory.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp
-  ${CMAKE_SOURCE_DIR}/textures/library_names.cpp
   ${CMAKE_SOURCE_DIR}/textures/tim_reader.cpp
 )

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "document/atomic_file.h"
-#include "document/byte_io.h"
+#include "base/atomic_file.h"
+#include "base/byte_io.h"
 #include "textures/texture_library.h"
 
 namespace {

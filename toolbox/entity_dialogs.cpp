@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "document/entities.h"
-#include "document/host.h"
+#include "base/host.h"
 #include "ui/dialog_units.h"
 #include "ui/view_host.h"
 

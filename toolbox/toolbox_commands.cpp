@@ -1,6 +1,6 @@
 // toolbox_commands.cpp — what the toolbox's buttons and private commands do.
 #include "document/entities.h"
-#include "document/host.h"
+#include "base/host.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/texture_coords.h"

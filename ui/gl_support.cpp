@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <cstdio>
 
-#include "document/host.h"
+#include "base/host.h"
 
 void GlErrorCheck(const char* source, int line, const char* callText) {
     GLenum code = glGetError();

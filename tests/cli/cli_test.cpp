@@ -18,7 +18,7 @@
 
 #include "cli/png_writer.h"
 #include "cli/texture_setting.h"
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "tests/support/recording_host.h"

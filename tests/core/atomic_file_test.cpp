@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "document/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // layering_test.cpp — the folders depend on each other in one direction only:
-// shell → the windows (topview, preview, browser, toolbox, levelcheck) → ui → the core
-// (document, export, textures). Reads the #include lines of every source file.
+// shell → the windows (topview, preview, browser, toolbox, levelcheck) → ui → the core,
+// and inside the core psxlook → export → document → textures → base. Reads the
+// #include lines of every source file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +21,19 @@ struct FolderLayer {
     Layer layer;
 };
 const FolderLayer kFolders[] = {
-    {"document", CORE}, {"export", CORE},  {"psxlook", CORE}, {"textures", CORE}, {"ui", SEAM},
+    {"base", CORE},     {"textures", CORE}, {"document", CORE}, {"export", CORE},  {"psxlook", CORE}, {"ui", SEAM},
     {"topview", VIEW},  {"preview", VIEW}, {"browser", VIEW}, {"toolbox", VIEW},  {"levelcheck", VIEW},
     {"shell", SHELL},   {"cli", CLI},
 };
+
+// The core's floors, lowest first: a core folder includes its own floor and those below.
+const char* const kCoreFloors[] = {"base", "textures", "document", "export", "psxlook"};
+
+int FloorOf(const std::string& folder) {
+    for (int i = 0; i < int(sizeof kCoreFloors / sizeof kCoreFloors[0]); ++i)
+        if (folder == kCoreFloors[i]) return i;
+    return -1;
+}
 
 Layer LayerOf(const std::string& folder) {
     for (const FolderLayer& f : kFolders)
@@ -49,7 +59,8 @@ std::string IncludeFault(const std::string& folder, const std::string& target, b
     if (layer == UNKNOWN) return "";
     switch (from) {
     case CORE:
-        return layer == CORE ? "" : "the core includes " + to + "/";
+        if (layer != CORE) return "the core includes " + to + "/";
+        return FloorOf(to) <= FloorOf(folder) ? "" : folder + "/ includes " + to + "/ on a floor above it";
     case CLI:
         return layer == CORE || layer == CLI ? "" : "the command-line tool includes " + to + "/";
     case SEAM:
@@ -107,7 +118,7 @@ TEST(Layering, RulesForEachKindOfInclude) {
     const Case cases[] = {
         // the core: itself and the standard library only
         {"document", "document/walls.h", false, true},
-        {"textures", "document/atomic_file.h", false, true},
+        {"textures", "base/atomic_file.h", false, true},
         {"document", "cstdio", true, true},
         {"document", "QString", true, false},
         {"export", "QtCore/QFile", true, false},
@@ -121,7 +132,7 @@ TEST(Layering, RulesForEachKindOfInclude) {
         {"cli", "QSettings", true, false},
         {"cli", "ui/editing_state.h", false, false},
         // the seam: the core, Qt and GL
-        {"ui", "document/host.h", false, true},
+        {"ui", "base/host.h", false, true},
         {"ui", "GL/gl.h", true, true},
         {"ui", "QWidget", true, true},
         {"ui", "topview/top_view.h", false, false},

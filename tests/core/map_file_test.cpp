@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "document/atomic_file.h"
-#include "document/byte_io.h"
+#include "base/atomic_file.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
 #include "export/psx_export.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_textures.h"
 #include "document/texture_names.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
 #include "document/texture_names.h"

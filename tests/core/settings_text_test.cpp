@@ -2,7 +2,7 @@
 // them, and as the settings library writes them.
 #include <gtest/gtest.h>
 
-#include "document/settings_text.h"
+#include "base/settings_text.h"
 
 TEST(SettingsText, ValuesAreReadAsWritten) {
     struct Row {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/map_document.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "textures/texture_library.h"
 
 namespace {

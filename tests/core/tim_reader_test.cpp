@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tim_image.h"
 #include "textures/texture_library.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/entities.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
@@ -22,9 +22,9 @@
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "textures/texture_library.h"
-#include "textures/library_names.h"
+#include "document/library_names.h"
 #include "document/height_commands.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "preview/pick_code.h"
 #include "preview/preview_pick.h"

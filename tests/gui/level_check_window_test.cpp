@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <cstring>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/selection.h"

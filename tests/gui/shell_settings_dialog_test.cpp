@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_textures.h"
 #include "document/texture_names.h"

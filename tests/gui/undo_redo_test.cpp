@@ -39,7 +39,7 @@
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 #include "toolbox/entity_dialogs.h"
 #include "preview/preview_widget.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/host.h"
+#include "base/host.h"
 
 struct RecordedMessage {
     std::string text;

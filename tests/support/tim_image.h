@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/byte_io.h"
+#include "base/byte_io.h"
 #include "textures/texture_library.h"
 
 // A TIM image: header values, look-up table and pixel bytes.

@@ -1,5 +1,5 @@
 // host.cpp — the host seam's registry and the stderr host.
-#include "document/host.h"
+#include "base/host.h"
 
 #include <cstdio>
 

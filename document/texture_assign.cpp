@@ -1,5 +1,5 @@
 // texture_assign.cpp — putting a texture on the selected polygons.
-#include "textures/texture_assign.h"
+#include "document/texture_assign.h"
 
 #include "document/map_document.h"
 #include "textures/texture_library.h"

@@ -1,5 +1,5 @@
 // atomic_file.cpp — whole-file reading and atomic replacement of user files.
-#include "document/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,5 @@
 // settings_text.cpp — one value of an INI settings file, read as written.
-#include "document/settings_text.h"
+#include "base/settings_text.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,5 +1,5 @@
 // library_names.cpp — library name tables and finding textures again by name.
-#include "textures/library_names.h"
+#include "document/library_names.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // key_index.cpp — open-addressing hash index from 64-bit keys to chains of values.
-#include "document/key_index.h"
+#include "base/key_index.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // format_text.cpp — FormatText.
-#include "document/format_text.h"
+#include "base/format_text.h"
 
 #include <cstdarg>
 #include <cstdio>

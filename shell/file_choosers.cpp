@@ -90,7 +90,8 @@ bool OpenMapFile(const std::string& path) {
             LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
             progress.Open();
             // A refused file leaves the map untouched, and so records no step.
-            if (EditOpen(path.c_str(), LoadProgressStep, &progress, &loaded)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+            if (EditOpen(path.c_str(), LoadProgressStep, &progress, &loaded))
+                UpdateViews(VIEW_TITLE, VIEWS_NOW);
         }
         if (loaded) {
             mapFilePath = path;

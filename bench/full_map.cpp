@@ -11,6 +11,7 @@
 
 #include "document/walls.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

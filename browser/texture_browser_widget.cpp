@@ -12,10 +12,9 @@
 #include <QWheelEvent>
 
 #include "browser/texture_preview_widget.h"
-#include "document/texture_assign.h"
+#include "document/map_edits.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
-#include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/pick_colour.h"
@@ -250,10 +249,7 @@ void TextureBrowserWidget::wheelEvent(QWheelEvent* event) {
 void AssignCurrentTexture(bool span) {
     const TextureSlot* tp = ChosenTexture();
     if (!tp) return;
-    {
-        EditStep step(span ? "Span Texture" : "Assign Texture");
-        AssignTexture(tp->TexId, span);
-    }
+    if (EditAssignTexture(tp->TexId, span)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
     UpdateViews(VIEW_BROWSER, VIEWS_NOW);
     UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
 }

@@ -16,6 +16,7 @@
 #include "document/walls.h"
 #include "export/psx_export.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

@@ -25,6 +25,11 @@ bool TileFitsInWorld(const MapVertex& origin) {
     return origin.x <= INT16_MAX - TILESIZE && origin.z <= INT16_MAX - TILESIZE;
 }
 
+// True when a tile with its smallest corner at (x, z) fits in 16-bit world coordinates.
+bool TileFits(int32_t x, int32_t z) {
+    return x >= INT16_MIN && z >= INT16_MIN && x + TILESIZE <= INT16_MAX && z + TILESIZE <= INT16_MAX;
+}
+
 }  // namespace
 
 int32_t FindFloorAt(const MapVertex* points, int n) {
@@ -112,4 +117,15 @@ int AddFloorTile(MapVertex origin) {
     doc.edgeFlagsDirty = 1;
     poly.textureState = TEXTURE_STATE_UNTEXTURED;
     return target;
+}
+
+void AddTilesInRect(const GridRect& r) {
+    for (int32_t x = r.x0; x < r.x1; x += TILESIZE) {
+        for (int32_t z = r.z1; z < r.z0; z += TILESIZE) {
+            if (!TileFits(x, z)) continue;
+            MapVertex origin = {static_cast<int16_t>(x), doc.workPlane.y, static_cast<int16_t>(z), 0};
+            // A full table has already warned; stop rather than warn for every cell.
+            if (AddFloorTile(origin) < 0) return;
+        }
+    }
 }

@@ -172,6 +172,19 @@ void SeedRandom(unsigned seed);
 // fit in 16 bits. Returns the polygon index, or -1 when refused.
 int AddFloorTile(MapVertex origin);
 
+// A rectangle of whole grid cells in world x and z, as a top-view drag gives it; once
+// normalised x0 <= x1 and z1 <= z0, so that (x0, z1) is its smallest corner.
+struct GridRect {
+    int32_t x0, z0;
+    int32_t x1, z1;
+};
+
+// Adds a tile at the editing height on every cell of the normalised rectangle r, x
+// outer and z inner, skipping cells whose tile would not fit in 16-bit coordinates.
+// Stops at the first tile a full table refuses (it has already warned). The walls
+// are not generated again.
+void AddTilesInRect(const GridRect& r);
+
 // Index of the first floor polygon whose corners cover the (x, z) of every given
 // point; heights are not compared. -1 if none.
 int32_t FindFloorAt(const MapVertex* points, int n);

@@ -110,9 +110,3 @@ bool SaveMap(const char* path, std::string* error) {
     }
     return WriteFileAtomically(path, SerializeMap(), error);
 }
-
-bool LoadMap(const char* path, LoadProgressFn progress, void* context) {
-    std::vector<uint8_t> bytes;
-    if (!path || !ReadWholeFile(path, bytes)) return false;
-    return LoadMapFromBytes(bytes.data(), bytes.size(), path, progress, context);
-}

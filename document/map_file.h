@@ -6,21 +6,11 @@
 // it field by field.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Sizes of the records in the file.
-constexpr size_t MAP_HEADER_SIZE = 80;        // formatVersion up to previewZ
-constexpr size_t MAP_VERTEX_IMAGE_SIZE = 8;   // MapVertex, SideVertex
-constexpr size_t MAP_POLYGON_IMAGE_SIZE = 96; // MapPolygon
-constexpr size_t MAP_ENTITY_IMAGE_SIZE = 56;  // Entity
-constexpr int32_t MAX_MAP_NAME_LENGTH = 255;  // longest texture name the loader takes
-
-// Called while a map loads: caption (nullptr keeps the current one) and how far to
-// advance the progress bar. The advances of one load add up to 100.
-typedef void (*LoadProgressFn)(void* context, const char* caption /* nullptr: keep caption */, int advance);
+#include "document/map_file_read.h"
 
 // The whole document as map file bytes.
 std::vector<uint8_t> SerializeMap();
@@ -29,21 +19,3 @@ std::vector<uint8_t> SerializeMap();
 // existing file is replaced only when every byte was written. False with the reason
 // in `error` on failure; the caller tells the user.
 bool SaveMap(const char* path, std::string* error = nullptr);
-
-// Replaces the document by the map in `path` and rebuilds the texture library from
-// TextureDirectory. False without a message when the file cannot be read; false with
-// a message through the host when its content is refused. Either way the document is
-// then untouched.
-bool LoadMap(const char* path, LoadProgressFn progress = nullptr, void* context = nullptr);
-
-// As LoadMap for map bytes already in memory. The whole buffer is checked before the
-// document changes. `mapPath` names the file in messages and gives the folder where
-// a texture missing from the library is looked for; nullptr: no such folder.
-bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
-                      void* context);
-
-// After loading: when textured polygons use textures the library does not hold, one
-// message (caption "Missing textures") listing the missing file names (a few, then
-// "and N more") and the folders searched — the texture directory and the map's folder.
-// True when there was something to report.
-bool ReportMissingTextures(const char* mapPath);

@@ -1,6 +1,8 @@
 // map_file_read.cpp — loading a map file: the whole byte image is read and checked
 // into a staging copy first, and only a file that passed every check replaces the
 // document and rebuilds the texture library.
+#include "document/map_file_read.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/byte_io.h"
 #include "base/format_text.h"
 #include "base/host.h"
 #include "document/map_document.h"
-#include "document/map_file.h"
 #include "document/map_textures.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 
@@ -297,6 +300,12 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
     }
     ApplyMap(*image, mapPath, step);
     return true;
+}
+
+bool LoadMap(const char* path, LoadProgressFn progress, void* context) {
+    std::vector<uint8_t> bytes;
+    if (!path || !ReadWholeFile(path, bytes)) return false;
+    return LoadMapFromBytes(bytes.data(), bytes.size(), path, progress, context);
 }
 
 bool ReportMissingTextures(const char* mapPath) {

@@ -7,6 +7,8 @@
 
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // selection.cpp — the selection list and the commands that build, clear or delete it.
 #include "document/selection.h"
 
+#include "base/host.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 
@@ -34,6 +35,21 @@ const auto Any = [](const MapPolygon&) { return true; };
 const auto Triangle = [](const MapPolygon& p) { return p.vertexCount == 3; };
 const auto Untextured = [](const MapPolygon& p) { return IsUntextured(p); };
 const auto UntexturedTriangle = [](const MapPolygon& p) { return IsUntextured(p) && p.vertexCount == 3; };
+
+// Whether every corner lies inside the rectangle (bounds included, heights ignored).
+bool CornersInside(const MapPolygon& p, const MapVertex* table, const GridRect& r) {
+    for (int k = 0; k < p.vertexCount && k < 4; k++) {
+        const MapVertex& v = table[p.vertexIndex[k]];
+        if (v.x < r.x0 || v.x > r.x1 || v.z < r.z1 || v.z > r.z0) return false;
+    }
+    return true;
+}
+
+// workPlane.y = height of the floor polygon's first corner; `showHeight` shows it.
+void FollowFloorHeight(int32_t floorIndex, void (*showHeight)(int height)) {
+    doc.workPlane.y = doc.vertices[doc.floors[floorIndex].vertexIndex[0]].y;
+    if (showHeight) showHeight(doc.workPlane.y);
+}
 
 }  // namespace
 
@@ -78,6 +94,35 @@ void SelectPolygons(const std::vector<int>& floors, const std::vector<int>& wall
             wallTaken[w] = true;
             Append(SELECT_WALL, w);
         }
+}
+
+void SelectPolygonsInRect(const GridRect& r) {
+    doc.numSelected = 0;
+    for (int i = 0; i < doc.numFloors; i++)
+        if (CornersInside(doc.floors[i], doc.vertices, r)) AddToSelection(SELECT_FLOOR, i);
+    const MapPolygon* walls = ActiveWalls();
+    const SideVertex* corners = ActiveSideVertices();
+    for (int i = 0; i < doc.numWalls; i++)
+        if (CornersInside(walls[i], corners, r)) AddToSelection(SELECT_WALL, i);
+}
+
+void TogglePolygonSelection(int32_t kind, int32_t index, void (*showHeight)(int height)) {
+    if (kind == SELECT_FLOOR && index >= 0 && index < doc.numFloors) FollowFloorHeight(index, showHeight);
+    int position = FindInSelection(kind, index);
+    if (position >= 0) {
+        RemoveFromSelection(position);
+        if (doc.numSelected > 0) {
+            const SelectionEntry& last = doc.selection[doc.numSelected - 1];
+            if (last.kind == SELECT_FLOOR && last.index >= 0 && last.index < doc.numFloors) {
+                FollowFloorHeight(last.index, showHeight);
+            }
+        }
+    } else if (doc.numSelected >= MAX_SELECTION) {
+        HostMessageBox("Maximum number of polygons selected", "Error selecting polygon", false, ICON_NONE,
+                       BUTTONS_OK);
+    } else {
+        AddToSelection(kind, index);
+    }
 }
 
 void UnselectAll() { doc.numSelected = 0; }

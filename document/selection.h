@@ -1,8 +1,11 @@
-// selection.h — the selection list helpers and the Edit menu's bulk commands.
+// selection.h — the selection list helpers, the Edit menu's bulk commands and the
+// views' selecting by area and by picking.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "document/map_document.h"
 
 // Position of the entry (kind, index) in the selection, or -1.
 int FindInSelection(int32_t kind, int32_t index);
@@ -26,6 +29,16 @@ void SelectUntexturedTriangles();  // every untextured 3-corner wall
 // into the active bank), each once and in the order given; indices outside the tables
 // are left out.
 void SelectPolygons(const std::vector<int>& floors, const std::vector<int>& walls);
+// Replaces the selection by the floors, then the walls, with every corner inside the
+// normalised rectangle r (bounds included, heights ignored): the top view's Shift drag.
+void SelectPolygonsInRect(const GridRect& r);
+// The preview's Shift-click on polygon (kind, index): a floor first moves the editing
+// height to its first corner. Then a selected polygon is unselected (the others keep
+// their order, and the editing height moves to the last entry's floor if the last
+// entry is a floor); an unselected one is selected, unless the selection is full:
+// that is refused with the message "Maximum number of polygons selected".
+// `showHeight`, when given, is called with the editing height each time it moves.
+void TogglePolygonSelection(int32_t kind, int32_t index, void (*showHeight)(int height));
 // Empties the selection.
 void UnselectAll();
 // Selects exactly the polygons that were not selected, in the order above.

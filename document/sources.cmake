@@ -10,6 +10,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/light_grid.cpp
   ${CMAKE_SOURCE_DIR}/document/lighting.cpp
   ${CMAKE_SOURCE_DIR}/document/map_document.cpp
+  ${CMAKE_SOURCE_DIR}/document/map_edits.cpp
   ${CMAKE_SOURCE_DIR}/document/map_file.cpp
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp

@@ -1,26 +1,13 @@
 // undo_history.h — the editor's undo and redo: every change to the map is one named
 // step; undo brings back the document as it was before the step, redo as it was after.
 //
-// How the editor wraps a command (Begin before it, End after it, nothing else):
-//   top view left drag/click adding tiles  "Add Tiles": the AddFloorTile calls and RegenerateWalls
-//   top view click placing an entity       "Place Entity": the dialog storing it and the lighting
-//   toolbox Up / Dn                        "Move Edge Up" / "Move Edge Down": the whole button handler
-//                                          (the height alone records no step; only a moved edge does)
-//   toolbox Assign To Selected             "Assign Height"
-//   toolbox Rotate, Flip (V), Flip (H)     "Rotate Texture", "Flip Texture V", "Flip Texture H"
-//   toolbox Edit/Copy/Delete Entity        "Edit Entity" ...: the list, the dialog, the store, the lighting
-//                                          (Add Entity only arms the top view: its click is the step)
-//   browser double-click, Shift + double-click, Texture > Assign to selection
-//                                          "Assign Texture" / "Span Texture": AssignTexture
-//   Edit > Delete Selected Polygons        "Delete Polygons": DeleteSelectedFloors
-//   File > New                             "New": NewMap
-//   File > Open                            "Open": LoadMap and RefreshAfterLoad, then SetClean() when
-//                                          the load succeeded (a refused file records no step)
-//   File > Save                            no step; SetClean() after a successful save
-// Every change to the map's tables must happen inside such a pair: a change made outside
-// one joins the next step, or is dropped by the next undo or redo. Made outside a step
-// and kept: the selection, the view state and the editing height; edge flags refreshed
-// and walls generated again unchanged are recomputations and may happen anywhere.
+// The steps the editor records, their names and what each covers are listed in
+// document/map_edits.h: each edit is a function there that opens and closes its own
+// step. Every change to the map's tables must happen inside a step: a change made
+// outside one joins the next step, or is dropped by the next undo or redo. Made outside
+// a step and kept: the selection, the view state and the editing height; edge flags
+// refreshed and walls generated again unchanged are recomputations and may happen
+// anywhere.
 // End() records nothing when the command changed nothing, so a refused or cancelled
 // command needs no special case. Selection commands, camera, zoom, panning, render
 // mode, move speed and the editing height are not steps: call nothing for them.

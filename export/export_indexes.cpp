@@ -156,8 +156,7 @@ int FindPsxVertexIndexed(const MapVertex& vertex) {
     return e == -1 ? -1 : vertexIndex.Value(e);
 }
 
-void FilePsxVertex(int index) {
-    const MapVertex& v = PsxVertices[index];
+void FilePsxVertex(int index, const MapVertex& v) {
     vertexIndex.Add(SpaceKey(v.x, v.y, v.z), index);
 }
 

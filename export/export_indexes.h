@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "document/map_document.h"
-#include "export/psx_export.h"
+#include "export/psx_records.h"
 
 // Installs the indexes for one export (with `indexed` false the export scans, as the
 // reference version does) and removes them when the scope ends.
@@ -22,8 +22,9 @@ bool ExportIndexesActive();
 
 // First exported vertex at the vertex's x, y and z, or -1 (FindPsxVertex).
 int FindPsxVertexIndexed(const MapVertex& vertex);
-// Files exported vertex `index` (just appended) under its position.
-void FilePsxVertex(int index);
+// Files exported vertex `index` (just appended), which lies at `vertex`, under its
+// position.
+void FilePsxVertex(int index, const MapVertex& vertex);
 
 // Files the `count` floor records under the cells their boxes cover.
 void BuildFloorRecordIndex(const PsxPolygon* records, int count);

@@ -157,7 +157,7 @@ int AddPsxVertex(const MapVertex& vertex, const VertexColour& colour) {
     PsxVertices[PsxVertexCount] = vertex;
     PsxVertexColours[PsxVertexCount] = {PsxColourByte(colour.r), PsxColourByte(colour.g),
                                         PsxColourByte(colour.b)};
-    if (indexed) FilePsxVertex(PsxVertexCount);
+    if (indexed) FilePsxVertex(PsxVertexCount, vertex);
     return PsxVertexCount++;
 }
 
@@ -385,7 +385,7 @@ bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
             Refuse(text);
             return false;
         }
-        int entry = PvsAddPolygon(doc.floors[f]);
+        int entry = PvsAddPolygon(doc.floors[f], ExportIndexesActive() ? PvsGatherSetIndexed : PvsGatherSet);
         if (entry < 0) {
             std::snprintf(text, sizeof text,
                           "The potentially visible sets need more than the %d list places at floor %d.\n"

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "export/psx_records.h"
+#include "export/textures_in_use.h"
 
 constexpr int PSX_COLOUR_SCALE = 70;   // vertex colour 1.0 becomes the byte 70
 constexpr int PSX_MARGIN = 200;        // a floor's box is pulled in by this on sides without a link
-constexpr int PSX_MAX_VERTICES = 8000; // capacity of the exported vertex table
-constexpr int PSX_POLYGON_SIZE = 60;   // bytes of one polygon record in the file
-constexpr uint16_t PSX_NO_LINK = 0xFFFF;
 
 // Polygon flags.
 constexpr uint16_t PSX_FLAG_TRIANGLE = 0x01;
@@ -24,21 +23,6 @@ constexpr uint16_t PSX_FLAG_LEVEL_EDGE = 0x10; // quad whose record corners 0 an
 constexpr uint16_t PSX_FLAG_DEPTH_4BIT = 0x60;
 constexpr uint16_t PSX_FLAG_DEPTH_8BIT = 0x40;
 constexpr uint16_t PSX_FLAG_DEPTH_16BIT = 0x20;
-
-// Neighbour link slots of a floor record.
-enum PsxLink { LINK_PLUS_X = 0, LINK_MINUS_X = 1, LINK_PLUS_Z = 2, LINK_MINUS_Z = 3 };
-
-// One exported polygon, in the field order of its 60-byte file image.
-struct PsxPolygon {
-    int16_t maxX, minX, maxZ, minZ; // floor bounding box (0 for walls)
-    uint16_t link[4];               // floor neighbour links by PsxLink (0 for walls)
-    uint16_t corners[4];            // exported vertex indices; the fourth is 0 for a triangle
-    uint16_t flags;
-    uint16_t pvsEntry;          // the floor's set entry (0 for walls)
-    uint16_t uv[4][2];          // texel u, v per record corner
-    int16_t textureX, textureY; // image position in video memory
-    int16_t clutX, clutY;       // colour look-up table position in video memory
-};
 
 // The exported vertex table, rebuilt by every export.
 struct PsxVertexColour {
@@ -121,22 +105,6 @@ void LinkFloorNeighbours(PsxPolygon* records, int count);
 // The literal containment search: first record whose box strictly contains
 // (px, pz), or PSX_NO_LINK.
 uint16_t FindFloorRecordContaining(const PsxPolygon* records, int count, int px, int pz);
-
-// Caption of the message about a ".tui" list that could not be written.
-constexpr const char* TEXTURES_IN_USE_FAILED_CAPTION = "Could not write PSX .TUI (textures in use) file";
-
-// Writes the ".tui" list for the map path. False (after its message) on failure.
-bool WriteTexturesInUse(const char* mapPath);
-// Writes `text` as the ".tui" list for the map path. False (after its message) on failure.
-bool WriteTexturesInUse(const char* mapPath, const std::string& text);
-// The ".tui" path: `mapPath` with its extension replaced by ".tui" (appended when
-// the file name has none).
-std::string TexturesInUsePath(const char* mapPath);
-// The ".tui" content for the current document and library.
-std::string TexturesInUseText();
-// The library slots the ".tui" lists, in its order: each slot the floors (in floor
-// order), then the current walls, use first.
-std::vector<int> TexturesInUseOrder();
 
 // Appends the 60-byte file image of a record.
 class ByteWriter;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/host.h"
-#include "export/export_indexes.h"
 
 PvsEntry PvsEntries[PVS_MAX_ENTRIES];
 int PvsEntryCount = 0;
@@ -62,7 +61,7 @@ int PvsGatherSet(const MapVertex& a, uint16_t* out, int capacity) {
     return n;
 }
 
-int PvsAddPolygon(const MapPolygon& floor) {
+int PvsAddPolygon(const MapPolygon& floor, PvsGatherFn gather) {
     if (PvsEntryCount >= PVS_MAX_ENTRIES) {
         char text[600];
         std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
@@ -73,8 +72,7 @@ int PvsAddPolygon(const MapPolygon& floor) {
     if (!PvsList) return -1;
     const MapVertex& a = doc.vertices[floor.vertexIndex[0]];
     int room = PVS_LIST_SIZE - PvsTotal;
-    int n = ExportIndexesActive() ? PvsGatherSetIndexed(a, PvsList + PvsTotal, room)
-                                  : PvsGatherSet(a, PvsList + PvsTotal, room);
+    int n = gather(a, PvsList + PvsTotal, room);
     if (!PvsRunFits(PvsTotal, n)) return -1; // what was written lies past PvsTotal
     PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
     PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);

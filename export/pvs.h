@@ -32,10 +32,17 @@ bool PvsBegin();
 void PvsEnd();
 // True, with a warning naming the caller's file and line, when the list is full.
 bool PvsListFull(const char* file, int line);
-// Gathers the set of one floor, appends it to PvsList and returns its entry index.
-// -1 (nothing appended) when the entry table is full or the run would not fit in
-// the list.
-int PvsAddPolygon(const MapPolygon& floor);
+// The literal gathering: writes to out[] the numbers of every floor (in floor order),
+// then every wall (in wall order), whose first corner is closer than PVS_RANGE to
+// `a`. Writes at most `capacity` numbers and returns how many polygons qualify,
+// which may be more than were written.
+int PvsGatherSet(const MapVertex& a, uint16_t* out, int capacity);
+// A search giving what PvsGatherSet gives: the literal one or the export's index.
+typedef int (*PvsGatherFn)(const MapVertex& a, uint16_t* out, int capacity);
+// Gathers the set of one floor with `gather`, appends it to PvsList and returns its
+// entry index. -1 (nothing appended) when the entry table is full or the run would
+// not fit in the list.
+int PvsAddPolygon(const MapPolygon& floor, PvsGatherFn gather = PvsGatherSet);
 // Distance between two vertices across the ground plane (x and z; height ignored).
 double PvsDistance(const MapVertex& a, const MapVertex& b);
 // True when (bx, bz) lies closer than PVS_RANGE to (ax, az): exactly when PvsDistance
@@ -62,9 +69,3 @@ void PvsSortRun(uint16_t* run, int count, const MapVertex& reference, const MapV
 // The same order through a stable sort comparing PvsDistance afresh at every
 // comparison: the reference PvsSortEntry is checked against.
 int PvsSortEntryLiteral(int entry, const MapVertex& reference, const MapVertex* measuringPoints);
-
-// The literal gathering: writes to out[] the numbers of every floor (in floor order),
-// then every wall (in wall order), whose first corner is closer than PVS_RANGE to
-// `a`. Writes at most `capacity` numbers and returns how many polygons qualify,
-// which may be more than were written.
-int PvsGatherSet(const MapVertex& a, uint16_t* out, int capacity);

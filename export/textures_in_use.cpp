@@ -1,12 +1,15 @@
 // textures_in_use.cpp — the ".tui" list of the TIM files a PlayStation map needs.
+#include "export/textures_in_use.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/atomic_file.h"
 #include "base/host.h"
-#include "export/psx_export.h"
+#include "document/map_document.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

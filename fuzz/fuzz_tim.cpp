@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetTextureDirectory("/fuzz/");

@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-#include "base/host.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "preview/preview_camera.h"
@@ -34,12 +33,6 @@ void SetPickState() {
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     BeginPickPass();
-}
-
-// workPlane.y = height of the floor polygon's first corner; the toolbox shows it.
-void FollowFloorHeight(int32_t floorIndex) {
-    doc.workPlane.y = doc.vertices[doc.floors[floorIndex].vertexIndex[0]].y;
-    ShowEditingHeight(doc.workPlane.y);
 }
 
 } // namespace
@@ -93,24 +86,8 @@ int TogglePickedPolygon(QWidget* window, int x, int y) {
     int glY = static_cast<int>(preview->height() * ratio) - 1 - static_cast<int>(y * ratio);
     PickHit hit{0, 0};
     int result = PickPolygonAt(glX, glY, &hit);
-    if (result == 1) FollowFloorHeight(hit.index);
-    if (result != 0) {
-        int position = FindInSelection(hit.kind, hit.index);
-        if (position >= 0) {
-            RemoveFromSelection(position);
-            if (doc.numSelected > 0) {
-                const SelectionEntry& last = doc.selection[doc.numSelected - 1];
-                if (last.kind == SELECT_FLOOR && last.index >= 0 && last.index < doc.numFloors) {
-                    FollowFloorHeight(last.index);
-                }
-            }
-        } else if (doc.numSelected >= MAX_SELECTION) {
-            HostMessageBox("Maximum number of polygons selected", "Error selecting polygon", false, ICON_NONE,
-                           BUTTONS_OK);
-        } else {
-            AddToSelection(hit.kind, hit.index);
-        }
-    }
+    // The toolbox shows each editing height the toggle moves to.
+    if (result != 0) TogglePolygonSelection(hit.kind, hit.index, ShowEditingHeight);
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
     return result;
 }

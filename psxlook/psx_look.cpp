@@ -18,6 +18,7 @@
 #include "export/psx_export.h"
 #include "export/pvs.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "document/walls.h"
 #include "document/texture_assign.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/undo_commands.h"
-#include "ui/edit_step.h"
+#include "document/map_edits.h"
 
 FileChooserFn RunFileChooser = RunFileDialog;
 
@@ -90,11 +90,10 @@ bool OpenMapFile(const std::string& path) {
             LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
             progress.Open();
             // A refused file leaves the map untouched, and so records no step.
-            EditStep step("Open");
-            loaded = LoadMap(path.c_str(), LoadProgressStep, &progress);
+            if (EditOpen(path.c_str(), LoadProgressStep, &progress, &loaded))
+                UpdateViews(VIEW_TITLE, VIEWS_NOW);
         }
         if (loaded) {
-            undoHistory.SetClean();
             mapFilePath = path;
             ReportMissingTextures(path.c_str());
         }

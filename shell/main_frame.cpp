@@ -28,6 +28,7 @@
 #include "shell/undo_commands.h"
 #include "ui/upload_textures.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 

@@ -19,9 +19,8 @@
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/undo_commands.h"
-#include "ui/edit_step.h"
+#include "document/map_edits.h"
 #include "ui/editing_state.h"
-#include "document/texture_assign.h"
 
 #include "document/selection.h"
 #include "export/psx_export.h"
@@ -67,22 +66,17 @@ void CloseFrame() {
 
 // The same as double-clicking the chosen thumbnail in the texture browser.
 void AssignToSelection() {
-    bool assigned;
-    {
-        EditStep step("Assign Texture");
-        assigned = AssignTexture(CurrentTexture, false);
-    }
+    bool assigned = false;
+    if (EditAssignTexture(CurrentTexture, false, &assigned)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
     if (assigned) Refresh();
 }
 
 // File > New and Edit > Delete Selected Polygons, each one step.
 void NewMapStep() {
-    EditStep step("New");
-    NewMap();
+    if (EditNew()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 void DeleteSelectedStep() {
-    EditStep step("Delete Polygons");
-    DeleteSelectedFloors();
+    if (EditDeletePolygons()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 void ShowGlInfo() {

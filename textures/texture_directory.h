@@ -1,5 +1,6 @@
 // texture_directory.h — which folder the texture library is read from when the
-// settings name none, shared by the editor and the command-line tool.
+// settings name none, shared by the editor and the command-line tool, and reading
+// that folder into the library.
 #pragma once
 
 #include <string>
@@ -15,3 +16,9 @@ bool TextureDirectoryFits(const std::string& path);
 // "/tims/". Returns true with that in *directory when it fits TextureDirectory; false
 // with RELATIVE_TEXTURE_DIRECTORY in *directory when it does not.
 bool FallbackTextureDirectory(const std::string& currentDirectory, std::string* directory);
+
+// Loads every "*.tim" file of `dir` (letter case of the extension ignored) into the
+// library after the slots already filled, in case-insensitive name order. Rejected
+// files and files that are not regular (FIFOs, devices, folders) are skipped; a full
+// library stops the scan. A missing folder loads nothing.
+void ScanTextureDirectory(const char* dir);

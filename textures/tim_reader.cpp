@@ -13,7 +13,7 @@
 
 #include "base/atomic_file.h"
 #include "base/byte_io.h"
-#include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 // toolbox_commands.cpp — what the toolbox's buttons and private commands do.
-#include "document/entities.h"
 #include "base/host.h"
+#include "document/entities.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
-#include "document/texture_coords.h"
-#include "document/walls.h"
-#include "document/height_commands.h"
+#include "document/map_edits.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "ui/edit_step.h"
@@ -32,22 +30,21 @@ void CreateContour(int) {
 // Up and Dn: the editing height, and with one floor selected its active edge. Only a
 // moved edge is a step: the height alone changes nothing the history keeps.
 void StepHeight(int step) {
-    EditStep undoable(step > 0 ? "Move Edge Up" : "Move Edge Down");
-    if (!StepEditingHeight(step)) return;
-    SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
-    if (!MoveActiveEdgeToEditingHeight(ActiveEdge)) return;
-    RegenerateWalls();
-    RepaintEditingViews();
+    const int16_t height = doc.workPlane.y;
+    bool moved = false;
+    const bool changed = EditMoveEdge(step, ActiveEdge, &moved);
+    if (doc.workPlane.y != height) SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
+    if (moved) RepaintEditingViews();
+    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 void HeightUp(int) { StepHeight(HEIGHT_STEP); }
 void HeightDown(int) { StepHeight(-HEIGHT_STEP); }
 
 void AssignToSelected(int) {
-    EditStep step("Assign Height");
-    AssignEditingHeightToSelected();
-    RegenerateWalls();
+    const bool changed = EditAssignHeight();
     RepaintEditingViews();
+    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 void SwitchVertices(int) {
@@ -55,15 +52,15 @@ void SwitchVertices(int) {
     RepaintEditingViews();
 }
 
-void OrientTextures(TextureOrientation how, const char* stepName) {
-    EditStep step(stepName);
-    OrientSelectedTextures(how);
+void OrientTextures(TextureOrientation how) {
+    const bool changed = EditOrientTexture(how);
     UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
+    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
-void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE, "Rotate Texture"); }
-void FlipTextureV(int) { OrientTextures(TEXTURE_FLIP_V, "Flip Texture V"); }
-void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H, "Flip Texture H"); }
+void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE); }
+void FlipTextureV(int) { OrientTextures(TEXTURE_FLIP_V); }
+void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H); }
 
 // Arms the top view: the next left release there places the entity.
 void AddEntity(int) {
@@ -72,20 +69,19 @@ void AddEntity(int) {
     PointAtTopView();
 }
 
-// Everything after an entity was deleted, edited or copied.
-void RefreshAfterEntityChange() {
-    ComputeVertexLighting();
+// The views after an entity was deleted, edited or copied: the title counts entities,
+// and the map shows the lights.
+void RepaintAfterEntityChange() {
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
     UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
 }
 
 void DeleteChosenEntity(int) {
-    EditStep step("Delete Entity");
     int i = ChooseEntity();
     if (i == -1) return;
-    DeleteEntity(i);
-    // A deleted light must stop lighting the map, and the title counts entities.
-    RefreshAfterEntityChange();
+    const bool changed = EditDeleteEntity(i);
+    RepaintAfterEntityChange();
+    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 // Edit and Copy need an entity to start from.
@@ -96,20 +92,22 @@ bool HaveEntities() {
     return false;
 }
 
+// The entity dialog stays open while the step runs: one step around all of it.
 void EditChosenEntity(int) {
     EditStep step("Edit Entity");
     if (!HaveEntities()) return;
     int i = ChooseEntity();
     if (i != -1) EditEntity(i);
-    RefreshAfterEntityChange();
+    ComputeVertexLighting();
+    RepaintAfterEntityChange();
 }
 
 void CopyChosenEntity(int) {
-    EditStep step("Copy Entity");
     if (!HaveEntities()) return;
     int i = ChooseEntity();
-    if (i != -1) CopyEntity(i);
-    RefreshAfterEntityChange();
+    const bool changed = i != -1 && EditCopyEntity(i);
+    RepaintAfterEntityChange();
+    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 struct ToolboxCommandEntry {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "document/map_document.h"
 #include "ui/pointer_flags.h"
 
 constexpr int GRIDSIZE = 256;               // half the visible extent at zoom 1
@@ -12,13 +13,10 @@ constexpr double TOP_DEPTH_FAR = 5000.0;
 constexpr double MIN_TOP_ZOOM = 0.1;  // zooming in stops here: at 0 the projection degenerates
 
 // --- drag state (not saved with the map) ---
-struct TopDragRect {
-    int32_t x0, z0;  // fixed at the left press
-    int32_t x1, z1;  // follows the pointer
-};
 extern int AddingTiles;     // 1 while a left drag without Shift is in progress
 extern int SelectingArea;   // 1 while a Shift + left drag is in progress
-extern TopDragRect DragRect;  // world rectangle being dragged
+extern GridRect DragRect;   // world rectangle being dragged: x0, z0 fixed at the left
+                            // press, x1, z1 following the pointer
 extern int32_t TopLastMouseX, TopLastMouseY;  // pointer at the last right press or right drag step
 
 // --- screen_to_world.cpp ---
@@ -50,10 +48,6 @@ void TopLeftButtonDown(const TopPointer& p);
 void TopLeftButtonUp(const TopPointer& p);
 void TopRightButtonDown(const TopPointer& p);
 void TopMouseMove(const TopPointer& p);
-// Fills every grid cell of the normalised rectangle with a tile at the editing height.
-void AddTilesInRect(const TopDragRect& r);
-// Replaces the selection by the floors, then the walls, with every corner inside r.
-void SelectPolygonsInRect(const TopDragRect& r);
 
 // --- top_view_widget.cpp ---
 // Asks for a repaint of the top view; now: paint it before returning.

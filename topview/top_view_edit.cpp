@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "document/lighting.h"
 #include "document/map_document.h"
+#include "document/map_edits.h"
 #include "document/selection.h"
-#include "document/walls.h"
 #include "topview/top_view.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
@@ -16,7 +15,7 @@
 
 int AddingTiles = 0;
 int SelectingArea = 0;
-TopDragRect DragRect = {0, 0, 0, 0};
+GridRect DragRect = {0, 0, 0, 0};
 int32_t TopLastMouseX = 0;
 int32_t TopLastMouseY = 0;
 
@@ -26,11 +25,6 @@ constexpr double PAN_STEP = 5.0;   // pan per right drag step, times zoom
 
 void PointerToWorld(const TopPointer& p, int32_t* wx, int32_t* wz) {
     ScreenToWorld(p.x, p.y, p.width, p.height, wx, wz);
-}
-
-// True when a tile with its smallest corner at (x, z) fits in 16-bit world coordinates.
-bool TileFits(int32_t x, int32_t z) {
-    return x >= INT16_MIN && z >= INT16_MIN && x + TILESIZE <= INT16_MAX && z + TILESIZE <= INT16_MAX;
 }
 
 // Truncates toward zero, holding at the ends of the 32-bit range instead of
@@ -76,15 +70,6 @@ void TrackPointer(const TopPointer& p) {
     RequestTopViewPaint(false);
 }
 
-// Whether every corner lies inside the rectangle (bounds included, heights ignored).
-bool CornersInside(const MapPolygon& p, const MapVertex* table, const TopDragRect& r) {
-    for (int k = 0; k < p.vertexCount && k < 4; k++) {
-        const MapVertex& v = table[p.vertexIndex[k]];
-        if (v.x < r.x0 || v.x > r.x1 || v.z < r.z1 || v.z > r.z0) return false;
-    }
-    return true;
-}
-
 // After an edit: the title's counts, then both views queued and painted at once.
 void RefreshAfterEdit() {
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
@@ -93,7 +78,7 @@ void RefreshAfterEdit() {
 }
 
 // Puts the corners in order: x0 <= x1 and z1 <= z0.
-void NormaliseRect(TopDragRect* r) {
+void NormaliseRect(GridRect* r) {
     if (r->x1 < r->x0) std::swap(r->x0, r->x1);
     if (r->z1 > r->z0) std::swap(r->z0, r->z1);
 }
@@ -133,27 +118,6 @@ void TopMouseMove(const TopPointer& p) {
         TrackPointer(p);
 }
 
-void AddTilesInRect(const TopDragRect& r) {
-    for (int32_t x = r.x0; x < r.x1; x += TILESIZE) {
-        for (int32_t z = r.z1; z < r.z0; z += TILESIZE) {
-            if (!TileFits(x, z)) continue;
-            MapVertex origin = {static_cast<int16_t>(x), doc.workPlane.y, static_cast<int16_t>(z), 0};
-            // A full table has already warned; stop rather than warn for every cell.
-            if (AddFloorTile(origin) < 0) return;
-        }
-    }
-}
-
-void SelectPolygonsInRect(const TopDragRect& r) {
-    doc.numSelected = 0;
-    for (int i = 0; i < doc.numFloors; i++)
-        if (CornersInside(doc.floors[i], doc.vertices, r)) AddToSelection(SELECT_FLOOR, i);
-    const MapPolygon* walls = ActiveWalls();
-    const SideVertex* corners = ActiveSideVertices();
-    for (int i = 0; i < doc.numWalls; i++)
-        if (CornersInside(walls[i], corners, r)) AddToSelection(SELECT_WALL, i);
-}
-
 // Places a pending entity at the pointer, or finishes the drag: fills the rectangle
 // with tiles (and rebuilds the walls) or selects what lies inside it.
 void TopLeftButtonUp(const TopPointer& p) {
@@ -171,20 +135,13 @@ void TopLeftButtonUp(const TopPointer& p) {
     }
     if (!AddingTiles && !SelectingArea) return;
     NormaliseRect(&DragRect);
-    {
-        // The whole drag is one step, also when a full table stopped it part way.
-        std::optional<EditStep> step;
-        if (AddingTiles) {
-            step.emplace("Add Tiles");
-            AddingTiles = 0;
-            AddTilesInRect(DragRect);
-        }
-        if (SelectingArea) {
-            SelectPolygonsInRect(DragRect);
-            SelectingArea = 0;
-        } else {
-            RegenerateWalls();
-        }
+    if (AddingTiles) {
+        AddingTiles = 0;
+        if (EditAddTiles(DragRect)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    }
+    if (SelectingArea) {
+        SelectPolygonsInRect(DragRect);
+        SelectingArea = 0;
     }
     RefreshAfterEdit();
 }

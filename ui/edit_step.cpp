@@ -1,15 +1,13 @@
-// edit_step.cpp — a command as one step of the undo history.
+// edit_step.cpp — a step of the undo history around a dialog.
 #include "ui/edit_step.h"
 
-#include "document/map_document.h"
-#include "document/walls.h"
+#include "document/map_edits.h"
 #include "ui/view_host.h"
 
 EditStep::EditStep(const char* name) {
-    undoHistory.Begin(name);
+    BeginEdit(name);
 }
 
 EditStep::~EditStep() {
-    if (doc.edgeFlagsDirty) RefreshEdgeFlags();
-    if (undoHistory.End()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    if (EndEdit()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

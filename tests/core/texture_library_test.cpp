@@ -9,6 +9,7 @@
 #include "base/byte_io.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

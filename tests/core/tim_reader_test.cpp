@@ -12,6 +12,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/tim_image.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

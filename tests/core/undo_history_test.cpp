@@ -12,8 +12,8 @@
 
 #include "base/byte_io.h"
 #include "document/entities.h"
-#include "document/lighting.h"
 #include "document/map_document.h"
+#include "document/map_edits.h"
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/texture_coords.h"
@@ -24,8 +24,8 @@
 #include "tests/support/test_files.h"
 #include "document/texture_assign.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 #include "document/library_names.h"
-#include "document/height_commands.h"
 
 namespace {
 
@@ -92,16 +92,16 @@ void AddLight(const Entity& light) {
     StoreEntityRecord(e, true);
 }
 
-// Adds tiles over the cells x0..x1 x z0..z1 at the editing height, as a top-view drag
-// does, then generates the walls.
-void DragTiles(int x0, int z0, int x1, int z1) {
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z)
-            if (AddFloorTile({static_cast<int16_t>(x * TILESIZE), doc.workPlane.y,
-                              static_cast<int16_t>(z * TILESIZE), 0}) < 0)
-                goto done;
-done:
-    RegenerateWalls();
+// The top view's drag over the cells x0..x1 x z0..z1: "Add Tiles" at the editing height.
+bool DragTiles(int x0, int z0, int x1, int z1) {
+    return EditAddTiles({x0 * TILESIZE, (z1 + 1) * TILESIZE, (x1 + 1) * TILESIZE, z0 * TILESIZE});
+}
+
+// A step that spans a dialog (placing or editing an entity), as the editor brackets it.
+bool DialogStep(const char* name, const std::function<void()>& change) {
+    BeginEdit(name);
+    change();
+    return EndEdit();
 }
 
 void SelectFloors(std::initializer_list<int> floors) {
@@ -133,6 +133,7 @@ void BuildFixtureMap() {
 class UndoHistoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        history.SetMemoryBound(UNDO_MEMORY_BOUND);
         MakeTextures(textures, {"a.tim", "b.tim", "c.tim"});
         UseLibrary(textures);
         // The map File > Open replaces the fixture with: another block, other textures.
@@ -158,12 +159,16 @@ class UndoHistoryTest : public ::testing::Test {
         RetargetTextureIds(before);
     }
 
-    // Runs `command` as one step and checks undo and redo against the states around it.
-    void CheckStep(const char* name, const std::function<void()>& command) {
+    void TearDown() override {
+        history.SetMemoryBound(UNDO_MEMORY_BOUND);
+        history.Reset();
+    }
+
+    // Runs `edit`, which must record one step named `name`, and checks undo and redo
+    // against the states around it.
+    void CheckStep(const char* name, const std::function<bool()>& edit) {
         const State before;
-        history.Begin(name);
-        command();
-        ASSERT_TRUE(history.End()) << name << " recorded no step";
+        ASSERT_TRUE(edit()) << name << " recorded no step";
         const State after;
         EXPECT_FALSE(before.map == after.map) << name << " changed no map byte";
         EXPECT_STREQ(history.UndoName(), name);
@@ -178,81 +183,73 @@ class UndoHistoryTest : public ::testing::Test {
     TempDir textures;
     TempDir files;
     std::string otherMap = files.File("other.map");
-    UndoHistory history;
+    // The editor's history, which the edits record into.
+    UndoHistory& history = undoHistory;
 };
 
 struct CommandCase {
     const char* name;
+    const char* step;              // the name of the step the edit records
     std::function<void()> prepare; // selection and editing height, not part of the step
-    std::function<void()> run;
+    std::function<bool()> run;     // the edit; true when it recorded its step
 };
 
 TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
     const CommandCase cases[] = {
-        {"Add Tiles", [] { doc.workPlane.y = -64; }, [] { DragTiles(6, 0, 8, 1); }},
-        {"Add Tiles over existing ones", [] { doc.workPlane.y = -192; }, [] { DragTiles(0, 0, 2, 1); }},
-        {"Add Tiles up to a full vertex table", [] { doc.numVertices = MAX_VERTICES - 8; },
-         [] { DragTiles(6, 0, 9, 0); }},
-        {"Place Entity", [] {}, [] { AddLight(Light("new", 1500, 600, 0.25f)); }},
-        {"Up with the active edge", [] { SelectFloors({4}); },
-         [] {
-             StepEditingHeight(HEIGHT_STEP);
-             MoveActiveEdgeToEditingHeight(1);
-             RegenerateWalls();
-         }},
-        {"Dn with the active edge", [] { SelectFloors({0}); },
-         [] {
-             StepEditingHeight(-HEIGHT_STEP);
-             MoveActiveEdgeToEditingHeight(6);
-             RegenerateWalls();
-         }},
-        {"Assign To Selected",
+        {"Add Tiles", "Add Tiles", [] { doc.workPlane.y = -64; }, [] { return DragTiles(6, 0, 8, 1); }},
+        {"Add Tiles over existing ones", "Add Tiles", [] { doc.workPlane.y = -192; },
+         [] { return DragTiles(0, 0, 2, 1); }},
+        {"Add Tiles up to a full vertex table", "Add Tiles", [] { doc.numVertices = MAX_VERTICES - 8; },
+         [] { return DragTiles(6, 0, 9, 0); }},
+        {"Place Entity", "Place Entity", [] {},
+         [] { return DialogStep("Place Entity", [] { AddLight(Light("new", 1500, 600, 0.25f)); }); }},
+        {"Up with the active edge", "Move Edge Up", [] { SelectFloors({4}); },
+         [] { return EditMoveEdge(HEIGHT_STEP, 1); }},
+        {"Dn with the active edge", "Move Edge Down", [] { SelectFloors({0}); },
+         [] { return EditMoveEdge(-HEIGHT_STEP, 6); }},
+        {"Assign To Selected", "Assign Height",
          [] {
              SelectFloors({0, 1, 5, 13}), doc.workPlane.y = -320;
          },
-         [] {
-             AssignEditingHeightToSelected();
-             RegenerateWalls();
-         }},
-        {"Rotate Texture",
+         [] { return EditAssignHeight(); }},
+        {"Rotate Texture", "Rotate Texture",
          [] {
              SelectFloors({2, 3}), AddToSelection(SELECT_WALL, 1);
          },
-         [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
-        {"Flip Texture V", [] { SelectAllWalls(); }, [] { OrientSelectedTextures(TEXTURE_FLIP_V); }},
-        {"Flip Texture H", [] { SelectFloors({7}); }, [] { OrientSelectedTextures(TEXTURE_FLIP_H); }},
-        {"Edit Entity", [] {},
+         [] { return EditOrientTexture(TEXTURE_ROTATE); }},
+        {"Flip Texture V", "Flip Texture V", [] { SelectAllWalls(); },
+         [] { return EditOrientTexture(TEXTURE_FLIP_V); }},
+        {"Flip Texture H", "Flip Texture H", [] { SelectFloors({7}); },
+         [] { return EditOrientTexture(TEXTURE_FLIP_H); }},
+        {"Edit Entity", "Edit Entity", [] {},
          [] {
-             Entity e = doc.entities[1];
-             e.intensity = 4.0f, e.x = 300;
-             StoreEntityRecord(e, false);
+             return DialogStep("Edit Entity", [] {
+                 Entity e = doc.entities[1];
+                 e.intensity = 4.0f, e.x = 300;
+                 StoreEntityRecord(e, false);
+             });
          }},
-        {"Copy Entity", [] {},
-         [] {
-             CopyEntity(0);
-             ComputeVertexLighting();
-         }},
-        {"Delete Entity", [] {},
-         [] {
-             DeleteEntity(0);
-             ComputeVertexLighting();
-         }},
-        {"Assign Texture",
+        {"Copy Entity", "Copy Entity", [] {}, [] { return EditCopyEntity(0); }},
+        {"Delete Entity", "Delete Entity", [] {}, [] { return EditDeleteEntity(0); }},
+        {"Assign Texture", "Assign Texture",
          [] {
              SelectFloors({1, 2, 3}), AddToSelection(SELECT_WALL, 0);
          },
-         [] { AssignTexture(2, false); }},
-        {"Span Texture", [] { SelectAllFloors(); }, [] { AssignTexture(1, true); }},
-        {"Delete Polygons",
+         [] { return EditAssignTexture(2, false); }},
+        {"Span Texture", "Span Texture", [] { SelectAllFloors(); },
+         [] { return EditAssignTexture(1, true); }},
+        {"Delete Polygons", "Delete Polygons",
          [] {
              SelectFloors({3, 4, 12});
          },
-         [] { DeleteSelectedFloors(); }},
-        {"New", [] { SelectFloors({1}); }, [] { NewMap(); }},
-        {"Open", [] { doc.TopX = 1234, doc.zoom = 3, doc.RenderMode = RENDER_SOLID; },
+         [] { return EditDeletePolygons(); }},
+        {"New", "New", [] { SelectFloors({1}); }, [] { return EditNew(); }},
+        {"Open", "Open", [] { doc.TopX = 1234, doc.zoom = 3, doc.RenderMode = RENDER_SOLID; },
          [this] {
-             ASSERT_TRUE(LoadMap(otherMap.c_str()));
-             ComputeVertexLighting();
+             bool loaded = false;
+             const bool changed = EditOpen(otherMap.c_str(), nullptr, nullptr, &loaded);
+             EXPECT_TRUE(loaded);
+             return changed;
          }},
     };
     for (const CommandCase& c : cases) {
@@ -260,7 +257,7 @@ TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAft
         BuildFixtureMap();
         c.prepare();
         history.Reset();
-        CheckStep(c.name, c.run);
+        CheckStep(c.step, c.run);
     }
 }
 
@@ -269,31 +266,33 @@ TEST_F(UndoHistoryTest, CommandsThatChangeNothingRecordNoStep) {
     const std::string refused = files.File("refused.map");
     ASSERT_TRUE(WriteBytes(refused, {1, 2, 3}));
     const CommandCase cases[] = {
-        {"Assign To Selected with no floor selected", [] { UnselectAll(); },
-         [] {
-             AssignEditingHeightToSelected();
-             RegenerateWalls();
-         }},
-        {"Delete Polygons with only walls selected", [] { SelectAllWalls(); },
-         [] { DeleteSelectedFloors(); }},
-        {"Rotate Texture with nothing selected", [] { UnselectAll(); },
-         [] { OrientSelectedTextures(TEXTURE_ROTATE); }},
-        {"Up without an active edge",
+        {"Assign To Selected with no floor selected", "Assign Height", [] { UnselectAll(); },
+         [] { return EditAssignHeight(); }},
+        {"Delete Polygons with only walls selected", "Delete Polygons", [] { SelectAllWalls(); },
+         [] { return EditDeletePolygons(); }},
+        {"Rotate Texture with nothing selected", "Rotate Texture", [] { UnselectAll(); },
+         [] { return EditOrientTexture(TEXTURE_ROTATE); }},
+        {"Up without an active edge", "Move Edge Up",
          [] {
              SelectFloors({1, 2});
          },
-         [] { StepEditingHeight(HEIGHT_STEP), MoveActiveEdgeToEditingHeight(0); }},
-        {"Edit Entity storing it unchanged", [] {}, [] { StoreEntityRecord(doc.entities[0], false); }},
-        {"Open of a refused file", [] {}, [&] { EXPECT_FALSE(LoadMap(refused.c_str())); }},
+         [] { return EditMoveEdge(HEIGHT_STEP, 0); }},
+        {"Edit Entity storing it unchanged", "Edit Entity", [] {},
+         [] { return DialogStep("Edit Entity", [] { StoreEntityRecord(doc.entities[0], false); }); }},
+        {"Open of a refused file", "Open", [] {},
+         [&] {
+             bool loaded = true;
+             const bool changed = EditOpen(refused.c_str(), nullptr, nullptr, &loaded);
+             EXPECT_FALSE(loaded);
+             return changed;
+         }},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         history.Reset();
         c.prepare();
         const std::vector<uint8_t> before = MapBytes();
-        history.Begin(c.name);
-        c.run();
-        EXPECT_FALSE(history.End());
+        EXPECT_FALSE(c.run());
         EXPECT_FALSE(history.CanUndo());
         EXPECT_TRUE(history.IsClean());
         EXPECT_TRUE(MapBytes() == before);
@@ -304,9 +303,7 @@ TEST_F(UndoHistoryTest, UndoAndRedoKeepTheEditingHeightAndTheViewAndRestoreTheSe
     SelectFloors({4});
     const std::vector<SelectionEntry> selectedBefore = CurrentSelectionEntries();
     history.Begin("Up");
-    StepEditingHeight(HEIGHT_STEP);
-    MoveActiveEdgeToEditingHeight(1);
-    RegenerateWalls();
+    EditMoveEdge(HEIGHT_STEP, 1);
     doc.numSelected = 0;
     ASSERT_TRUE(history.End());
     // Not steps of their own: a new selection, a camera move, another height.
@@ -327,16 +324,12 @@ TEST_F(UndoHistoryTest, UndoAndRedoKeepTheEditingHeightAndTheViewAndRestoreTheSe
 // between steps are not steps, and must not spoil the ones around them.
 TEST_F(UndoHistoryTest, ChangesBetweenStepsDoNotSpoilUndo) {
     const State start;
-    history.Begin("Add Tiles");
-    DragTiles(6, 0, 7, 0);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(DragTiles(6, 0, 7, 0));
     const State afterFirst;
     RefreshEdgeFlags();
     SelectAllFloors();
     RegenerateWalls();
-    history.Begin("Assign Texture");
-    AssignTexture(2, false);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditAssignTexture(2, false));
     const State afterSecond;
     SelectAllWalls();
     RefreshEdgeFlags();
@@ -361,51 +354,50 @@ TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
             AddToSelection(SELECT_FLOOR, pick(doc.numFloors));
         if (pick(2) && doc.numWalls > 0) AddToSelection(SELECT_WALL, pick(doc.numWalls));
     };
-    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+    const std::vector<std::pair<const char*, std::function<bool()>>> commands = {
         {"Add Tiles",
          [&] {
              doc.workPlane.y = static_cast<int16_t>(HEIGHT_STEP * (pick(9) - 4));
              int x = pick(12) - 4, z = pick(12) - 4;
-             DragTiles(x, z, x + pick(3), z + pick(3));
+             int x1 = x + pick(3);
+             return DragTiles(x, z, x1, z + pick(3));
          }},
         {"Up/Dn",
          [&] {
              SelectFloors({doc.numFloors > 0 ? pick(doc.numFloors) : 0});
-             if (StepEditingHeight(pick(2) ? HEIGHT_STEP : -HEIGHT_STEP) &&
-                 MoveActiveEdgeToEditingHeight(pick(4)))
-                 RegenerateWalls();
+             const int step = pick(2) ? HEIGHT_STEP : -HEIGHT_STEP;
+             return EditMoveEdge(step, pick(4));
          }},
-        {"Assign To Selected",
+        {"Assign To Selected", [&] { return EditAssignHeight(); }},
+        {"Orient", [&] { return EditOrientTexture(static_cast<TextureOrientation>(pick(3))); }},
+        {"Assign Texture",
          [&] {
-             AssignEditingHeightToSelected();
-             RegenerateWalls();
+             const int texture = pick(3);
+             return EditAssignTexture(texture, pick(2) == 1);
          }},
-        {"Orient", [&] { OrientSelectedTextures(static_cast<TextureOrientation>(pick(3))); }},
-        {"Assign Texture", [&] { AssignTexture(pick(3), pick(2) == 1); }},
-        {"Place Entity", [&] { AddLight(Light("rnd", pick(4000) - 1000.0f, pick(4000) - 1000.0f, 0.5f)); }},
+        {"Place Entity",
+         [&] {
+             const float x = pick(4000) - 1000.0f;
+             const float z = pick(4000) - 1000.0f;
+             return DialogStep("Place Entity", [&] { AddLight(Light("rnd", x, z, 0.5f)); });
+         }},
         {"Edit Entity",
          [&] {
-             if (doc.numEntities == 0) return;
-             Entity e = doc.entities[pick(doc.numEntities)];
-             e.intensity = 0.5f + pick(4);
-             StoreEntityRecord(e, false);
+             return DialogStep("Edit Entity", [&] {
+                 if (doc.numEntities == 0) return;
+                 Entity e = doc.entities[pick(doc.numEntities)];
+                 e.intensity = 0.5f + pick(4);
+                 StoreEntityRecord(e, false);
+             });
          }},
-        {"Copy Entity",
-         [&] {
-             if (doc.numEntities > 0) CopyEntity(pick(doc.numEntities));
-             ComputeVertexLighting();
-         }},
-        {"Delete Entity",
-         [&] {
-             if (doc.numEntities > 0) DeleteEntity(pick(doc.numEntities));
-             ComputeVertexLighting();
-         }},
-        {"Delete Polygons", [&] { DeleteSelectedFloors(); }},
-        {"New", [&] { NewMap(); }},
+        {"Copy Entity", [&] { return doc.numEntities > 0 && EditCopyEntity(pick(doc.numEntities)); }},
+        {"Delete Entity", [&] { return doc.numEntities > 0 && EditDeleteEntity(pick(doc.numEntities)); }},
+        {"Delete Polygons", [&] { return EditDeletePolygons(); }},
+        {"New", [&] { return EditNew(); }},
         {"Open",
          [&] {
-             LoadMap(otherMap.c_str());
-             ComputeVertexLighting();
+             bool loaded = false;
+             return EditOpen(otherMap.c_str(), nullptr, nullptr, &loaded);
          }},
     };
     // Weights: mostly drawing and texturing, now and then a New or an Open.
@@ -418,9 +410,7 @@ TEST_F(UndoHistoryTest, LongRandomRunUndoesToTheFirstMapAndRedoesToTheLast) {
         int w = pick(33), c = 0;
         while (w >= weights[c])
             w -= weights[c++];
-        history.Begin(commands[c].first);
-        commands[c].second();
-        if (history.End()) states.emplace_back();
+        if (commands[c].second()) states.emplace_back();
     }
     ASSERT_EQ(history.Position() + 1, static_cast<int>(states.size()));
     ASSERT_GT(states.size(), 150u);
@@ -443,9 +433,7 @@ TEST_F(UndoHistoryTest, TheMemoryBoundDropsTheOldestSteps) {
     std::vector<std::vector<uint8_t>> states = {MapBytes()};
     std::vector<size_t> sizes;
     for (int i = 0; i < 12; ++i) {
-        history.Begin("Add Tiles");
-        DragTiles(6 + i, 0, 6 + i, 2);
-        ASSERT_TRUE(history.End());
+        ASSERT_TRUE(DragTiles(6 + i, 0, 6 + i, 2));
         sizes.push_back(history.Step(history.StepCount() - 1).MemorySize());
         states.push_back(MapBytes());
     }
@@ -455,9 +443,7 @@ TEST_F(UndoHistoryTest, TheMemoryBoundDropsTheOldestSteps) {
     EXPECT_EQ(history.StepCount(), 3);
     EXPECT_LE(history.MemoryUsed(), bound);
 
-    history.Begin("Add Tiles");
-    DragTiles(20, 0, 20, 2);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(DragTiles(20, 0, 20, 2));
     states.push_back(MapBytes());
     EXPECT_LE(history.MemoryUsed(), bound);
     const int kept = history.StepCount();
@@ -475,23 +461,17 @@ TEST_F(UndoHistoryTest, TheMemoryBoundDropsTheOldestSteps) {
 
 TEST_F(UndoHistoryTest, TheCleanPointFollowsUndoAndRedoAndIsLostWhenDropped) {
     EXPECT_TRUE(history.IsClean());
-    history.Begin("Add Tiles");
     DragTiles(6, 0, 6, 0);
-    history.End();
     EXPECT_FALSE(history.IsClean());
     history.SetClean(); // saved
-    history.Begin("New");
-    NewMap();
-    history.End();
+    EditNew();
     EXPECT_FALSE(history.IsClean());
     history.Undo();
     EXPECT_TRUE(history.IsClean());
     history.Undo();
     EXPECT_FALSE(history.IsClean());
     // A new step where the redo steps were: the saved state cannot come back.
-    history.Begin("Add Tiles");
     DragTiles(7, 0, 7, 0);
-    history.End();
     EXPECT_FALSE(history.CanRedo());
     history.Undo();
     EXPECT_FALSE(history.IsClean());
@@ -499,12 +479,8 @@ TEST_F(UndoHistoryTest, TheCleanPointFollowsUndoAndRedoAndIsLostWhenDropped) {
     // A saved state whose step was dropped is never reached again.
     history.Reset();
     history.SetClean();
-    history.Begin("Add Tiles");
     DragTiles(8, 0, 8, 0);
-    history.End();
-    history.Begin("New");
-    NewMap();
-    history.End();
+    EditNew();
     history.SetMemoryBound(history.Step(1).MemorySize());
     ASSERT_EQ(history.StepCount(), 1);
     history.Undo();
@@ -549,10 +525,9 @@ TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesAgainByNameInTheNewLibrary) {
     const std::vector<std::string> namesBefore = PolygonTextureNames();
 
     SetTextureDirectory(other.Path().c_str());
-    history.Begin("Open");
-    ASSERT_TRUE(LoadMap(otherMap.c_str()));
-    ComputeVertexLighting();
-    ASSERT_TRUE(history.End());
+    bool loaded = false;
+    ASSERT_TRUE(EditOpen(otherMap.c_str(), nullptr, nullptr, &loaded));
+    ASSERT_TRUE(loaded);
     const std::vector<uint8_t> opened = MapBytes();
 
     ASSERT_TRUE(history.Undo());
@@ -568,23 +543,17 @@ TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesAgainByNameInTheNewLibrary) {
 // The library rebuilt between steps (its folder changed) and the polygons found again
 // by name, as the editor does after such a rebuild: undo and redo keep the names.
 TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
-    history.Begin("Assign Texture");
     SelectAllFloors();
-    AssignTexture(2, false);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditAssignTexture(2, false));
     const std::vector<std::string> namesAfterFirst = PolygonTextureNames();
-    history.Begin("Rotate Texture");
-    OrientSelectedTextures(TEXTURE_ROTATE);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditOrientTexture(TEXTURE_ROTATE));
 
     TempDir other;
     RebuildLibraryElsewhere(other);
     const State rebuilt;
     EXPECT_TRUE(MapBytes() == rebuilt.map);
 
-    history.Begin("Flip Texture V");
-    OrientSelectedTextures(TEXTURE_FLIP_V);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditOrientTexture(TEXTURE_FLIP_V));
     const State afterThird;
     ASSERT_TRUE(history.Undo());
     ExpectState(rebuilt, "flip undone");
@@ -603,29 +572,23 @@ TEST_F(UndoHistoryTest, StepsAcrossALibraryRebuildKeepTheTextureNames) {
 // command after it that changes nothing records none, and undoing the step before it
 // still finds the textures by name.
 TEST_F(UndoHistoryTest, ALibraryRebuildAloneRecordsNoStep) {
-    history.Begin("Assign Texture");
     SelectAllFloors();
-    AssignTexture(2, false);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditAssignTexture(2, false));
     const std::vector<std::string> namesAfter = PolygonTextureNames();
 
     TempDir other;
     RebuildLibraryElsewhere(other);
     ASSERT_NE(doc.floors[0].TexId, 2);  // another slot, the same file
 
-    history.Begin("Delete Polygons");  // nothing selected: nothing deleted
-    doc.numSelected = 0;
-    DeleteSelectedFloors();
-    EXPECT_FALSE(history.End());
+    doc.numSelected = 0;  // nothing selected: nothing deleted
+    EXPECT_FALSE(EditDeletePolygons());
     EXPECT_EQ(history.StepCount(), 1);
     EXPECT_EQ(std::string(history.UndoName()), "Assign Texture");
     EXPECT_TRUE(PolygonTextureNames() == namesAfter);
 
     // A real change after the rebuild is still one step of its own.
-    history.Begin("Rotate Texture");
     SelectAllFloors();
-    OrientSelectedTextures(TEXTURE_ROTATE);
-    ASSERT_TRUE(history.End());
+    ASSERT_TRUE(EditOrientTexture(TEXTURE_ROTATE));
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(PolygonTextureNames() == namesAfter);
     ASSERT_TRUE(history.Undo());

@@ -30,6 +30,7 @@
 #include "tests/support/test_files.h"
 #include "ui/editing_state.h"
 #include "textures/texture_library.h"
+#include "textures/texture_directory.h"
 
 namespace {
 

@@ -1,0 +1,89 @@
+// map_edits.h — the undoable edits: every change the editor makes to the map's tables
+// is one of the functions below, or one of the steps that span a dialog listed after
+// them. This header is the list of the steps the undo history records.
+//
+// Each edit opens its own step in `undoHistory`, named as listed, does its work, brings
+// the floor edge flags up to date inside the step and closes it. It returns true when
+// the step was recorded, that is when the map changed: the editor then asks for
+// VIEW_TITLE (the title's counts, the Edit menu's Undo and Redo, "modified"). A refused
+// or cancelled edit, or one that leaves the map as it was, records nothing and returns
+// false. Called inside another step, an edit joins it and returns false.
+//
+//   step name                          edit              the editor's command
+//   "New"                              EditNew           File > New
+//   "Open"                             EditOpen          File > Open, a map named on the command line
+//   "Add Tiles"                        EditAddTiles      top view left drag or click
+//   "Delete Polygons"                  EditDeletePolygons  Edit > Delete Selected Polygons
+//   "Assign Texture" / "Span Texture"  EditAssignTexture browser double-click / Shift + double-click,
+//                                                        Texture > Assign to selection
+//   "Rotate Texture", "Flip Texture V", "Flip Texture H"
+//                                      EditOrientTexture toolbox Rotate, Flip (V), Flip (H)
+//   "Move Edge Up" / "Move Edge Down"  EditMoveEdge      toolbox Up / Dn
+//   "Assign Height"                    EditAssignHeight  toolbox Assign To Selected
+//   "Delete Entity"                    EditDeleteEntity  toolbox Delete Entity, after its list
+//   "Copy Entity"                      EditCopyEntity    toolbox Copy Entity, after its list
+//
+// Steps that span a dialog: the editor opens the step before the dialog and closes it
+// after (EditStep in ui/edit_step.h, over BeginEdit and EndEdit):
+//   "Place Entity"   top view click placing an entity: the dialog storing it and the lighting
+//   "Edit Entity"    toolbox Edit Entity: the list, the dialog, the store and the lighting
+//                    (Add Entity only arms the top view: its click is the step)
+//
+// Not steps: Save (it marks the history clean after a successful save), the selection,
+// the view state (camera, zoom, panning, render mode, move speed) and the editing
+// height (document/undo_history.h says what a change outside a step does).
+#pragma once
+
+#include <cstdint>
+
+#include "document/map_document.h"
+#include "document/map_file_read.h"
+#include "document/texture_coords.h"
+
+// The bracket of one step, for a step that spans a dialog: BeginEdit before the change,
+// EndEdit after it. EndEdit refreshes the floor edge flags when they are marked (the
+// top view would refresh them when it next draws, after the step, and that change
+// would join the next step as one of its own), ends the step and returns true when it
+// was recorded. Nested brackets join the outermost one.
+void BeginEdit(const char* name);
+bool EndEdit();
+
+// "New": empties the map (NewMap).
+bool EditNew();
+
+// "Open": replaces the map by the one in `path` (LoadMap, reporting to `progress`) and
+// lights it; once the step is closed, the opened map is marked as the saved one.
+// *loaded tells whether the map loaded; a refused file leaves the map as it was.
+bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* loaded);
+
+// "Add Tiles": a tile at the editing height on every cell of r (AddTilesInRect), then
+// the walls generated again; one step also when a full table stopped it part way.
+bool EditAddTiles(const GridRect& r);
+
+// "Delete Polygons": the selected floors (DeleteSelectedFloors).
+bool EditDeletePolygons();
+
+// "Assign Texture", or "Span Texture" when span: texture texId on the selected polygons
+// (AssignTexture). *assigned, when given, tells whether polygons were given the
+// texture, also when they had it already.
+bool EditAssignTexture(int32_t texId, bool span, bool* assigned = nullptr);
+
+// "Rotate Texture", "Flip Texture V" or "Flip Texture H": OrientSelectedTextures.
+bool EditOrientTexture(TextureOrientation how);
+
+// "Move Edge Up" (step > 0) or "Move Edge Down": steps the editing height
+// (StepEditingHeight) and, when it moved and one floor is selected, puts the floor's
+// active edge at the new height (MoveActiveEdgeToEditingHeight) and generates the walls
+// again. Only a moved edge changes the map. *moved, when given, tells whether an edge
+// was moved, also to where it already was.
+bool EditMoveEdge(int step, int activeEdge, bool* moved = nullptr);
+
+// "Assign Height": the editing height on every selected floor quad
+// (AssignEditingHeightToSelected), then the walls generated again.
+bool EditAssignHeight();
+
+// "Delete Entity": entity i (DeleteEntity), then the lighting.
+bool EditDeleteEntity(int i);
+
+// "Copy Entity": a copy of entity i after the last one (CopyEntity), then the lighting.
+bool EditCopyEntity(int i);

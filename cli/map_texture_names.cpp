@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "document/map_file.h"
+#include "document/map_file_read.h"
 
 std::vector<std::string> UsedTextureNames() {
     std::vector<std::string> names;

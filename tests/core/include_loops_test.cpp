@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -114,12 +113,10 @@ std::string LoopText(const std::vector<std::string>& loop) {
 
 // Loops of the core that are still to be taken apart, each as LoopText gives it. The
 // test fails when one of them is gone (take it off the list) as when a new one appears.
-const char* const KNOWN_LOOPS[] = {
-    "export/export_indexes export/psx_export export/pvs",
-};
+const std::vector<std::string> KNOWN_LOOPS = {};
 
 TEST(IncludeLoops, NoTwoFilesOfTheTreeUseEachOther) {
-    std::vector<std::string> known(std::begin(KNOWN_LOOPS), std::end(KNOWN_LOOPS));
+    const std::vector<std::string>& known = KNOWN_LOOPS;
     std::string added, gone;
     std::vector<std::string> found;
     for (const std::vector<std::string>& loop : Loops(ReadUseGraph(MAPEDIT_SOURCE_DIR))) {

@@ -212,8 +212,7 @@ void TextureBrowserWidget::ClosePreviewPopup() {
     }
     repaint();
     makeCurrent();
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 
 void TextureBrowserWidget::OnScrollAction(int action) {

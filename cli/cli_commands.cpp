@@ -116,7 +116,7 @@ int RunInfo(const std::string& mapPath) {
                 doc.numEntities, doc.numSideVertices);
     std::printf("Format version %d\n", doc.formatVersion);
     std::printf("Texture directory %s\n", TextureDirectory);
-    for (const std::string& name : UsedTextureNames(bytes))
+    for (const std::string& name : UsedTextureNames())
         std::printf("Texture %s %s\n", name.empty() ? "\"\"" : Printable(name).c_str(),
                     FindTexture(name.c_str()) >= 0 ? "found" : "missing");
     return EXIT_DONE;

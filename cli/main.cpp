@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings_keys.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_host.h"
 #include "cli/texture_setting.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         std::string source;
         if (displayAreasGiven)
             source = "--display-areas";
-        else if (ConfiguredSetting("DisplayAreas", displayAreas))
+        else if (ReadSetting(SETTING_DISPLAY_AREAS, displayAreas))
             source = "the DisplayAreas setting";
         std::string problem;
         if (!source.empty() && !ParseDisplayAreas(displayAreas, &DisplayAreas, &problem))

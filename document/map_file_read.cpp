@@ -285,7 +285,13 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
     step(nullptr, 10);
 }
 
+std::vector<std::string> loadedNames; // the names of the map loaded last
+
 } // namespace
+
+const std::vector<std::string>& LoadedTextureNames() {
+    return loadedNames;
+}
 
 bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
                       void* context) {
@@ -299,6 +305,8 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
         return false;
     }
     ApplyMap(*image, mapPath, step);
+    loadedNames = std::move(image->floorNames);
+    loadedNames.insert(loadedNames.end(), image->wallNames.begin(), image->wallNames.end());
     return true;
 }
 

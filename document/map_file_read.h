@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Sizes of the records in the file.
 constexpr size_t MAP_HEADER_SIZE = 80;        // formatVersion up to previewZ
@@ -28,6 +30,10 @@ bool LoadMap(const char* path, LoadProgressFn progress = nullptr, void* context 
 // a texture missing from the library is looked for; nullptr: no such folder.
 bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
                       void* context);
+
+// The texture names the last successful load read from its file, as stored: one per
+// floor polygon, then one per wall, each ending at its first NUL byte.
+const std::vector<std::string>& LoadedTextureNames();
 
 // After loading: when textured polygons use textures the library does not hold, one
 // message (caption "Missing textures") listing the missing file names (a few, then

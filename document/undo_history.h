@@ -108,15 +108,3 @@ class UndoHistory {
 
 // The editor's history, alive until the program ends.
 extern UndoHistory undoHistory;
-
-// Begin on construction, End on destruction: one step for everything in between.
-class UndoScope {
-  public:
-    UndoScope(UndoHistory& history, const char* name) : history_(history) { history_.Begin(name); }
-    ~UndoScope() { history_.End(); }
-    UndoScope(const UndoScope&) = delete;
-    UndoScope& operator=(const UndoScope&) = delete;
-
-  private:
-    UndoHistory& history_;
-};

@@ -144,8 +144,7 @@ void LevelCheckWindow::Choose(int row) {
     // Copies: the refresh the title update brings replaces the findings.
     const std::vector<int> floors = f.floors, walls = f.walls;
     SelectPolygons(floors, walls);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 
 bool LevelCheckWindow::UpdateShadedSet() {

@@ -112,6 +112,5 @@ void ResetPreviewCamera() {
     doc.previewY = PREVIEW_START_HEIGHT;
     doc.previewZ = 0;
     ShowCameraStatus("Camera at (%2.0f, %2.0f, %2.0f)", doc.previewPitch, doc.CamY, doc.cameraSpare);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
 }

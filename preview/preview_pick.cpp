@@ -3,16 +3,18 @@
 #include "preview/preview_pick.h"
 
 #include <GL/gl.h>
+#include <QOpenGLWidget>
 
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_psx_look.h"
-#include "preview/preview_widget.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 namespace {
+QOpenGLWidget* pickView = nullptr; // the preview picks are made in
+
 // Draws one polygon filled in the colour of `code`: quads as GL_QUADS, anything
 // else as a triangle of corners 0..2.
 void DrawPickPolygon(const MapPolygon& p, const MapVertex* corners, int32_t code) {
@@ -37,8 +39,16 @@ void SetPickState() {
 
 } // namespace
 
+void SetPickView(QOpenGLWidget* view) {
+    pickView = view;
+}
+
+QOpenGLWidget* PickView() {
+    return pickView;
+}
+
 int PickPolygonAt(int x, int y, PickHit* hit) {
-    PreviewWidget* preview = ThePreviewWidget();
+    QOpenGLWidget* preview = pickView;
     if (!preview || !preview->isValid()) return 0;
     preview->makeCurrent();
     // In the console look the polygons are picked where its frame shows them: the
@@ -77,7 +87,7 @@ int PickPolygonAt(int x, int y, PickHit* hit) {
 }
 
 int TogglePickedPolygon(QWidget* window, int x, int y) {
-    PreviewWidget* preview = ThePreviewWidget();
+    QOpenGLWidget* preview = pickView;
     if (!window || window != preview) return 0;
     // Client pixels to GL window pixels: the frame buffer counts device pixels
     // from the bottom row up.

@@ -3,7 +3,13 @@
 
 #include "preview/pick_code.h"
 
+class QOpenGLWidget;
 class QWidget;
+
+// The preview picks in: the last one created that still exists (each preview sets
+// itself when made and clears itself when destroyed), or nullptr.
+void SetPickView(QOpenGLWidget* view);
+QOpenGLWidget* PickView();
 
 // Draws every floor and wall in its pick colour into the preview's back buffer
 // (never shown) and reads the pixel at GL window coordinates (x, y), origin at the

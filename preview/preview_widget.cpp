@@ -16,11 +16,7 @@
 #include "ui/upload_textures.h"
 #include "ui/view_host.h"
 
-QOpenGLContext* hPreviewOGL = nullptr;
-
 namespace {
-PreviewWidget* thePreview = nullptr;
-
 constexpr int FLY_INTERVAL_MS = 10;
 
 // Size of the widget in device pixels, as the frame buffer counts them.
@@ -38,21 +34,16 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QOpenGLWidget(parent) {
     flyBackwardTimer_.setTimerType(Qt::PreciseTimer);
     connect(&flyForwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(true); });
     connect(&flyBackwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(false); });
-    thePreview = this;
+    SetPickView(this);
 }
 
 PreviewWidget::~PreviewWidget() {
-    if (thePreview == this) thePreview = nullptr;
-}
-
-PreviewWidget* ThePreviewWidget() {
-    return thePreview;
+    if (PickView() == this) SetPickView(nullptr);
 }
 
 // The context is (re)created: projection and this context's copy of the textures.
 // Qt makes a new context when the widget moves to another top-level window.
 void PreviewWidget::initializeGL() {
-    hPreviewOGL = context();
     qreal ratio = devicePixelRatioF();
     SetPreviewProjection(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
     UploadTextures();
@@ -83,8 +74,7 @@ void PreviewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (flags == (MK_LBUTTON | MK_SHIFT)) {
             TogglePickedPolygon(this, x, y);
-            UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-            UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+            UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
             update(); // the back buffer holds the pick colours until the next paint
         } else {
             PreviewDragStart(x, y);
@@ -127,12 +117,6 @@ void PreviewWidget::FlyTimerStep(bool forward) {
         CameraStepBackward();
     update();
     UpdateViews(VIEW_TOP, VIEWS_LATER);
-}
-
-void UploadPreviewTextures() {
-    if (!thePreview || !thePreview->isValid()) return;
-    thePreview->makeCurrent();
-    UploadTextures();
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {

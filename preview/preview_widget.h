@@ -5,11 +5,6 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 
-class QOpenGLContext;
-
-// The preview's GL context (the widget's own), nullptr before it is first shown.
-extern QOpenGLContext* hPreviewOGL;
-
 class PreviewWidget : public QOpenGLWidget {
     Q_OBJECT
   public:
@@ -33,10 +28,3 @@ class PreviewWidget : public QOpenGLWidget {
     QTimer flyForwardTimer_;  // timer 0: CameraStepForward every 10 ms
     QTimer flyBackwardTimer_; // timer 1: CameraStepBackward every 10 ms
 };
-
-// The preview window: the last one created that still exists, or nullptr.
-PreviewWidget* ThePreviewWidget();
-
-// Makes the preview's context current and defines the library's textures in it
-// (after a map load refilled the library). Does nothing before the preview exists.
-void UploadPreviewTextures();

@@ -16,7 +16,9 @@
 #include "document/map_document.h"
 #include "levelcheck/level_check_window.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/start_up.h"
+#include "shell/title_and_menu.h"
+#include "shell/frame_views.h"
 #include "shell/file_choosers.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     RunCommand(IDM_OPEN);
     CurrentTexture = 0;
     SetStatusText("Ready");
-    RefreshViews(true);
+    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
     UpdateMenuAndTitle();
     Settle(1500);
     // The screen as the user sees it (the GL views are drawn into the X window).
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     ActiveWalls()[0].textureState = TEXTURE_STATE_UNTEXTURED;
     doc.selection[0] = {SELECT_FLOOR, doc.numFloors / 2};
     doc.numSelected = 1;
-    RefreshViews(true);
+    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
     UpdateMenuAndTitle();
     RunCommand(IDM_CHECK_LEVEL);
     if (LevelCheckWindow* check = LevelCheckWindowOfFrame()) {

@@ -1,5 +1,7 @@
 // autosave.cpp — the five-minute autosave of the whole map to the per-user folder,
 // keeping the two previous autosaves beside the newest.
+#include "shell/autosave.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <string>
@@ -7,9 +9,8 @@
 #include "base/host.h"
 #include "document/autosave_file.h"
 #include "document/map_file.h"
-#include "shell/app_globals.h"
-#include "shell/main_frame.h"
 #include "shell/settings.h"
+#include "ui/view_host.h"
 
 namespace {
 QPointer<QMessageBox> failureNote; // the open note about a failed autosave, if any
@@ -32,7 +33,7 @@ void Autosave() {
         return;
     }
     failureNote = new QMessageBox(QMessageBox::Warning, "Autosave failed", note, QMessageBox::Ok,
-                                  static_cast<QWidget*>(hMainWnd));
+                                  DialogOwner());
     failureNote->setAttribute(Qt::WA_DeleteOnClose);
     failureNote->setModal(false);
     failureNote->show();

@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "shell/main_frame.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// file_choosers.cpp — the file choosers for maps and textures, and the Open, Save
-// and Import commands that use them.
+// file_choosers.cpp — the file choosers for maps and textures, the opening and saving
+// of a chosen map file, and the Import command.
 #include "shell/file_choosers.h"
 
 #include <QFileDialog>
@@ -8,14 +8,13 @@
 
 #include "base/atomic_file.h"
 #include "base/host.h"
-#include "document/map_file.h"
-#include "document/undo_history.h"
-#include "shell/app_globals.h"
-#include "shell/load_progress.h"
-#include "shell/main_frame.h"
-#include "shell/menu_commands.h"
-#include "shell/undo_commands.h"
 #include "document/map_edits.h"
+#include "document/map_file.h"
+#include "document/map_file_read.h"
+#include "document/undo_history.h"
+#include "shell/frame_views.h"
+#include "shell/load_progress.h"
+#include "ui/view_host.h"
 
 FileChooserFn RunFileChooser = RunFileDialog;
 
@@ -48,7 +47,7 @@ std::string ChooseMapFile(QWidget* owner, const char* title, int mode) {
 }
 
 void ImportTexture() {
-    FileChooserRequest request{static_cast<QWidget*>(hMainWnd),
+    FileChooserRequest request{DialogOwner(),
                                "Open",
                                {"Tim files (*.tim)", "All Files (*.*)"},
                                "tim",
@@ -71,13 +70,6 @@ const std::string& LastImportedTexture() {
     return lastImportedTexture;
 }
 
-void OpenMapCommand() {
-    std::string path =
-        ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Load Map in Internal Format", CHOOSE_OPEN);
-    if (path.empty()) return;
-    OpenMapFile(path);
-}
-
 bool OpenMapFile(const std::string& path) {
     bool loaded = false;
     // Checked without opening anything that could wait (a FIFO, a device).
@@ -87,7 +79,7 @@ bool OpenMapFile(const std::string& path) {
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
     } else {
         {
-            LoadProgressWindow progress(static_cast<QWidget*>(hMainWnd));
+            LoadProgressWindow progress(DialogOwner());
             progress.Open();
             // A refused file leaves the map untouched, and so records no step.
             if (EditOpen(path.c_str(), LoadProgressStep, &progress, &loaded))
@@ -99,7 +91,7 @@ bool OpenMapFile(const std::string& path) {
         }
     }
     // The views follow the document whether or not the load was refused.
-    RefreshAfterLoad();
+    TextureLibraryChanged();
     return loaded;
 }
 
@@ -107,18 +99,15 @@ const std::string& MapFilePath() {
     return mapFilePath;
 }
 
-void SaveMapCommand() {
-    std::string path =
-        ChooseMapFile(static_cast<QWidget*>(hMainWnd), "Save Map in Internal Format", CHOOSE_SAVE);
-    if (path.empty()) return;
+bool SaveMapFile(const std::string& path) {
     std::string error;
     if (!SaveMap(path.c_str(), &error)) {
         std::string text = "The map could not be saved to \"" + path + "\".\n" + error +
                            "\nThe map is still open in the editor; choose another place to save it.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);
-        return;
+        return false;
     }
     mapFilePath = path;
     undoHistory.SetClean();
-    ShowUndoState();
+    return true;
 }

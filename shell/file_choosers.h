@@ -1,5 +1,5 @@
 // file_choosers.h — the map and texture file choosers, behind a seam that tests
-// replace, and the File > Open, File > Save and Texture > Import commands.
+// replace, the opening and saving of a chosen map file, and Texture > Import.
 #pragma once
 
 #include <QString>
@@ -44,6 +44,10 @@ const std::string& LastImportedTexture();
 // (whose refusals are told by the loader); the views follow either way. True when
 // the map was loaded.
 bool OpenMapFile(const std::string& path);
+// Saves the map to `path` as File > Save does once a file is chosen: a failure is told
+// and changes nothing; otherwise `path` becomes the map's file and the history's clean
+// point is here. True when the map was saved.
+bool SaveMapFile(const std::string& path);
 // The map file opened or saved last, whose folder is searched for textures the
 // library lacks ("" before any).
 const std::string& MapFilePath();

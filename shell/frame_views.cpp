@@ -1,17 +1,23 @@
 // frame_views.cpp — the frame's side of ui/view_host.h: which widget each view bit
 // names, the status label, the dialog owner, and the requests one window makes of
 // another (the toolbox's height, the entity dialog, the pointer in the top view).
-// Also the factories that create the windows and keep their handles.
+// Also the factories that create the windows and keep their handles, and the
+// refresh after the texture library changed.
+#include "shell/frame_views.h"
+
 #include <QCursor>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QObject>
+#include <QOpenGLWidget>
 
 #include "browser/texture_browser_widget.h"
+#include "document/lighting.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
-#include "shell/info_dialogs.h"
 #include "shell/main_frame.h"
 #include "textures/texture_browser_logic.h"
+#include "ui/gl_support.h"
+#include "ui/upload_textures.h"
 #include "toolbox/contour_widget.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
@@ -26,6 +32,8 @@ QStatusBar* hStatusWnd = nullptr;
 ContourWidget* hContourWnd = nullptr;
 
 namespace {
+
+void (*titleRefresh)() = nullptr; // what VIEW_TITLE runs
 
 // The window a view bit names, nullptr when it does not exist.
 QWidget* WindowOf(unsigned bit) {
@@ -59,7 +67,7 @@ void UpdateFrameViews(unsigned bits, ViewsWhen when) {
             window->update();
     }
     // The title and menu marks, then whatever else shows the map's state.
-    if (bits & VIEW_TITLE) UpdateMenuAndTitle();
+    if ((bits & VIEW_TITLE) && titleRefresh) titleRefresh();
 }
 
 QWidget* FrameAsOwner() {
@@ -108,6 +116,33 @@ void InstallFrameViewHost() {
     InstallViewHost(&frameViewHost);
 }
 
+void SetTitleRefresh(void (*refresh)()) {
+    titleRefresh = refresh;
+}
+
+void ForgetFrameWindows(MainFrame* frame) {
+    if (hMainWnd != frame) return;
+    hMainWnd = nullptr;
+    hToolboxDlg = nullptr;
+    hPreviewWnd = nullptr;
+    hTopWnd = nullptr;
+    hTextureWnd = nullptr;
+    hStatusWnd = nullptr;
+    hContourWnd = nullptr;
+}
+
+QRect FrameClientRect() {
+    if (!hMainWnd) return QRect();
+    int top = hMainWnd->menuBar()->isVisible() ? hMainWnd->menuBar()->height() : 0;
+    QPoint origin = hMainWnd->mapToGlobal(QPoint(0, top));
+    return QRect(origin, QSize(hMainWnd->width(), hMainWnd->height() - top));
+}
+
+QPoint CentredPosition(QPoint clientPos, QSize clientSize, QSize dialogSize) {
+    return QPoint(clientPos.x() + (clientSize.width() - dialogSize.width()) / 2,
+                  clientPos.y() + (clientSize.height() - dialogSize.height()) / 2);
+}
+
 QWidget* CreateTopView(QWidget* parent) {
     InstallFrameViewHost();
     hTopWnd = new TopViewWidget(parent);
@@ -136,6 +171,26 @@ QWidget* CreateToolbox(QWidget* parent) {
     hToolboxDlg = new ToolboxDialog(parent);
     hContourWnd = hToolboxDlg->Contour();
     return hToolboxDlg;
+}
+
+namespace {
+// Defines the library's textures in the context of `view`.
+void UploadTexturesInto(QOpenGLWidget* view, const char* callText) {
+    if (!view || !view->context()) return;
+    view->makeCurrent();
+    GL_CHECK(GL_SOURCE_SHELL, callText);
+    UploadTextures();
+    view->doneCurrent();
+}
+} // namespace
+
+void TextureLibraryChanged() {
+    UploadTexturesInto(hPreviewWnd, "wglMakeCurrent (htmpdc, hPreviewOGL)");
+    UploadTexturesInto(hTextureWnd, "wglMakeCurrent (htmpdc, hTextureOGL)");
+    BrowserReinit();
+    BrowserScrollOffset = 0;
+    ComputeVertexLighting();
+    UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 
 void BrowserReinit() {

@@ -15,10 +15,10 @@
 #include <QPushButton>
 
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "ui/dialog_units.h"
 #include "shell/bitmaps.h"
-#include "shell/main_frame.h"
+#include "ui/view_host.h"
 
 InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,18 +48,6 @@ bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool InfoDialog::focusNextPrevChild(bool) {
     return true;
-}
-
-QPoint CentredPosition(QPoint dialogPos, QSize clientSize, QSize dialogSize) {
-    return QPoint(dialogPos.x() + (clientSize.width() - dialogSize.width()) / 2,
-                  dialogPos.y() + (clientSize.height() - dialogSize.height()) / 2);
-}
-
-void CentreOverFrame(QWidget* dialog) {
-    QRect client = FrameClientRect();
-    QRect outer = dialog->frameGeometry();
-    dialog->move(CentredPosition(outer.topLeft(), client.size(), outer.size()));
-    dialog->repaint();
 }
 
 namespace {
@@ -114,7 +102,8 @@ QString GlString(GLenum name) {
 void ShowCentred(InfoDialog* dialog) {
     dialog->move(FrameClientRect().topLeft());
     dialog->show();
-    CentreOverFrame(dialog);
+    CentreOnFrame(dialog);
+    dialog->repaint();
 }
 
 } // namespace

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 
 class QFont;
 
@@ -24,13 +21,6 @@ class InfoDialog : public QDialog {
     // Tab and Shift+Tab leave the focus where it is.
     bool focusNextPrevChild(bool next) override;
 };
-
-// Where CentreOverFrame moves a dialog standing at `dialogPos` with outer size
-// `dialogSize` over a client area of size `clientSize` (halves truncated toward zero).
-QPoint CentredPosition(QPoint dialogPos, QSize clientSize, QSize dialogSize);
-// Moves `dialog` from its position by half the difference between the frame's client
-// size and its own outer size.
-void CentreOverFrame(QWidget* dialog);
 
 // Each call opens another instance; returns it.
 InfoDialog* ShowGlInfoDialog(QWidget* owner);

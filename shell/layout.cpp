@@ -10,7 +10,7 @@
 
 #include "base/host.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "browser/texture_browser_widget.h"
 #include "toolbox/toolbox_dialog.h"

@@ -8,8 +8,8 @@
 
 #include "shell/bitmaps.h"
 #include "ui/dialog_units.h"
-#include "shell/info_dialogs.h"
-#include "shell/main_frame.h"
+#include "shell/frame_views.h"
+#include "ui/view_host.h"
 
 LoadProgressWindow::LoadProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -35,7 +35,8 @@ LoadProgressWindow::LoadProgressWindow(QWidget* owner)
 void LoadProgressWindow::Open() {
     move(FrameClientRect().topLeft());
     show();
-    CentreOverFrame(this);
+    CentreOnFrame(this);
+    repaint();
     // Let the window be mapped and painted once; the load itself dispatches nothing.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();

@@ -7,6 +7,7 @@
 #include "shell/close_on_signal.h"
 #include "shell/command_line.h"
 #include "shell/main_frame.h"
+#include "shell/start_up.h"
 #include "shell/qt_host.h"
 #include "shell/settings.h"
 

@@ -32,8 +32,8 @@ private:
 class MainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    // Creating the frame scans the texture directory, creates the status line and
-    // the three views, resets the wall banks and starts the autosave timer.
+    // The frame titled "Map Edit" with its icon, the stone desk and the status line's
+    // label; the rest is put in by StartEditor (shell/start_up.h).
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
 
@@ -46,47 +46,33 @@ class MainFrame : public QMainWindow {
     // The menu item with this command id (nullptr when there is none).
     QAction* CommandAction(int id) const;
     QTimer& AutosaveTimer() { return autosaveTimer_; }
+    // Starts the autosave timer: Autosave every AUTOSAVE_PERIOD_MS.
+    void StartAutosave();
     QLabel* StatusLabel() const { return statusLabel_; }
-    // The permanent field at the right of the status bar: the map's name and state.
+    // Adds the permanent field at the right of the status bar that shows the map's
+    // name and state, showing `text`.
+    void AddMapStateField(const QString& text);
+    // The permanent field at the right of the status bar: the map's name and state
+    // (nullptr before it is added).
     QLabel* MapStateField() const { return mapStateField_; }
+    // What runs whenever the desk's size changes (the child windows' layout) and when
+    // the frame is destroyed (the handles forgotten); nullptr runs nothing.
+    void SetDeskResized(void (*resized)(MainFrame* frame)) { deskResized_ = resized; }
+    void SetDestroyed(void (*destroyed)(MainFrame* frame)) { destroyed_ = destroyed; }
+    void DeskResized();
 
   protected:
     // Closing the frame writes the autosave one last time, without asking.
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void BuildMenu();
-
     FrameDesk* desk_;
     QLabel* statusLabel_;
-    QLabel* mapStateField_;
+    QLabel* mapStateField_ = nullptr;
     QTimer autosaveTimer_;
+    void (*deskResized_)(MainFrame*) = nullptr;
+    void (*destroyed_)(MainFrame*) = nullptr;
 };
-
-// Runs the editor's start-up: settings, random seed, frame, shown maximised, toolbox,
-// layout, title and menu marks. Returns the frame (also in hMainWnd).
-MainFrame* StartEditor();
-
-// Creates the status line, preview, top view and texture browser in the frame.
-int CreateChildWindows(MainFrame* frame);
-
-// Places the child windows for the frame's current client size.
-int LayoutChildWindows(MainFrame* frame);
-
-// Runs menu command `id`; ids without a command do nothing.
-void RunCommand(int id);
-
-// The autosave: information beep, then the whole map to the autosave file. A failure
-// is shown on the status line and in a note that does not block.
-void Autosave();
-// The last autosave when the frame closes: the same write, without the beep.
-void AutosaveOnClose();
-// The open note about a failed autosave, or nullptr.
-QWidget* AutosaveFailureNote();
 
 // Shows the status line's text in the frame's status label (ui/view_host.h keeps it).
 void ShowStatusInFrame(const char* text);
-
-// The frame's client area (under the menu bar, status line included) in screen
-// coordinates.
-QRect FrameClientRect();

@@ -1,51 +1,56 @@
-// menu_commands.cpp — the frame's menu items and the table of commands they run.
+// menu_commands.cpp — the frame's menu: one table of items, the popups that order
+// them, the refresh of their states and the keys that work in every window.
 #include "shell/menu_commands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <string>
+#include <vector>
 
 #include "base/host.h"
 #include "document/map_document.h"
+#include "document/map_edits.h"
+#include "document/selection.h"
+#include "document/undo_history.h"
+#include "export/psx_export.h"
 #include "preview/preview_camera.h"
-#include "preview/preview_widget.h"
-#include "shell/app_globals.h"
 #include "shell/file_choosers.h"
+#include "shell/frame_views.h"
 #include "shell/info_dialogs.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/undo_commands.h"
-#include "document/map_edits.h"
 #include "ui/editing_state.h"
-
-#include "document/selection.h"
-#include "export/psx_export.h"
+#include "ui/view_host.h"
 
 namespace {
 
-// "Refresh": repaint the views at once, then title and menu marks.
+// "Refresh": both views queued and then painted at once, then title and menu marks.
 void Refresh() {
-    RefreshViews(true);
-    UpdateMenuAndTitle();
+    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+}
+
+// A command followed by Refresh.
+template <void (*Command)()> void AndRefresh() {
+    Command();
+    Refresh();
 }
 
 void SetRenderMode(int32_t mode) {
     doc.RenderMode = mode;
-    if (hPreviewWnd) static_cast<QWidget*>(hPreviewWnd)->update();
-    UpdateMenuAndTitle();
-}
-
-void TogglePsxLook() {
-    SetPsxLook(!PreviewPsxLook);
+    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_LATER);
 }
 
 void SetMoveSpeed(int which) {
     doc.moveSpeed = MOVE_SPEEDS[which];
-    UpdateMenuAndTitle();
+    UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
 // After a complete export the status line names both files; after a refused or
@@ -60,8 +65,20 @@ void ExportToPsx() {
     }
 }
 
+void OpenMapCommand() {
+    std::string path = ChooseMapFile(DialogOwner(), "Load Map in Internal Format", CHOOSE_OPEN);
+    if (path.empty()) return;
+    OpenMapFile(path);
+}
+
+void SaveMapCommand() {
+    std::string path = ChooseMapFile(DialogOwner(), "Save Map in Internal Format", CHOOSE_SAVE);
+    if (path.empty()) return;
+    if (SaveMapFile(path)) ShowMenuState();
+}
+
 void CloseFrame() {
-    if (hMainWnd) static_cast<QWidget*>(hMainWnd)->close();
+    if (QWidget* frame = DialogOwner()) frame->close();
 }
 
 // The same as double-clicking the chosen thumbnail in the texture browser.
@@ -80,107 +97,177 @@ void DeleteSelectedStep() {
 }
 
 void ShowGlInfo() {
-    ShowGlInfoDialog(hMainWnd);
+    ShowGlInfoDialog(DialogOwner());
 }
 void ShowAbout() {
-    ShowAboutDialog(hMainWnd);
+    ShowAboutDialog(DialogOwner());
 }
 
-struct MenuCommand {
+// One item of the menu. Adding a command to the menu is one row here and its id in a
+// popup below.
+struct MenuItem {
     int id;
     const char* text;
-    void (*operation)();
-    bool refresh; // RefreshViews(true) and UpdateMenuAndTitle() after the operation
+    QList<QKeySequence> keys; // its shortcuts (the first is shown in the menu)
+    void (*run)();
+    bool (*checked)() = nullptr; // the check mark; nullptr: the item has none
+    bool (*enabled)() = nullptr; // nullptr: always enabled
+    QString (*label)() = nullptr; // the text as it stands now; nullptr: `text` always
+    // The keys reach the command in every window of the frame, before a focused text
+    // box could take them for itself.
+    bool frameWide = false;
 };
 
-const MenuCommand COMMANDS[] = {
-    {IDM_NEW, "New", NewMapStep, true},
-    {IDM_OPEN, "Open", OpenMapCommand, false},
-    {IDM_SAVE, "Save", SaveMapCommand, false},
-    {IDM_EXPORT_PSX, "Export to Psx", ExportToPsx, false},
-    {IDM_EXIT, "Exit", CloseFrame, false},
-    {IDM_SELECT_ALL_FLOORS, "Select All Floors", SelectAllFloors, true},
-    {IDM_SELECT_ALL_WALLS, "Select All Walls", SelectAllWalls, true},
-    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", SelectAllTriangles, true},
-    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", SelectAllUntextured, true},
-    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", SelectUntexturedFloors, true},
-    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", SelectUntexturedWalls, true},
-    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", SelectUntexturedTriangles, true},
-    {IDM_UNSELECT_ALL, "Unselect All", UnselectAll, true},
-    {IDM_INVERT_SELECTION, "Invert Selection", InvertSelection, true},
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", DeleteSelectedStep, true},
-    {IDM_IMPORT, "Import", ImportTexture, false},
-    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", AssignToSelection, false},
-    {IDM_WIREFRAME, "Wireframe", [] { SetRenderMode(RENDER_WIREFRAME); }, false},
-    {IDM_TEXTURED_TILES, "Textured Tiles", [] { SetRenderMode(RENDER_TEXTURED); }, false},
-    {IDM_SOLID_FILL, "Solid Fill", [] { SetRenderMode(RENDER_SOLID); }, false},
-    {IDM_MOVE_SPEED_1, "Move Speed 1", [] { SetMoveSpeed(0); }, false},
-    {IDM_MOVE_SPEED_2, "Move Speed 2", [] { SetMoveSpeed(1); }, false},
-    {IDM_MOVE_SPEED_3, "Move Speed 3", [] { SetMoveSpeed(2); }, false},
-    {IDM_MOVE_SPEED_4, "Move Speed 4", [] { SetMoveSpeed(3); }, false},
-    {IDM_MOVE_SPEED_5, "Move Speed 5", [] { SetMoveSpeed(4); }, false},
-    {IDM_RESET_CAMERA, "Reset Camera", ResetPreviewCamera, false},
-    {IDM_PSX_LOOK, "PlayStation Look", TogglePsxLook, false},
-    {IDM_OPENGL_INFO, "OpenGL Info", ShowGlInfo, false},
-    {IDM_ABOUT, "About", ShowAbout, false},
-    {IDM_SETTINGS, "Settings…", ShowSettingsDialog, false},
-    {IDM_CHECK_LEVEL, "Check Level…", ShowLevelCheckWindow, false},
-    {IDM_UNDO, "Undo", UndoCommand, false},
-    {IDM_REDO, "Redo", RedoCommand, false},
+bool RenderModeIs(int32_t mode) {
+    return doc.RenderMode == mode;
+}
+// Exact comparison: a loaded speed that is none of the five marks no item.
+bool MoveSpeedIs(int which) {
+    return doc.moveSpeed == MOVE_SPEEDS[which];
+}
+
+const MenuItem ITEMS[] = {
+    {IDM_NEW, "New", {}, AndRefresh<NewMapStep>},
+    {IDM_OPEN, "Open", {}, OpenMapCommand},
+    {IDM_SAVE, "Save", {}, SaveMapCommand},
+    {IDM_EXPORT_PSX, "Export to Psx", {}, ExportToPsx},
+    {IDM_EXIT, "Exit", {}, CloseFrame},
+    {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
+    {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
+    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", {}, AndRefresh<SelectAllTriangles>},
+    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", {}, AndRefresh<SelectAllUntextured>},
+    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", {}, AndRefresh<SelectUntexturedFloors>},
+    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", {}, AndRefresh<SelectUntexturedWalls>},
+    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", {},
+     AndRefresh<SelectUntexturedTriangles>},
+    {IDM_UNSELECT_ALL, "Unselect All", {}, AndRefresh<UnselectAll>},
+    {IDM_INVERT_SELECTION, "Invert Selection", {}, AndRefresh<InvertSelection>},
+    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {}, AndRefresh<DeleteSelectedStep>},
+    {IDM_IMPORT, "Import", {}, ImportTexture},
+    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
+    {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
+     [] { return RenderModeIs(RENDER_WIREFRAME); }},
+    {IDM_TEXTURED_TILES, "Textured Tiles", {}, [] { SetRenderMode(RENDER_TEXTURED); },
+     [] { return RenderModeIs(RENDER_TEXTURED); }},
+    {IDM_SOLID_FILL, "Solid Fill", {}, [] { SetRenderMode(RENDER_SOLID); }, [] { return RenderModeIs(RENDER_SOLID); }},
+    {IDM_MOVE_SPEED_1, "Move Speed 1", {}, [] { SetMoveSpeed(0); }, [] { return MoveSpeedIs(0); }},
+    {IDM_MOVE_SPEED_2, "Move Speed 2", {}, [] { SetMoveSpeed(1); }, [] { return MoveSpeedIs(1); }},
+    {IDM_MOVE_SPEED_3, "Move Speed 3", {}, [] { SetMoveSpeed(2); }, [] { return MoveSpeedIs(2); }},
+    {IDM_MOVE_SPEED_4, "Move Speed 4", {}, [] { SetMoveSpeed(3); }, [] { return MoveSpeedIs(3); }},
+    {IDM_MOVE_SPEED_5, "Move Speed 5", {}, [] { SetMoveSpeed(4); }, [] { return MoveSpeedIs(4); }},
+    {IDM_RESET_CAMERA, "Reset Camera", {}, ResetPreviewCamera},
+    {IDM_PSX_LOOK, "PlayStation Look", {}, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    {IDM_OPENGL_INFO, "OpenGL Info", {}, ShowGlInfo},
+    {IDM_ABOUT, "About", {}, ShowAbout},
+    {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
+    {IDM_CHECK_LEVEL, "Check Level…", {}, ShowLevelCheckWindow},
+    {IDM_UNDO, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoCommand, nullptr,
+     [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
+    {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+     RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); }, true},
 };
 
-const MenuCommand* FindCommand(int id) {
-    for (const MenuCommand& command : COMMANDS)
-        if (command.id == id) return &command;
+const MenuItem* FindItem(int id) {
+    for (const MenuItem& item : ITEMS)
+        if (item.id == id) return &item;
     return nullptr;
 }
 
 // The popups in order; 0 stands for a separator.
 struct Popup {
     const char* title;
-    int items[20];
-    int count;
+    std::vector<int> items;
 };
 
 const Popup POPUPS[] = {
-    {"File", {IDM_NEW, IDM_OPEN, 0, IDM_SAVE, IDM_EXPORT_PSX, 0, IDM_EXIT}, 7},
+    {"File", {IDM_NEW, IDM_OPEN, 0, IDM_SAVE, IDM_EXPORT_PSX, 0, IDM_EXIT}},
     {"&Edit",
      {IDM_SELECT_ALL_FLOORS, IDM_SELECT_ALL_WALLS, IDM_SELECT_ALL_TRIANGLES, 0, IDM_SELECT_ALL_UNTEXTURED,
       IDM_SELECT_UNTEXTURED_FLOORS, IDM_SELECT_UNTEXTURED_WALLS, IDM_SELECT_UNTEXTURED_TRIANGLES, 0,
-      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO},
-     17},
-    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}, 2},
+      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO}},
+    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
-      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK},
-     13},
-    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}, 3},
-    {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}, 2},
+      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK}},
+    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
+    {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}},
 };
 
-bool IsCheckable(int id) {
-    return id == IDM_WIREFRAME || id == IDM_TEXTURED_TILES || id == IDM_SOLID_FILL ||
-           (id >= IDM_MOVE_SPEED_1 && id <= IDM_MOVE_SPEED_5) || id == IDM_PSX_LOOK;
+// The frame-wide command a key event asks for, or 0.
+int FrameWideCommandOfKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    for (const MenuItem& item : ITEMS)
+        if (item.frameWide && item.keys.contains(pressed)) return item.id;
+    return 0;
 }
+
+// Takes the frame-wide keys pressed in any window of the frame before the window
+// itself (a line edit would take Ctrl+Z as its own undo). Their shortcut is claimed as
+// the window's own, so that the key press follows and reaches the filter, and only
+// then is the command run: once per press, whichever window has the focus.
+class FrameWideKeyFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !hMainWnd || widget->window() != static_cast<QWidget*>(hMainWnd)) return false;
+        const int id = FrameWideCommandOfKey(static_cast<QKeyEvent*>(event));
+        if (!id) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) RunCommand(id);
+        return true;
+    }
+};
 
 } // namespace
 
 void BuildFrameMenu(QMenuBar* bar) {
     for (const Popup& popup : POPUPS) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
-        for (int i = 0; i < popup.count; ++i) {
-            int id = popup.items[i];
+        for (int id : popup.items) {
             if (id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(FindCommand(id)->text));
+            const MenuItem* item = FindItem(id);
+            QAction* action = menu->addAction(QString::fromUtf8(item->text));
             action->setData(id);
-            action->setCheckable(IsCheckable(id));
-            action->setShortcuts(CommandKeys(id));
+            action->setCheckable(item->checked != nullptr);
+            action->setShortcuts(item->keys);
             QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
         }
     }
+}
+
+void RunCommand(int id) {
+    if (const MenuItem* item = FindItem(id)) item->run();
+}
+
+void InstallFrameWideKeys(QObject* owner) {
+    qApp->installEventFilter(new FrameWideKeyFilter(owner));
+}
+
+QList<QKeySequence> CommandKeys(int id) {
+    const MenuItem* item = FindItem(id);
+    return item ? item->keys : QList<QKeySequence>();
+}
+
+void ShowMenuState() {
+    if (!hMainWnd) return;
+    const bool recording = undoHistory.Recording();
+    for (const MenuItem& item : ITEMS) {
+        QAction* action = hMainWnd->CommandAction(item.id);
+        if (!action) continue;
+        if (item.checked) action->setChecked(item.checked());
+        if (recording) continue;
+        if (item.enabled) action->setEnabled(item.enabled());
+        if (item.label) action->setText(item.label());
+    }
+    if (recording) return;
+    if (QLabel* field = hMainWnd->MapStateField()) field->setText(MapStateText());
 }
 
 void SetPsxLook(bool on) {
@@ -190,13 +277,5 @@ void SetPsxLook(bool on) {
                            "\".\nIt holds until the editor is closed.";
         HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
     }
-    if (hPreviewWnd) static_cast<QWidget*>(hPreviewWnd)->update();
-    UpdateMenuAndTitle();
-}
-
-void RunCommand(int id) {
-    const MenuCommand* command = FindCommand(id);
-    if (!command) return;
-    command->operation();
-    if (command->refresh) Refresh();
+    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_LATER);
 }

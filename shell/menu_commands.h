@@ -1,8 +1,13 @@
-// menu_commands.h — the frame's menu: command ids, the items in order, and the
-// operation each command runs.
+// menu_commands.h — the frame's menu: command ids, the table of items (text, keys,
+// command, check mark and enabled rules), the popups in order, and the refresh of
+// every item's state.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
+
 class QMenuBar;
+class QObject;
 
 enum MenuCommandId {
     IDM_NEW = 40001,
@@ -46,13 +51,28 @@ constexpr int PREVIEW_POPUP_INDEX = 3;
 // The move speeds of "Move Speed 1" to "Move Speed 5".
 constexpr float MOVE_SPEEDS[5] = {0.5f, 1.0f, 5.0f, 15.0f, 30.0f};
 
-// Fills the menu bar with the five popups and their items; each item carries its
-// command id as data and runs RunCommand when chosen.
+// Fills the menu bar with the popups and their items from the menu table; each item
+// carries its command id as data, its keys as shortcuts, and runs RunCommand when
+// chosen.
 void BuildFrameMenu(QMenuBar* bar);
 
-// The command handlers behind File > Open and File > Save.
-void OpenMapCommand();
-void SaveMapCommand();
+// Runs menu command `id`; ids without a command do nothing.
+void RunCommand(int id);
+
+// Lets the keys of the items marked frame-wide (Undo and Redo) reach their commands
+// whichever of the frame's windows has the keyboard focus, a text box included (its
+// own undo does not take them). The filter lives on the application as a child of
+// `owner`.
+void InstallFrameWideKeys(QObject* owner);
+
+// The keys of a command (none for an id without keys or without a command).
+QList<QKeySequence> CommandKeys(int id);
+
+// Brings every item of the frame's menu up to date from the table's rules: its check
+// mark, and, unless a step of the undo history is being recorded (the items keep what
+// they showed before it; its end shows the outcome), its enabled state and its text;
+// then the map's state field in the status bar, under the same condition.
+void ShowMenuState();
 
 // Preview > PlayStation Look: turns the console look on or off, remembers it in the
 // settings and repaints the preview.

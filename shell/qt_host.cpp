@@ -5,12 +5,11 @@
 #include <QMessageBox>
 #include <QMainWindow>
 
-#include "shell/app_globals.h"
-#include "shell/main_frame.h"
+#include "ui/view_host.h"
 
 int QtHost::MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                        HostButtons buttons) {
-    QMessageBox box(ownedByFrame ? static_cast<QWidget*>(hMainWnd) : nullptr);
+    QMessageBox box(ownedByFrame ? DialogOwner() : nullptr);
     box.setWindowTitle(QString::fromLocal8Bit(caption ? caption : DEFAULT_CAPTION));
     box.setText(QString::fromLocal8Bit(text ? text : ""));
     switch (icon) {

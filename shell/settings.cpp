@@ -10,18 +10,13 @@
 #include <QStandardPaths>
 #include <cstring>
 
-#include "base/atomic_file.h"
 #include "base/host.h"
-#include "base/settings_text.h"
+#include "base/settings_keys.h"
 #include "export/level_check.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 
 namespace {
-
-constexpr const char* TEXTURE_PATH_VALUE = "TexturePath";
-constexpr const char* EXPORT_PATH_VALUE = "ExportPath";
-constexpr const char* PSX_LOOK_VALUE = "PsxLook";
 
 // Copies `path` into TextureDirectory unchanged (no separator added). False when it
 // does not fit with its terminator.
@@ -31,22 +26,19 @@ bool StoreTextureDirectory(const std::string& path) {
     return true;
 }
 
-// The contents of a settings file; empty when it cannot be read or is not a regular
-// file (nothing that could wait, such as a FIFO, is opened).
-std::string SettingsFileText(const QString& file) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(QFile::encodeName(file).toStdString(), bytes)) return std::string();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
-bool StoredSettingsValue(const char* name, std::string& value) {
+std::vector<std::string> EditorSettingsFiles() {
+    std::vector<std::string> files;
     for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
         QSettings settings(QSettings::NativeFormat, scope, SETTINGS_ORGANISATION);
-        if (SettingsValueFromText(SettingsFileText(settings.fileName()), name, value)) return true;
+        files.push_back(QFile::encodeName(settings.fileName()).toStdString());
     }
-    return false;
+    return files;
+}
+
+bool StoredSettingsValue(const char* name, std::string& value) {
+    return ReadSettingFrom(EditorSettingsFiles(), name, value);
 }
 
 bool WriteSettingsValue(const char* name, const std::string& value) {
@@ -55,29 +47,28 @@ bool WriteSettingsValue(const char* name, const std::string& value) {
     settings.sync();
     std::string back;
     return settings.status() == QSettings::NoError &&
-           SettingsValueFromText(SettingsFileText(settings.fileName()), name, back) && back == value;
+           ReadSettingFrom({QFile::encodeName(settings.fileName()).toStdString()}, name, back) && back == value;
 }
 
 bool WriteTexturePathSetting(const std::string& path) {
-    return WriteSettingsValue(TEXTURE_PATH_VALUE, path);
+    return WriteSettingsValue(SettingName(SETTING_TEXTURE_PATH), path);
 }
 
 bool WriteExportPathSetting(const std::string& path) {
-    return WriteSettingsValue(EXPORT_PATH_VALUE, path);
+    return WriteSettingsValue(SettingName(SETTING_EXPORT_PATH), path);
 }
 
 bool ReadPsxLookSetting() {
-    std::string stored;
-    return StoredSettingsValue(PSX_LOOK_VALUE, stored) && stored == "1";
+    return SettingOrDefault(EditorSettingsFiles(), SETTING_PSX_LOOK) == "1";
 }
 
 bool WritePsxLookSetting(bool on) {
-    return WriteSettingsValue(PSX_LOOK_VALUE, on ? "1" : "0");
+    return WriteSettingsValue(SettingName(SETTING_PSX_LOOK), on ? "1" : "0");
 }
 
 void ReadDisplayAreasSetting() {
     std::string stored, problem;
-    if (!StoredSettingsValue("DisplayAreas", stored)) return;
+    if (!StoredSettingsValue(SettingName(SETTING_DISPLAY_AREAS), stored)) return;
     if (ParseDisplayAreas(stored, &DisplayAreas, &problem)) return;
     std::string text = "The DisplayAreas setting in \"" + UserSettingsFile() + "\" is not understood: " +
                        problem + ".\nThe level check keeps textures out of " + DisplayAreasText(DisplayAreas) +
@@ -127,13 +118,13 @@ int ReadTexturePath() {
     // Read from the file as written: the settings library itself would take a ',' as
     // a list separator and a ';' as the start of a comment.
     std::string stored;
-    if (StoredSettingsValue(TEXTURE_PATH_VALUE, stored)) {
+    if (StoredSettingsValue(SettingName(SETTING_TEXTURE_PATH), stored)) {
         // A value that does not fit the directory buffer counts as missing.
         if (StoreTextureDirectory(stored)) return 0;
     }
 
     if (defaultFits) {
-        settings.setValue(TEXTURE_PATH_VALUE, QString::fromStdString(fallback));
+        settings.setValue(SettingName(SETTING_TEXTURE_PATH), QString::fromStdString(fallback));
         settings.sync();
         if (settings.status() != QSettings::NoError)
             HostMessageBox("Error creating TexturePath value.", "Ermmm.", false, ICON_NONE, BUTTONS_OK);
@@ -155,7 +146,7 @@ std::string AutosavePath() {
 
 std::string ExportPath() {
     std::string stored;
-    if (StoredSettingsValue(EXPORT_PATH_VALUE, stored) && !stored.empty()) return stored;
+    if (StoredSettingsValue(SettingName(SETTING_EXPORT_PATH), stored) && !stored.empty()) return stored;
     return UserDataFolder() + "/export.psx";
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Organisation under which the settings are stored ("Tarnwick.conf" in the user's
-// and the system's configuration folders).
-constexpr const char* SETTINGS_ORGANISATION = "Tarnwick";
+#include "base/settings_keys.h"
+
 constexpr const char* APPLICATION_NAME = "mapedit";
 
 // Names the application so that the per-user data folder is Tarnwick/mapedit.
@@ -33,9 +33,13 @@ std::string AutosavePath();
 // otherwise "export.psx" in the per-user data folder.
 std::string ExportPath();
 
+// The settings files the editor reads, in order: the user's, then the system's, as
+// its toolkit's settings class names them.
+std::vector<std::string> EditorSettingsFiles();
+
 // The setting `name` as the user wrote it in the user's settings file, else in the
-// system's: a ',' or ';' in an unquoted value is part of it (SettingsValueFromText).
-// False when neither file holds it.
+// system's (ReadSettingFrom over EditorSettingsFiles): a ',' or ';' in an unquoted
+// value is part of it. False when neither file holds it.
 bool StoredSettingsValue(const char* name, std::string& value);
 
 // Writes the setting `name` to the user's file so that it reads back unchanged; false

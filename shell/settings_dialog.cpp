@@ -13,11 +13,11 @@
 
 #include "base/host.h"
 #include "document/map_textures.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "shell/file_choosers.h"
-#include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "ui/editing_state.h"
+#include "ui/view_host.h"
 #include "textures/texture_library.h"
 
 FolderChooserFn RunFolderChooser = RunFolderDialog;
@@ -64,7 +64,7 @@ bool ChangeTextureFolder(const std::string& folder) {
                                    : std::string();
     const int missing = RelinkMapTextures(MapFilePath().c_str());
     CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
-    RefreshAfterLoad();
+    TextureLibraryChanged();
     if (missing > 0) {
         std::string text = std::to_string(missing) + (missing == 1 ? " polygon uses" : " polygons use") +
                            " a texture that is not in the texture folder \"" + folder +
@@ -157,6 +157,6 @@ bool ApplySettings(const QString& texturePath, const QString& exportPath) {
 }
 
 void ShowSettingsDialog() {
-    SettingsDialog dialog(static_cast<QWidget*>(hMainWnd));
+    SettingsDialog dialog(DialogOwner());
     dialog.exec();
 }

@@ -15,6 +15,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/shell/start_up.cpp
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp
 )

@@ -1,11 +1,11 @@
 // contour_widget.cpp — drawing and clicking the contour widget.
 #include "toolbox/contour_widget.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "document/map_document.h"
-#include "toolbox/toolbox_dialog.h"
 
 int ContourLineRow(int height, int clientHeight) {
     // Single precision, as the line has always been placed.
@@ -18,12 +18,6 @@ int16_t ContourHeightAtRow(int y, int clientHeight) {
     float unitsPerRow = (float)CONTOUR_RANGE / (float)(clientHeight + 1);
     float height = (float)(uint16_t)y * unitsPerRow - (float)(CONTOUR_RANGE / 2);
     return (int16_t)(int)height;  // truncated toward zero, not snapped to a step
-}
-
-void ContourClick(int y, int clientHeight) {
-    int16_t height = ContourHeightAtRow(y, clientHeight);
-    doc.workPlane.y = height;
-    SendToolboxCommand(CMD_SET_HEIGHT, height);
 }
 
 ContourWidget::ContourWidget(QWidget* parent) : QWidget(parent) {
@@ -44,8 +38,11 @@ void ContourWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     int y = (int)event->position().y();
     if (y < 0) y = 0;
-    ContourClick(y, height());
-    if (!TheToolbox()) repaint();  // standalone: no toolbox redraws the line
+    int16_t chosen = ContourHeightAtRow(y, height());
+    doc.workPlane.y = chosen;
+    emit HeightChosen(chosen);
+    // Standalone: no toolbox redraws the line.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ContourWidget::HeightChosen))) repaint();
 }
 
 // A quick second click is a double click and does nothing.

@@ -12,17 +12,19 @@ int ContourLineRow(int height, int clientHeight);
 // The height a click on row y sets in a widget clientHeight pixels high.
 int16_t ContourHeightAtRow(int y, int clientHeight);
 
+// A left click sets workPlane.y from the row clicked and says so with HeightChosen,
+// which the toolbox takes to show the height and redraw the widget; a widget nobody
+// listens to redraws itself.
 class ContourWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ContourWidget(QWidget* parent = nullptr);
+
+signals:
+    void HeightChosen(int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
-
-// Sets workPlane.y from a click on row y and tells the toolbox (CMD_SET_HEIGHT),
-// which shows it and redraws the widget.
-void ContourClick(int y, int clientHeight);

@@ -14,7 +14,7 @@ namespace {
 
 // After the floor geometry or the active edge changed.
 void RepaintEditingViews() {
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP | VIEW_TOOLBOX | VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP | VIEW_TOOLBOX | VIEW_TITLE, VIEWS_NOW);
 }
 
 void SetHeight(int value) {
@@ -73,7 +73,7 @@ void AddEntity(int) {
 // and the map shows the lights.
 void RepaintAfterEntityChange() {
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP, VIEWS_NOW);
 }
 
 void DeleteChosenEntity(int) {

@@ -97,7 +97,10 @@ void ToolboxDialog::PlaceContour() {
     // The widget covers the inside of the sunken frame.
     QWidget* frame = controls_[IDC_CONTOUR_FRAME - 1000];
     QRect inside = static_cast<QFrame*>(frame)->contentsRect().translated(frame->pos());
-    if (!contour_) contour_ = new ContourWidget(this);
+    if (!contour_) {
+        contour_ = new ContourWidget(this);
+        connect(contour_, &ContourWidget::HeightChosen, [](int height) { SendToolboxCommand(CMD_SET_HEIGHT, height); });
+    }
     contour_->setGeometry(inside);
     contour_->show();
 }

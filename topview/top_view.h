@@ -49,6 +49,3 @@ void TopLeftButtonUp(const TopPointer& p);
 void TopRightButtonDown(const TopPointer& p);
 void TopMouseMove(const TopPointer& p);
 
-// --- top_view_widget.cpp ---
-// Asks for a repaint of the top view; now: paint it before returning.
-void RequestTopViewPaint(bool now);

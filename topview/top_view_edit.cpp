@@ -44,7 +44,7 @@ void PanStep(const TopPointer& p) {
     if (p.y < TopLastMouseY) doc.TopZ = ToViewOffset(doc.TopZ + step);
     TopLastMouseX = p.x;
     TopLastMouseY = p.y;
-    RequestTopViewPaint(false);
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
 // Moving down magnifies, moving up shows more; zooming in stops at MIN_TOP_ZOOM. A
@@ -54,7 +54,7 @@ void ZoomStep(const TopPointer& p) {
     if (p.y < TopLastMouseY) doc.zoom += ZOOM_STEP;
     TopLastMouseX = p.x;
     TopLastMouseY = p.y;
-    RequestTopViewPaint(false);
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
 // Status line position, and the far corner of a drag following the pointer.
@@ -67,14 +67,13 @@ void TrackPointer(const TopPointer& p) {
     if (!AddingTiles && !SelectingArea) return;
     DragRect.x1 = SnapToCell(wx);
     DragRect.z1 = SnapToCell(wz) + TILESIZE;
-    RequestTopViewPaint(false);
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
 // After an edit: the title's counts, then both views queued and painted at once.
 void RefreshAfterEdit() {
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
 }
 
 // Puts the corners in order: x0 <= x1 and z1 <= z0.
@@ -98,7 +97,7 @@ void TopLeftButtonDown(const TopPointer& p) {
     DragRect.x1 = DragRect.x0 + TILESIZE;
     DragRect.z0 = SnapToCell(wz) + TILESIZE;
     DragRect.z1 = DragRect.z0 - TILESIZE;
-    RequestTopViewPaint(true);
+    UpdateViews(VIEW_TOP, VIEWS_NOW);
 }
 
 void TopRightButtonDown(const TopPointer& p) {

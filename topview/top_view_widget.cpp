@@ -63,10 +63,6 @@ void TopViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void TopViewWidget::mouseMoveEvent(QMouseEvent* event) { TopMouseMove(PointerOf(this, event)); }
 
-void RequestTopViewPaint(bool now) {
-    UpdateViews(VIEW_TOP, now ? VIEWS_NOW : VIEWS_LATER);
-}
-
 void TopViewWidget::paintEvent(QPaintEvent* event) {
     QOpenGLWidget::paintEvent(event);
     ReportGlViewFault(this);

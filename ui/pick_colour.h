@@ -21,7 +21,7 @@ inline int32_t PickColourCode(PickColour c) {
     return c.red * 65536 + c.green * 256 + c.blue;
 }
 
-// --- pick_pass.cpp (the window's GL context must be current) ---
+// --- the pick pass (the window's GL context must be current) ---
 // Sets the state a pick pass relies on, so that the colour read back is the colour
 // drawn: no texturing, blending, dithering, lighting or fog, flat shading, depth
 // comparison GL_LESS; then clears colour and depth to 0.

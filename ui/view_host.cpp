@@ -13,7 +13,12 @@ void InstallViewHost(const ViewHost* host) {
 }
 
 void UpdateViews(unsigned bits, ViewsWhen when) {
-    if (installed && installed->updateViews) installed->updateViews(bits, when);
+    if (!installed || !installed->updateViews) return;
+    if (when == VIEWS_LATER_THEN_NOW) {
+        installed->updateViews(bits & ~VIEW_TITLE, VIEWS_LATER);
+        when = VIEWS_NOW;
+    }
+    installed->updateViews(bits, when);
 }
 
 void SetStatusText(const char* text) {

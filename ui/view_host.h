@@ -21,15 +21,23 @@ enum ViewBit : unsigned {
     VIEW_TITLE = 1u << 6,
 };
 
+// The sets of windows the commands name.
+constexpr unsigned VIEWS_MAP = VIEW_PREVIEW | VIEW_TOP; // the two views of the map
+// Every window that shows the map: the frame, both views and the texture browser.
+constexpr unsigned VIEWS_ALL = VIEW_FRAME | VIEW_PREVIEW | VIEW_TOP | VIEW_BROWSER;
+
 enum ViewsWhen {
     VIEWS_LATER, // queue an update; the window paints when the event loop gets to it
     VIEWS_NOW,   // paint before returning
+    // Both, one after the other: every window named is queued, then every one is
+    // painted before returning, then VIEW_TITLE is handled (as the two calls with
+    // VIEWS_LATER and then VIEWS_NOW would, VIEW_TITLE given only to the second).
+    VIEWS_LATER_THEN_NOW,
 };
 
 // Asks for the windows named by `bits` (ViewBit values or-ed) to be drawn, in the
 // order of ViewBit. A window that does not exist is skipped. Where a command needs
-// another order, or both a queued update and an immediate paint, it makes one call
-// per step.
+// another order it makes one call per step.
 void UpdateViews(unsigned bits, ViewsWhen when);
 
 // Replaces the status line's text (nullptr counts as "").

@@ -124,7 +124,7 @@ TEST(Layering, RulesForEachKindOfInclude) {
         {"export", "QtCore/QFile", true, false},
         {"textures", "GL/gl.h", true, false},
         {"document", "ui/view_host.h", false, false},
-        {"textures", "shell/app_globals.h", false, false},
+        {"textures", "shell/frame_views.h", false, false},
         {"export", "preview/pick_code.h", false, false},
         // the command-line tool: the core and itself
         {"cli", "cli/cli_host.h", false, true},
@@ -145,7 +145,7 @@ TEST(Layering, RulesForEachKindOfInclude) {
         {"preview", "topview/top_view_widget.h", false, false},
         {"browser", "preview/preview_widget.h", false, false},
         {"toolbox", "shell/main_frame.h", false, false},
-        {"topview", "shell/app_globals.h", false, false},
+        {"topview", "shell/frame_views.h", false, false},
         {"topview", "levelcheck/level_check_window.h", false, false},
         {"levelcheck", "ui/visible_set_overlay.h", false, true},
         // the frame: everything

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "tests/support/recording_host.h"
 #include "ui/editing_state.h"
 #include "textures/texture_browser_logic.h"

@@ -17,7 +17,7 @@
 
 #include "browser/texture_browser_widget.h"
 #include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "textures/texture_library.h"
 #include "toolbox/toolbox_dialog.h"

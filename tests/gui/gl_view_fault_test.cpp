@@ -7,7 +7,7 @@
 #include <string>
 
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "tests/support/recording_host.h"
 #include "ui/gl_support.h"
 

@@ -64,7 +64,8 @@ class PreviewRenderTest : public QObject {
         FillTexture(0, 4, 4, 255, 255, 255);
         FillTexture(1, 8, 2, 0, 255, 0);
         TextureCount = 2;
-        UploadPreviewTextures();
+        view->makeCurrent();
+        UploadTextures();
     }
     void Light(float r, float g, float b) {
         for (int i = 0; i < MAX_VERTICES; ++i)

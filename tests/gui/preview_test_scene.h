@@ -9,7 +9,7 @@
 
 #include "document/map_document.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 
 namespace scene {
 

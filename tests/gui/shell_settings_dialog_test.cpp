@@ -20,7 +20,8 @@
 #include "document/map_textures.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
-#include "shell/app_globals.h"
+#include "shell/start_up.h"
+#include "shell/frame_views.h"
 #include "shell/file_choosers.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
@@ -129,7 +130,7 @@ class ShellSettingsDialogTest : public QObject {
         ReadTexturePath();
         TextureCount = 0;
         ScanTextureDirectory(TextureDirectory);
-        RefreshAfterLoad();
+        TextureLibraryChanged();
     }
 
   private slots:

@@ -9,6 +9,7 @@
 
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "shell/start_up.h"
 #include "shell/close_on_signal.h"
 #include "shell/main_frame.h"
 #include "tests/support/recording_host.h"

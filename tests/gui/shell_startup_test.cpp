@@ -13,7 +13,8 @@
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/walls.h"
-#include "shell/app_globals.h"
+#include "shell/start_up.h"
+#include "shell/frame_views.h"
 #include "shell/command_line.h"
 #include "shell/file_choosers.h"
 #include "shell/load_progress.h"
@@ -121,7 +122,7 @@ class ShellStartupTest : public QObject {
     void init() {
         ResetDocument();
         ResetWallBanks();
-        RefreshAfterLoad();
+        TextureLibraryChanged();
         host->Clear();
     }
 

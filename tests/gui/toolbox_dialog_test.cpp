@@ -12,7 +12,7 @@
 
 #include "document/map_document.h"
 #include "tests/support/recording_host.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "toolbox/contour_widget.h"
 #include "ui/dialog_units.h"
 #include "toolbox/entity_dialogs.h"

@@ -13,7 +13,7 @@
 
 #include "document/lighting.h"
 #include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "tests/support/recording_host.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "document/map_document.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "topview/top_view.h"
 #include "topview/top_view_widget.h"
 

@@ -31,6 +31,8 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
+#include "shell/start_up.h"
+#include "shell/autosave.h"
 #include "shell/file_choosers.h"
 #include "shell/menu_commands.h"
 #include "shell/title_and_menu.h"
@@ -149,7 +151,7 @@ class UndoRedoTest : public QObject {
     // history starts from it.
     void StartHistoryHere() {
         RefreshEdgeFlags();
-        RepaintMapViews();
+        UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
         undoHistory.Reset();
         UpdateMenuAndTitle();
         PlaceEntityPending = 0;

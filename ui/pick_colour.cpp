@@ -1,7 +1,7 @@
-// pick_pass.cpp — the GL state of a pick pass and the read-back of one pixel.
-#include <GL/gl.h>
-
+// pick_colour.cpp — the GL state of a pick pass and the read-back of one pixel.
 #include "ui/pick_colour.h"
+
+#include <GL/gl.h>
 
 void BeginPickPass() {
     glDisable(GL_TEXTURE_2D);

@@ -1,0 +1,71 @@
+// start_up.cpp — the editor's start-up: the frame put together from the shell's parts.
+#include "shell/start_up.h"
+
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <ctime>
+#include <string>
+
+#include "document/map_document.h"
+#include "document/walls.h"
+#include "shell/frame_views.h"
+#include "shell/layout.h"
+#include "shell/level_check_views.h"
+#include "shell/main_frame.h"
+#include "shell/menu_commands.h"
+#include "shell/settings.h"
+#include "shell/title_and_menu.h"
+#include "shell/undo_commands.h"
+#include "textures/texture_directory.h"
+#include "textures/texture_library.h"
+#include "ui/editing_state.h"
+
+namespace {
+
+// The frame: status line with its permanent fields, menu, frame-wide keys, the
+// texture library, the child windows and the autosave timer.
+MainFrame* MakeFrame() {
+    MainFrame* frame = new MainFrame;
+    frame->SetDeskResized([](MainFrame* resized) { LayoutChildWindows(resized); });
+    frame->SetDestroyed(ForgetFrameWindows);
+    AddLevelCheckField(frame->statusBar());
+    frame->AddMapStateField(MapStateText());
+    BuildFrameMenu(frame->menuBar());
+    InstallFrameWideKeys(frame);
+
+    ScanTextureDirectory(TextureDirectory);
+    CreateChildWindows(frame);
+    // An empty library is allowed, but the user must learn why the browser is empty.
+    std::string problem = TextureFolderProblem();
+    if (!problem.empty()) SetStatusText(problem.c_str());
+    ResetWallBanks();
+    frame->StartAutosave();
+    return frame;
+}
+
+} // namespace
+
+MainFrame* StartEditor() {
+    InstallFrameViewHost();
+    SetTitleRefresh(UpdateMenuAndTitle);
+    SetApplicationNames();
+    ReadTexturePath();
+    PreviewPsxLook = ReadPsxLookSetting();
+    ReadDisplayAreasSetting();
+    SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+    MainFrame* frame = MakeFrame();
+    hMainWnd = frame;
+    // Without a window manager "maximised" alone leaves the default size; start from
+    // the whole screen so the frame fills it on any desktop.
+    if (QScreen* screen = frame->screen()) frame->setGeometry(screen->availableGeometry());
+    frame->showMaximized();
+    if (QWidget* toolbox = CreateToolbox(nullptr)) {
+        QMdiSubWindow* child = frame->AddChildWindow(toolbox, toolbox->windowTitle());
+        child->adjustSize();
+        child->show();
+    }
+    LayoutChildWindows(frame);
+    UpdateMenuAndTitle();
+    return frame;
+}

@@ -128,7 +128,7 @@ done <<EOF
 courtyard.map  application/x-mapedit-map
 empty.map      application/x-mapedit-map
 linker.map     text/plain
-app.js.map     application/json
+app.js.map     text/plain
 too-many.map   application/octet-stream
 drawing.map    image/emf
 EOF
@@ -231,9 +231,9 @@ else
   [ "$(dpkg-deb -f "$DEB" Section)" = graphics ] || fail "section is '$(dpkg-deb -f "$DEB" Section)'"
   [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "version is '$(dpkg-deb -f "$DEB" Version)'"
   depends=$(dpkg-deb -f "$DEB" Depends)
-  for library in libc6 libstdc++6 libqt6widgets6 libgl1 libglu1-mesa; do
-    [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
-      fail "Depends does not name $library: $depends"
+  names=" $(sed 's/([^)]*)//g; s/[|,]/ /g' <<<"$depends" | xargs) "
+  for library in libc6 libstdc++6 libqt6widgets6 libopengl0 libglu1-mesa; do
+    [[ $names == *" $library "* ]] || fail "Depends does not name $library: $depends"
   done
   [ "$(dpkg-deb -f "$DEB" Description | wc -l)" -ge 5 ] || fail "the description is short: $(dpkg-deb -f "$DEB" Description)"
   dpkg-deb -x "$DEB" "$TMP/unpacked"

@@ -25,6 +25,8 @@ _mapedit_cli_argument() {
 }
 
 _mapedit_cli() {
+    # split: set by _init_completion -s, which takes --option=value apart
+    # shellcheck disable=SC2034
     local cur prev words cword split
     _init_completion -s || return
 

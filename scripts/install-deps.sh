@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth x11-utils
   clang libclang-rt-14-dev fonts-dejavu-core
   desktop-file-utils dpkg-dev file man-db groff-base
+  qt6-svg-dev lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  libglib2.0-bin bash-completion
 )
 
 missing=()

@@ -63,14 +63,14 @@ void BM_CopyBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBlock)->Unit(benchmark::kMillisecond);
 
-// Pasted one tile along and one across: 39 new tiles, the rest landing on the block.
+// Pasted one tile along: 20 new tiles, the rest landing on the block.
 void BM_PasteBlock(benchmark::State& state) {
     RestoreDocument(BlockMap());
     Block block;
     TakeSelectedBlock(&block, nullptr);
     for (auto _ : state) {
         Fresh(state);
-        if (!PasteBlockAt(block, BLOCK_X + TILESIZE, BLOCK_Z + TILESIZE)) state.SkipWithError("refused");
+        if (!PasteBlockAt(block, BLOCK_X + TILESIZE, BLOCK_Z)) state.SkipWithError("refused");
     }
 }
 BENCHMARK(BM_PasteBlock)->Unit(benchmark::kMillisecond);

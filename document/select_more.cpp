@@ -93,3 +93,22 @@ int SelectConnected() {
         if (added[f] && AddToSelection(SELECT_FLOOR, f) >= 0) ++grown;
     return grown;
 }
+
+int32_t FloorUnderPoint(double x, double z) {
+    for (int32_t f = 0; f < std::min<int32_t>(doc.numFloors, MAX_FLOORS); ++f) {
+        const GroundBox b = FloorGroundBox(doc.floors[f]);
+        if (x >= b.x0 && x <= b.x1 && z >= b.z0 && z <= b.z1) return f;
+    }
+    return -1;
+}
+
+void ClickSelectFloor(double x, double z, bool toggle) {
+    const int32_t f = FloorUnderPoint(x, z);
+    if (!toggle) doc.numSelected = 0;
+    if (f < 0) return;
+    const int at = FindInSelection(SELECT_FLOOR, f);
+    if (at >= 0)
+        RemoveFromSelection(at);
+    else
+        AddToSelection(SELECT_FLOOR, f);
+}

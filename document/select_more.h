@@ -15,3 +15,12 @@ int SelectSameTexture(int32_t currentTexture);
 // shared edges whose two ends lie at the same heights on both sides (no step), in
 // ascending index order after the entries already there. Returns how many were added.
 int SelectConnected();
+
+// The first floor polygon whose ground box holds the point (x, z), edges included; -1
+// for none.
+int32_t FloorUnderPoint(double x, double z);
+
+// A click of the select tool at ground point (x, z): the floor under it becomes the whole
+// selection (none: the selection is emptied); with `toggle` it is added to the selection,
+// or removed when it was in it (none: nothing changes).
+void ClickSelectFloor(double x, double z, bool toggle);

@@ -6,14 +6,14 @@
 
 namespace {
 QPointer<QLabel> field;
-}  // namespace
+} // namespace
 
 QLabel* PointerField(QWidget* parent) {
     if (!field) {
         field = new QLabel(parent);
         field->setObjectName("pointerField");
-        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(
-            QString::fromUtf8("x -32768  z -32768   selecting 110 \xC3\x97 110 tiles, 66000 \xC3\x97 66000 units")));
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString::fromUtf8(
+            "x -32768  z -32768   selecting 110 \xC3\x97 110 tiles, 66000 \xC3\x97 66000 units")));
     }
     return field;
 }

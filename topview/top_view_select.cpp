@@ -32,7 +32,9 @@ bool selectToolArea = false;
 // The pointer's last world position over the plan.
 int32_t pointerX = 0, pointerZ = 0;
 
-void World(const TopPointer& p, int32_t* x, int32_t* z) { ScreenToWorld(p.x, p.y, p.width, p.height, x, z); }
+void World(const TopPointer& p, int32_t* x, int32_t* z) {
+    ScreenToWorld(p.x, p.y, p.width, p.height, x, z);
+}
 
 // The block's origin when its middle cell is the pointer's.
 void FollowPointer(int32_t x, int32_t z) {
@@ -53,7 +55,7 @@ void EndEntityDrag() {
     RefreshMapViews(undoHistory.End());
 }
 
-}  // namespace
+} // namespace
 
 bool SelectToolLeftDown(const TopPointer& p) {
     if (PlaceEntityPending) return false;
@@ -80,7 +82,7 @@ bool SelectToolLeftDown(const TopPointer& p) {
         return true;
     }
     selectToolArea = true;
-    return false;  // the plain handling starts the rectangle as Shift + press does
+    return false; // the plain handling starts the rectangle as Shift + press does
 }
 
 bool SelectToolLeftUp(const TopPointer& p) {
@@ -92,8 +94,9 @@ bool SelectToolLeftUp(const TopPointer& p) {
     selectToolArea = false;
     int32_t x, z;
     World(p, &x, &z);
-    const bool click = SelectingArea && SnapToCell(x) == DragRect.x0 && SnapToCell(z) + TILESIZE == DragRect.z0;
-    if (!click) return false;  // a drag selects as Shift + drag does
+    const bool click =
+        SelectingArea && SnapToCell(x) == DragRect.x0 && SnapToCell(z) + TILESIZE == DragRect.z0;
+    if (!click) return false; // a drag selects as Shift + drag does
     SelectingArea = 0;
     ClickSelectFloor(x, z, (p.keys & MK_CONTROL) != 0);
     RefreshMapViews(false);
@@ -123,7 +126,9 @@ void SelectToolMove(const TopPointer& p) {
     ShowPointerField(PointerFieldText(x, z));
 }
 
-void RefreshPointerField() { ShowPointerField(PointerFieldText(pointerX, pointerZ)); }
+void RefreshPointerField() {
+    ShowPointerField(PointerFieldText(pointerX, pointerZ));
+}
 
 bool TopViewKey(TopKey key) {
     if (key == TOP_KEY_ESCAPE) {
@@ -132,7 +137,7 @@ bool TopViewKey(TopKey key) {
         UpdateViews(VIEW_TOP, VIEWS_LATER);
         return true;
     }
-    static const int DX[] = {-1, 1, 0, 0}, DZ[] = {0, 0, 1, -1};  // up is +z on the plan
+    static const int DX[] = {-1, 1, 0, 0}, DZ[] = {0, 0, 1, -1}; // up is +z on the plan
     RefreshMapViews(MoveSelectedBlock(DX[key], DZ[key]));
     return true;
 }

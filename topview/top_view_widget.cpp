@@ -57,6 +57,7 @@ void TopViewWidget::paintGL() { PaintTopView(); }
 // The select tool and a block being placed see each event first; with the select
 // tool on, a left press that starts a rectangle selects as Shift + press does.
 void TopViewWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
     TopPointer p = PointerOf(this, event);
     if (event->button() == Qt::LeftButton && !SelectToolLeftDown(p)) {
         if (SelectToolOn) p.keys |= MK_SHIFT;

@@ -15,6 +15,6 @@ bool TakeTextureAt(QOpenGLWidget* preview, int x, int y) {
     preview->makeCurrent();
     PickHit hit{0, 0};
     const bool taken = PickPolygonAt(glX, glY, &hit) != 0 && TakeTextureOf(hit.kind, hit.index);
-    preview->update();  // the back buffer holds the pick colours until the next paint
+    preview->update(); // the back buffer holds the pick colours until the next paint
     return taken;
 }

@@ -40,8 +40,8 @@ void PutOnClipboard(const Block& block) {
     mime->setData(BLOCK_MIME_TYPE, QByteArray::fromStdString(text));
     mime->setText(QString::fromStdString(text));
     QGuiApplication::clipboard()->setMimeData(mime);
-    SetStatusText(FormatText("Copied %zu tiles, %zu walls and %zu entities", block.tiles.size(), block.walls.size(),
-                             block.entities.size())
+    SetStatusText(FormatText("Copied %zu tiles, %zu walls and %zu entities", block.tiles.size(),
+                             block.walls.size(), block.entities.size())
                       .c_str());
 }
 
@@ -53,9 +53,11 @@ void StartPlacing(Block block, const char* step) {
     UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
-void Turn(BlockTurn turn) { Refresh(TurnSelectedBlock(turn)); }
+void Turn(BlockTurn turn) {
+    Refresh(TurnSelectedBlock(turn));
+}
 
-}  // namespace
+} // namespace
 
 void CopyCommand() {
     Block block;
@@ -94,9 +96,15 @@ void DuplicateCommand() {
 void RotateCommand() {
     Turn(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? TURN_ANTICLOCKWISE : TURN_CLOCKWISE);
 }
-void RotateAnticlockwiseCommand() { Turn(TURN_ANTICLOCKWISE); }
-void MirrorLeftRightCommand() { Turn(MIRROR_LEFT_RIGHT); }
-void MirrorFrontBackCommand() { Turn(MIRROR_FRONT_BACK); }
+void RotateAnticlockwiseCommand() {
+    Turn(TURN_ANTICLOCKWISE);
+}
+void MirrorLeftRightCommand() {
+    Turn(MIRROR_LEFT_RIGHT);
+}
+void MirrorFrontBackCommand() {
+    Turn(MIRROR_FRONT_BACK);
+}
 
 void SelectSameTextureCommand() {
     const int selected = SelectSameTexture(CurrentTexture);
@@ -113,8 +121,9 @@ void SelectConnectedCommand() {
 void ReplaceTextureCommand() {
     const std::string from = TextureToReplace(CurrentTexture);
     if (from.empty()) {
-        HostMessageBox("Select a textured polygon, or choose a texture in the browser, to say which texture to replace.",
-                       "Replace Texture Everywhere", true, ICON_INFORMATION);
+        HostMessageBox(
+            "Select a textured polygon, or choose a texture in the browser, to say which texture to replace.",
+            "Replace Texture Everywhere", true, ICON_INFORMATION);
         return;
     }
     const int to = ChooseReplacementTexture(from);

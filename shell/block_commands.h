@@ -6,11 +6,11 @@
 // plain text.
 constexpr const char* BLOCK_MIME_TYPE = "application/x-mapedit-block";
 
-void CopyCommand();       // the selected tiles as a block on the clipboard
-void CutCommand();        // copied, then removed (step "Cut")
-void PasteCommand();      // the clipboard's block follows the pointer until a click places it
-void DuplicateCommand();  // the selected tiles, placed as Paste does (step "Duplicate")
-void RotateCommand();     // clockwise; anticlockwise while Shift is held
+void CopyCommand();      // the selected tiles as a block on the clipboard
+void CutCommand();       // copied, then removed (step "Cut")
+void PasteCommand();     // the clipboard's block follows the pointer until a click places it
+void DuplicateCommand(); // the selected tiles, placed as Paste does (step "Duplicate")
+void RotateCommand();    // clockwise; anticlockwise while Shift is held
 void RotateAnticlockwiseCommand();
 void MirrorLeftRightCommand();
 void MirrorFrontBackCommand();

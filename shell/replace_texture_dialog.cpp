@@ -16,7 +16,8 @@ int ChooseReplacementTexture(const std::string& from) {
     dialog.setObjectName("replaceTextureDialog");
     dialog.setWindowTitle("Replace Texture Everywhere");
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QString("Replace %1 everywhere with:").arg(QString::fromStdString(from)), &dialog));
+    layout->addWidget(
+        new QLabel(QString("Replace %1 everywhere with:").arg(QString::fromStdString(from)), &dialog));
     auto* names = new QListWidget(&dialog);
     names->setObjectName("textureNames");
     for (int slot = 0; slot < TextureCount && slot < MAX_TEXTURES; ++slot)

@@ -9,9 +9,12 @@
 
 bool TakeTextureOf(int32_t kind, int32_t index) {
     const MapPolygon* p = nullptr;
-    if (kind == SELECT_FLOOR && index >= 0 && index < doc.numFloors && index < MAX_FLOORS) p = &doc.floors[index];
-    if (kind == SELECT_WALL && index >= 0 && index < doc.numWalls && index < MAX_WALLS) p = &ActiveWalls()[index];
-    if (!p || p->textureState != TEXTURE_STATE_TEXTURED || p->TexId < 0 || p->TexId >= TextureCount) return false;
+    if (kind == SELECT_FLOOR && index >= 0 && index < doc.numFloors && index < MAX_FLOORS)
+        p = &doc.floors[index];
+    if (kind == SELECT_WALL && index >= 0 && index < doc.numWalls && index < MAX_WALLS)
+        p = &ActiveWalls()[index];
+    if (!p || p->textureState != TEXTURE_STATE_TEXTURED || p->TexId < 0 || p->TexId >= TextureCount)
+        return false;
     CurrentTexture = p->TexId;
     // The thumbnail at the top of the browser, as far as the scroll range reaches.
     LayoutBrowser();

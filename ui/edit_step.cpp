@@ -8,6 +8,10 @@ EditStep::EditStep(const char* name) {
     BeginEdit(name);
 }
 
+EditStep::EditStep(const char* name, const char* joinKey) {
+    undoHistory.BeginJoining(name, joinKey);
+}
+
 EditStep::~EditStep() {
     if (EndEdit()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }

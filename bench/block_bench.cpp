@@ -70,7 +70,7 @@ void BM_PasteBlock(benchmark::State& state) {
     TakeSelectedBlock(&block, nullptr);
     for (auto _ : state) {
         Fresh(state);
-        if (!PasteBlockAt(block, BLOCK_X + TILESIZE, BLOCK_Z)) state.SkipWithError("refused");
+        if (!EditPasteBlock(block, BLOCK_X + TILESIZE, BLOCK_Z)) state.SkipWithError("refused");
     }
 }
 BENCHMARK(BM_PasteBlock)->Unit(benchmark::kMillisecond);
@@ -78,7 +78,7 @@ BENCHMARK(BM_PasteBlock)->Unit(benchmark::kMillisecond);
 void BM_MoveBlock(benchmark::State& state) {
     for (auto _ : state) {
         Fresh(state);
-        MoveSelectedBlock(1, 0);
+        EditMoveSelection(1, 0);
     }
 }
 BENCHMARK(BM_MoveBlock)->Unit(benchmark::kMillisecond);
@@ -86,7 +86,7 @@ BENCHMARK(BM_MoveBlock)->Unit(benchmark::kMillisecond);
 void BM_RotateBlock(benchmark::State& state) {
     for (auto _ : state) {
         Fresh(state);
-        TurnSelectedBlock(TURN_CLOCKWISE);
+        EditTurnSelection(TURN_CLOCKWISE);
     }
 }
 BENCHMARK(BM_RotateBlock)->Unit(benchmark::kMillisecond);
@@ -94,7 +94,7 @@ BENCHMARK(BM_RotateBlock)->Unit(benchmark::kMillisecond);
 void BM_MirrorBlock(benchmark::State& state) {
     for (auto _ : state) {
         Fresh(state);
-        TurnSelectedBlock(MIRROR_LEFT_RIGHT);
+        EditTurnSelection(MIRROR_LEFT_RIGHT);
     }
 }
 BENCHMARK(BM_MirrorBlock)->Unit(benchmark::kMillisecond);

@@ -6,56 +6,58 @@
 
 #include "document/block_place.h"
 #include "document/entities.h"
+#include "document/map_edits.h"
 #include "document/selection.h"
 #include "document/undo_history.h"
-#include "document/walls.h"
 
 namespace {
 
-// Takes the selected block and places it again changed by `change`, in one step.
-bool ReplaceSelectedBlock(const char* stepName, const std::function<Block(const Block&)>& change) {
+// Takes the selected block and places it again changed by `change`, inside the step
+// already begun.
+bool ReplaceSelectedBlock(const std::function<Block(const Block&)>& change) {
     Block block;
     BlockSource source;
-    if (!TakeSelectedBlock(&block, &source)) return false;
-    UndoScope step(undoHistory, stepName);
-    return PlaceBlock(change(block), &source);
+    return TakeSelectedBlock(&block, &source) && PlaceBlock(change(block), &source);
 }
 
-} // namespace
+}  // namespace
 
-bool PasteBlockAt(const Block& block, int32_t x, int32_t z, const char* stepName) {
+bool EditPasteBlock(const Block& block, int32_t x, int32_t z, const char* stepName) {
     if (block.tiles.empty()) return false;
     Block placed = block;
     placed.originX = x, placed.originZ = z;
-    UndoScope step(undoHistory, stepName);
-    return PlaceBlock(placed, nullptr);
+    BeginEdit(stepName);
+    PlaceBlock(placed, nullptr);
+    return EndEdit();
 }
 
-bool CutSelectedBlock(Block* block) {
+bool EditCutBlock(Block* block) {
     BlockSource source;
     if (!TakeSelectedBlock(block, &source)) return false;
-    UndoScope step(undoHistory, "Cut");
+    BeginEdit("Cut");
     std::vector<int32_t> entities = source.entities;
     std::sort(entities.rbegin(), entities.rend());
-    for (int32_t e : entities)
-        DeleteEntity(e);
+    for (int32_t e : entities) DeleteEntity(e);
     SelectPolygons(source.floors, {});
     DeleteSelectedFloors();
-    RefreshEdgeFlags();
-    return true;
+    return EndEdit();
 }
 
-bool MoveSelectedBlock(int dx, int dz) {
-    return ReplaceSelectedBlock("Move Selection", [&](const Block& b) {
+bool EditMoveSelection(int dx, int dz) {
+    undoHistory.BeginJoining("Move Selection", "Move Selection");
+    ReplaceSelectedBlock([&](const Block& b) {
         Block moved = b;
         moved.originX += dx * TILESIZE;
         moved.originZ += dz * TILESIZE;
         return moved;
     });
+    return EndEdit();
 }
 
-bool TurnSelectedBlock(BlockTurn turn) {
-    return ReplaceSelectedBlock(TurnStepName(turn), [&](const Block& b) { return TransformBlock(b, turn); });
+bool EditTurnSelection(BlockTurn turn) {
+    BeginEdit(TurnStepName(turn));
+    ReplaceSelectedBlock([&](const Block& b) { return TransformBlock(b, turn); });
+    return EndEdit();
 }
 
 const char* TurnStepName(BlockTurn turn) {

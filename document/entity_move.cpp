@@ -5,7 +5,7 @@
 
 #include "document/lighting.h"
 #include "document/map_document.h"
-#include "document/undo_history.h"
+#include "document/map_edits.h"
 
 int EntityAtGround(double x, double z) {
     const int32_t count = doc.numEntities < MAX_ENTITIES ? doc.numEntities : MAX_ENTITIES;
@@ -21,15 +21,15 @@ double TileCentre(double w) {
     return std::floor(w / TILESIZE) * TILESIZE + TILESIZE / 2;
 }
 
-bool MoveEntity(int i, double x, double z, bool snap) {
+bool EditMoveEntity(int i, double x, double z, bool snap) {
     if (i < 0 || i >= doc.numEntities || i >= MAX_ENTITIES || !std::isfinite(x) || !std::isfinite(z))
         return false;
     if (snap) x = TileCentre(x), z = TileCentre(z);
     Entity& e = doc.entities[i];
     const float nx = static_cast<float>(x), nz = static_cast<float>(z);
     if (nx == e.x && nz == e.z) return false;
-    UndoScope step(undoHistory, "Move Entity");
+    BeginEdit("Move Entity");
     e.x = nx, e.z = nz;
     ComputeVertexLighting();
-    return true;
+    return EndEdit();
 }

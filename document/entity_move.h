@@ -13,8 +13,8 @@ int EntityAtGround(double x, double z);
 // The centre of the tile cell (on the grid of TILESIZE) holding the ground point.
 double TileCentre(double w);
 
-// Moves entity i to ground position (x, z), its height kept (with snap: to the centre of
-// the tile cell holding it), and recomputes the lighting, as one undo step "Move Entity"
-// (a drag holds an outer step so that the whole drag is one). False when i is no entity
-// or it did not move.
-bool MoveEntity(int i, double x, double z, bool snap);
+// "Move Entity" (an edit of map_edits.h's kind): moves entity i to ground position
+// (x, z), its height kept (with snap: to the centre of the tile cell holding it), and
+// recomputes the lighting. A drag in the top view holds an enclosing step (BeginEdit)
+// so that the whole drag is one. Returns true when the step was recorded.
+bool EditMoveEntity(int i, double x, double z, bool snap);

@@ -5,7 +5,7 @@
 
 #include "document/map_document.h"
 #include "document/texture_names.h"
-#include "document/undo_history.h"
+#include "document/map_edits.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"
 
@@ -27,20 +27,20 @@ std::string TextureToReplace(int32_t currentTexture) {
     return "";
 }
 
-int ReplaceTextureEverywhere(const std::string& from, int32_t to) {
-    if (from.empty() || to < 0 || to >= TextureCount) return 0;
-    UndoScope step(undoHistory, "Replace Texture");
-    int replaced = 0;
+bool EditReplaceTexture(const std::string& from, int32_t to, int* replaced) {
+    int count = 0;
+    if (replaced) *replaced = 0;
+    if (from.empty() || to < 0 || to >= TextureCount) return false;
+    BeginEdit("Replace Texture");
     auto replace = [&](MapPolygon& p) {
         if (p.textureState != TEXTURE_STATE_TEXTURED || PolygonTextureName(p) != from) return;
         p.TexId = to;
         p.keptName = 0;
-        ++replaced;
+        ++count;
     };
-    for (int32_t f = 0; f < std::min<int32_t>(doc.numFloors, MAX_FLOORS); ++f)
-        replace(doc.floors[f]);
+    for (int32_t f = 0; f < std::min<int32_t>(doc.numFloors, MAX_FLOORS); ++f) replace(doc.floors[f]);
     MapPolygon* walls = ActiveWalls();
-    for (int32_t w = 0; w < std::min<int32_t>(doc.numWalls, MAX_WALLS); ++w)
-        replace(walls[w]);
-    return replaced;
+    for (int32_t w = 0; w < std::min<int32_t>(doc.numWalls, MAX_WALLS); ++w) replace(walls[w]);
+    if (replaced) *replaced = count;
+    return EndEdit();
 }

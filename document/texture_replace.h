@@ -9,8 +9,8 @@
 // the selection, else of library slot `currentTexture`; "" when there is none.
 std::string TextureToReplace(int32_t currentTexture);
 
-// Gives every textured floor and wall whose texture is named `from` (PolygonTextureName)
-// the library texture in slot `to`, texture coordinates unchanged, as one undo step
-// "Replace Texture". Returns how many polygons changed; 0, changing nothing, when `to`
-// is no filled slot or `from` is empty.
-int ReplaceTextureEverywhere(const std::string& from, int32_t to);
+// "Replace Texture" (an edit of map_edits.h's kind): gives every textured floor and wall
+// whose texture is named `from` (PolygonTextureName) the library texture in slot `to`,
+// texture coordinates unchanged. *replaced, when given, is how many polygons were given
+// it; none when `to` is no filled slot or `from` is empty.
+bool EditReplaceTexture(const std::string& from, int32_t to, int* replaced = nullptr);

@@ -54,7 +54,7 @@ void StartPlacing(Block block, const char* step) {
 }
 
 void Turn(BlockTurn turn) {
-    Refresh(TurnSelectedBlock(turn));
+    Refresh(EditTurnSelection(turn));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void CutCommand() {
     Block block;
     if (!TakeBlock(&block)) return;
     PutOnClipboard(block);
-    Refresh(CutSelectedBlock(&block));
+    Refresh(EditCutBlock(&block));
 }
 
 void PasteCommand() {
@@ -128,9 +128,10 @@ void ReplaceTextureCommand() {
     }
     const int to = ChooseReplacementTexture(from);
     if (to < 0) return;
-    const int replaced = ReplaceTextureEverywhere(from, to);
+    int replaced = 0;
+    const bool changed = EditReplaceTexture(from, to, &replaced);
     SetStatusText(FormatText("Replaced the texture of %d polygons", replaced).c_str());
-    Refresh(replaced > 0);
+    Refresh(changed);
     UpdateViews(VIEW_BROWSER, VIEWS_LATER);
 }
 

@@ -12,7 +12,7 @@
 #include "document/floor_edges.h"
 #include "document/map_document.h"
 #include "document/select_more.h"
-#include "document/undo_history.h"
+#include "document/map_edits.h"
 #include "document/walls.h"
 #include "topview/pointer_field.h"
 #include "ui/editing_state.h"
@@ -52,7 +52,7 @@ void RefreshMapViews(bool recorded) {
 void EndEntityDrag() {
     if (draggedEntity < 0) return;
     draggedEntity = -1;
-    RefreshMapViews(undoHistory.End());
+    RefreshMapViews(EndEdit());
 }
 
 } // namespace
@@ -69,7 +69,7 @@ bool SelectToolLeftDown(const TopPointer& p) {
         FollowPointer(x, z);
         const Block block = std::move(*PlacingBlock);
         PlacingBlock.reset();
-        RefreshMapViews(PasteBlockAt(block, placingX, placingZ, PlacingStep));
+        RefreshMapViews(EditPasteBlock(block, placingX, placingZ, PlacingStep));
         return true;
     }
     if (!SelectToolOn) return false;
@@ -78,7 +78,7 @@ bool SelectToolLeftDown(const TopPointer& p) {
         draggedEntity = entity;
         grabX = doc.entities[entity].x - double(x);
         grabZ = doc.entities[entity].z - double(z);
-        undoHistory.Begin("Move Entity");
+        BeginEdit("Move Entity");
         return true;
     }
     selectToolArea = true;
@@ -114,7 +114,9 @@ void SelectToolMove(const TopPointer& p) {
     int32_t x, z;
     World(p, &x, &z);
     if (draggedEntity >= 0 && draggedEntity < doc.numEntities) {
-        if (MoveEntity(draggedEntity, x + grabX, z + grabZ, (p.keys & MK_SHIFT) != 0))
+        const Entity before = doc.entities[draggedEntity];
+        EditMoveEntity(draggedEntity, x + grabX, z + grabZ, (p.keys & MK_SHIFT) != 0);
+        if (doc.entities[draggedEntity].x != before.x || doc.entities[draggedEntity].z != before.z)
             UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
     }
     if (PlacingBlock) {
@@ -138,7 +140,7 @@ bool TopViewKey(TopKey key) {
         return true;
     }
     static const int DX[] = {-1, 1, 0, 0}, DZ[] = {0, 0, 1, -1}; // up is +z on the plan
-    RefreshMapViews(MoveSelectedBlock(DX[key], DZ[key]));
+    RefreshMapViews(EditMoveSelection(DX[key], DZ[key]));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/edit_step.h"
 
 #include "document/map_edits.h"
+#include "document/undo_history.h"
 #include "ui/view_host.h"
 
 EditStep::EditStep(const char* name) {

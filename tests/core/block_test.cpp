@@ -193,7 +193,7 @@ TEST_F(BlockTest, CopyThenPasteAtAnOffsetGivesTheSourceMoved) {
 
     const int dx = 10 * TILESIZE, dz = 5 * TILESIZE;
     const int entitiesBefore = doc.numEntities;
-    ASSERT_TRUE(PasteBlockAt(block, dx, dz));
+    ASSERT_TRUE(EditPasteBlock(block, dx, dz));
     EXPECT_STREQ(undoHistory.UndoName(), "Paste");
     for (int cz = 0; cz < 3; ++cz)
         for (int cx = 0; cx < 3; ++cx) {
@@ -228,7 +228,7 @@ TEST_F(BlockTest, PastedBorderWallsFacingTheSameWayTakeTheSourceTexture) {
         for (int cx = -1; cx <= 3; ++cx)
             Tile(cx, cz, 640);
     RegenerateWalls();
-    ASSERT_TRUE(PasteBlockAt(block, 0, 10 * TILESIZE));
+    ASSERT_TRUE(EditPasteBlock(block, 0, 10 * TILESIZE));
     // The walls below the block's front edge (z = 0) face -z on both.
     auto frontTextures = [](int z) {
         std::vector<std::string> names;
@@ -270,7 +270,7 @@ TEST_F(BlockTest, TurnsAndMirrorsComeBackToTheSameBytes) {
         const std::vector<uint8_t> before = MapBytes();
         bool changedEveryTime = true;
         for (BlockTurn t : c.turns) {
-            changedEveryTime = TurnSelectedBlock(t) && changedEveryTime;
+            changedEveryTime = EditTurnSelection(t) && changedEveryTime;
             EXPECT_STREQ(undoHistory.UndoName(), TurnStepName(t));
         }
         EXPECT_TRUE(changedEveryTime);
@@ -286,7 +286,7 @@ TEST_F(BlockTest, ATurnLooksTurned) {
     BuildBlock(false);
     const SeenTile raised = See(TILESIZE, 0), sloped = See(2 * TILESIZE, TILESIZE);
     const float lampX = doc.entities[0].x, lampZ = doc.entities[0].z;
-    ASSERT_TRUE(TurnSelectedBlock(TURN_CLOCKWISE));
+    ASSERT_TRUE(EditTurnSelection(TURN_CLOCKWISE));
     // About the centre (900, 900), up (+z) turns right (+x): (x, z) -> (z, 1800 - x).
     SeenTile turned = See(0, 600); // the raised tile at cell (1, 0) went to cell (0, 1)
     for (int k = 0; k < 4; ++k)
@@ -305,15 +305,34 @@ TEST_F(BlockTest, ATurnLooksTurned) {
     EXPECT_EQ(doc.entities[2].x, 9000.0f); // not on the block
 }
 
+// The clock the history's joining reads in these tests, in seconds.
+double testNow = 0;
+double TestClock() { return testNow; }
+
 TEST_F(BlockTest, MovesComeBackAndReplaceTheTilesLandedOn) {
     BuildBlock(false);
     undoHistory.Reset();
+    undoHistory.SetClock(TestClock);
     const std::vector<uint8_t> before = MapBytes();
-    ASSERT_TRUE(MoveSelectedBlock(1, 0));
+    ASSERT_TRUE(EditMoveSelection(1, 0));
     EXPECT_STREQ(undoHistory.UndoName(), "Move Selection");
-    EXPECT_EQ(FloorOn(0, 0), -1); // left behind
+    EXPECT_EQ(FloorOn(0, 0), -1);  // left behind
     EXPECT_EQ(doc.entities[0].x, 900.0f);
-    ASSERT_TRUE(MoveSelectedBlock(-1, 0));
+    testNow += 5;  // not a quick repeat: a step of its own
+    ASSERT_TRUE(EditMoveSelection(-1, 0));
+    EXPECT_EQ(undoHistory.StepCount(), 2);
+    EXPECT_TRUE(MapBytes() == before);
+    // Quick repeats join one step; a run that comes back where it began leaves none.
+    testNow += 5;
+    EditMoveSelection(0, 1);
+    testNow += 0.5;
+    EditMoveSelection(1, 0);
+    EXPECT_EQ(undoHistory.StepCount(), 3);
+    testNow += 0.5;
+    EditMoveSelection(-1, 0);
+    testNow += 0.5;
+    EditMoveSelection(0, -1);
+    EXPECT_EQ(undoHistory.StepCount(), 2);
     EXPECT_TRUE(MapBytes() == before);
 
     // A tile outside the block where the block moves is replaced.
@@ -322,16 +341,17 @@ TEST_F(BlockTest, MovesComeBackAndReplaceTheTilesLandedOn) {
     const int floors = doc.numFloors;
     const SeenTile raised = See(TILESIZE, 0);
     std::vector<int> block;
-    for (int f = 0; f < 9; ++f)
-        block.push_back(f);
+    for (int f = 0; f < 9; ++f) block.push_back(f);
     SelectPolygons(block, {});
-    ASSERT_TRUE(MoveSelectedBlock(2, 0));
+    testNow += 5;
+    ASSERT_TRUE(EditMoveSelection(2, 0));
     EXPECT_EQ(doc.numFloors, floors - 1);
     ExpectSameTile(See(3 * TILESIZE, 0), raised);
     const std::vector<uint8_t> moved = MapBytes();
     ASSERT_TRUE(undoHistory.Undo());
     ASSERT_TRUE(undoHistory.Redo());
     EXPECT_TRUE(MapBytes() == moved);
+    undoHistory.SetClock(nullptr);
 }
 
 TEST_F(BlockTest, CutTakesTheBlockAndRemovesItsTilesAndEntities) {
@@ -340,7 +360,7 @@ TEST_F(BlockTest, CutTakesTheBlockAndRemovesItsTilesAndEntities) {
     const std::vector<uint8_t> before = MapBytes();
     const int floors = doc.numFloors;
     Block cut;
-    ASSERT_TRUE(CutSelectedBlock(&cut));
+    ASSERT_TRUE(EditCutBlock(&cut));
     EXPECT_STREQ(undoHistory.UndoName(), "Cut");
     EXPECT_EQ(cut.tiles.size(), 9u);
     EXPECT_EQ(doc.numFloors, floors - 9);
@@ -349,7 +369,7 @@ TEST_F(BlockTest, CutTakesTheBlockAndRemovesItsTilesAndEntities) {
     EXPECT_EQ(doc.entities[0].id, 0);
     EXPECT_EQ(doc.numSelected, 0);
     // Pasted back where it was: every tile as before.
-    ASSERT_TRUE(PasteBlockAt(cut, 0, 0));
+    ASSERT_TRUE(EditPasteBlock(cut, 0, 0));
     EXPECT_EQ(doc.numEntities, 3);
     ASSERT_TRUE(undoHistory.Undo());
     ASSERT_TRUE(undoHistory.Undo());
@@ -397,11 +417,12 @@ TEST_F(BlockTest, ABlockThatDoesNotFitIsRefusedAndChangesNothing) {
         }
         c.fill();
         RegenerateWalls();
+        RefreshEdgeFlags();  // as the top view leaves them
         undoHistory.Reset();
         const std::vector<uint8_t> before = MapBytes();
         const int floors = doc.numFloors, vertices = doc.numVertices, entities = doc.numEntities;
         host.Clear();
-        EXPECT_FALSE(PasteBlockAt(block, at, c.name == std::string("wall tables") ? TILESIZE : 0));
+        EXPECT_FALSE(EditPasteBlock(block, at, c.name == std::string("wall tables") ? TILESIZE : 0));
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].text.find(c.says), std::string::npos) << host.messages[0].text;
         EXPECT_TRUE(MapBytes() == before);
@@ -420,7 +441,7 @@ TEST_F(BlockTest, ABlockPastKeepsNamesOfMissingTexturesAndFindsLibraryOnes) {
     block.tiles[0].texId = 0; // the slot now holds another name
     block.tiles[1].texture = "metal.tim";
     block.tiles[1].texId = 77; // a slot of another editor's library
-    ASSERT_TRUE(PasteBlockAt(block, 20 * TILESIZE, 0));
+    ASSERT_TRUE(EditPasteBlock(block, 20 * TILESIZE, 0));
     const MapPolygon& gone = doc.floors[FloorOn(20 * TILESIZE, 0)];
     EXPECT_EQ(gone.TexId, -1);
     EXPECT_EQ(PolygonTextureName(gone), "gone.tim");

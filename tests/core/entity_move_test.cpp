@@ -5,6 +5,7 @@
 
 #include "document/entity_move.h"
 #include "document/map_document.h"
+#include "document/map_edits.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
 #include "tests/support/map_bytes.h"
@@ -41,24 +42,24 @@ TEST_F(EntityMoveTest, TheMarkerOnTopIsFound) {
 TEST_F(EntityMoveTest, AMoveKeepsTheHeightRelightsAndIsOneStep) {
     const std::vector<uint8_t> before = MapBytes();
     const float lit = doc.vertexColours[0].r;
-    ASSERT_TRUE(MoveEntity(1, 10, 20, false));
+    ASSERT_TRUE(EditMoveEntity(1, 10, 20, false));
     EXPECT_STREQ(undoHistory.UndoName(), "Move Entity");
     EXPECT_EQ(doc.entities[1].x, 10.0f);
     EXPECT_EQ(doc.entities[1].z, 20.0f);
     EXPECT_EQ(doc.entities[1].y, -50.0f);
     EXPECT_NE(doc.vertexColours[0].r, lit);     // the corner at (0, 0) is nearer the lamp now
-    EXPECT_FALSE(MoveEntity(1, 10, 20, false)); // no move, no step
-    EXPECT_FALSE(MoveEntity(2, 0, 0, false));
+    EXPECT_FALSE(EditMoveEntity(1, 10, 20, false)); // no move, no step
+    EXPECT_FALSE(EditMoveEntity(2, 0, 0, false));
     EXPECT_EQ(undoHistory.StepCount(), 1);
     ASSERT_TRUE(undoHistory.Undo());
     EXPECT_TRUE(MapBytes() == before);
 }
 
 TEST_F(EntityMoveTest, SnappingGoesToTheTileCentreAndADragIsOneStep) {
-    undoHistory.Begin("Move Entity");
-    EXPECT_TRUE(MoveEntity(0, 599, 1, true));
-    EXPECT_TRUE(MoveEntity(0, -1, -601, true));
-    undoHistory.End();
+    BeginEdit("Move Entity");
+    EXPECT_FALSE(EditMoveEntity(0, 599, 1, true));  // joins the drag's step
+    EXPECT_FALSE(EditMoveEntity(0, -1, -601, true));
+    EXPECT_TRUE(EndEdit());
     EXPECT_EQ(doc.entities[0].x, -300.0f);
     EXPECT_EQ(doc.entities[0].z, -900.0f);
     EXPECT_EQ(undoHistory.StepCount(), 1);

@@ -34,6 +34,7 @@ class TextureReplaceTest : public ::testing::Test {
         doc.floors[3].TexId = 0; // untextured, naming a.tim
         texture(ActiveWalls()[0], 0);
         doc.floors[1].uv[0] = {0.5, 0.5};
+        RefreshEdgeFlags(); // as the top view leaves them
         undoHistory.Reset();
     }
     void TearDown() override { TextureCount = 0; }
@@ -51,7 +52,9 @@ TEST_F(TextureReplaceTest, TheTextureToReplaceComesFromTheSelectionOrTheCurrentO
 
 TEST_F(TextureReplaceTest, EveryTexturedPolygonOfTheNameChangesInOneStep) {
     const std::vector<uint8_t> before = MapBytes();
-    EXPECT_EQ(ReplaceTextureEverywhere("a.tim", 2), 3); // floors 0, 2 and the wall
+    int replaced = 0;
+    EXPECT_TRUE(EditReplaceTexture("a.tim", 2, &replaced));
+    EXPECT_EQ(replaced, 3); // floors 0, 2 and the wall
     EXPECT_STREQ(undoHistory.UndoName(), "Replace Texture");
     EXPECT_EQ(undoHistory.StepCount(), 1);
     EXPECT_EQ(doc.floors[0].TexId, 2);
@@ -65,16 +68,20 @@ TEST_F(TextureReplaceTest, EveryTexturedPolygonOfTheNameChangesInOneStep) {
     // A missing texture is replaced by its kept name; the texture coordinates stay.
     doc.floors[1].TexId = -1;
     doc.floors[1].keptName = KeepTextureName("gone.tim");
-    EXPECT_EQ(ReplaceTextureEverywhere("gone.tim", 0), 1);
+    EXPECT_TRUE(EditReplaceTexture("gone.tim", 0, &replaced));
+    EXPECT_EQ(replaced, 1);
     EXPECT_EQ(doc.floors[1].TexId, 0);
     EXPECT_EQ(doc.floors[1].keptName, 0);
     EXPECT_EQ(doc.floors[1].uv[0].u, 0.5);
 }
 
 TEST_F(TextureReplaceTest, NothingToDoRecordsNoStep) {
-    EXPECT_EQ(ReplaceTextureEverywhere("a.tim", 3), 0); // no such slot
-    EXPECT_EQ(ReplaceTextureEverywhere("", 1), 0);
-    EXPECT_EQ(ReplaceTextureEverywhere("x.tim", 1), 0); // nothing uses it
+    int replaced = -1;
+    EXPECT_FALSE(EditReplaceTexture("a.tim", 3, &replaced)); // no such slot
+    EXPECT_EQ(replaced, 0);
+    EXPECT_FALSE(EditReplaceTexture("", 1));
+    EXPECT_FALSE(EditReplaceTexture("x.tim", 1, &replaced)); // nothing uses it
+    EXPECT_EQ(replaced, 0);
     EXPECT_EQ(undoHistory.StepCount(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "base/byte_io.h"
 #include "document/entities.h"
 #include "document/map_document.h"
+#include "document/height_commands.h"
 #include "document/map_edits.h"
 #include "document/map_file.h"
 #include "document/selection.h"

@@ -15,6 +15,7 @@
 #include "document/select_more.h"
 #include "document/texture_replace.h"
 #include "shell/replace_texture_dialog.h"
+#include "shell/settings.h"
 #include "topview/top_view_select.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
@@ -25,7 +26,7 @@ namespace {
 // After a command: the title at once when the map changed, then both map views.
 void Refresh(bool changed) {
     if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
+    UpdateViews(VIEWS_MAP, VIEWS_LATER);
 }
 
 bool TakeBlock(Block* block) {
@@ -137,6 +138,11 @@ void ReplaceTextureCommand() {
 
 void ToggleSelectTool() {
     SelectToolOn = !SelectToolOn;
+    if (!WriteSelectToolSetting(SelectToolOn)) {
+        const std::string text = "The Select Tool setting could not be saved to \"" + UserSettingsFile() +
+                                 "\".\nIt holds until the editor is closed.";
+        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
+    }
     RefreshPointerField();
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -17,7 +18,8 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
+#include "shell/start_up.h"
 #include "shell/block_commands.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
@@ -120,6 +122,7 @@ class BlocksTest : public QObject {
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QVERIFY(SlotNamed("stone.tim") >= 0);
+        QVERIFY(!SelectToolOn); // off by default
     }
     void cleanupTestCase() {
         delete frame;
@@ -169,6 +172,19 @@ class BlocksTest : public QObject {
         QCOMPARE(doc.numFloors, 3);
         QVERIFY(PointerField()->text().startsWith("Select Tool"));
         Press(Qt::Key_S);
+        QVERIFY(!SelectToolOn);
+    }
+
+    // The tool is remembered in the settings, off by default.
+    void selectToolIsASetting() {
+        QSettings user(temp.filePath("user") + "/Tarnwick.conf", QSettings::IniFormat);
+        QCOMPARE(user.value("SelectTool", "0").toString(), QString("0"));
+        Item(IDM_SELECT_TOOL)->trigger();
+        user.sync();
+        QCOMPARE(user.value("SelectTool").toString(), QString("1"));
+        Item(IDM_SELECT_TOOL)->trigger();
+        user.sync();
+        QCOMPARE(user.value("SelectTool").toString(), QString("0"));
         QVERIFY(!SelectToolOn);
     }
 

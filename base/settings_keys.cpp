@@ -13,6 +13,7 @@ const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
     {SETTING_EXPORT_PATH, "ExportPath", ""},
     {SETTING_PSX_LOOK, "PsxLook", "0"},
     {SETTING_DISPLAY_AREAS, "DisplayAreas", "0,0,320,240;0,240,320,240"},
+    {SETTING_SELECT_TOOL, "SelectTool", "0"},
 };
 
 const char* SettingName(SettingKey key) {

@@ -15,6 +15,7 @@ enum SettingKey {
     SETTING_EXPORT_PATH,   // the file "Export to Psx" writes
     SETTING_PSX_LOOK,      // Preview > PlayStation Look: "1" on
     SETTING_DISPLAY_AREAS, // the display areas the level check keeps textures out of
+    SETTING_SELECT_TOOL,   // Edit > Select Tool: "1" on
     SETTING_KEY_COUNT
 };
 

@@ -67,6 +67,13 @@ const Goal GOALS[] = {
     {"Level check (every finding)", "BM_CheckLevel", nullptr, 0, 5},
     {"Level check budget summary", "BM_LevelCheckBudget", nullptr, 0, 2},
     {"Level check, 2000 crowded tiles", "BM_CheckLevelCrowded", nullptr, 0, 5},
+    {"Copy of a 20 x 20 block", "BM_CopyBlock", nullptr, 0, 2},
+    {"Paste of a 20 x 20 block", "BM_PasteBlock", nullptr, 0, 16},
+    {"Move of a 20 x 20 block one tile", "BM_MoveBlock", nullptr, 0, 16},
+    {"Rotate of a 20 x 20 block", "BM_RotateBlock", nullptr, 0, 16},
+    {"Mirror of a 20 x 20 block", "BM_MirrorBlock", nullptr, 0, 16},
+    {"Select Same Texture", "BM_SelectSameTexture", nullptr, 0, 2},
+    {"Select Connected", "BM_SelectConnected", nullptr, 0, 2},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include "browser/texture_preview_widget.h"
@@ -138,6 +139,11 @@ void TextureBrowserWidget::resizeGL(int, int) {
 }
 
 void TextureBrowserWidget::paintGL() {
+    // The scroll position may have been set elsewhere (the eyedropper): the bar follows.
+    if (scrollBar_->value() != BrowserScrollPos) {
+        const QSignalBlocker quiet(scrollBar_);
+        scrollBar_->setValue(BrowserScrollPos);
+    }
     SetProjection();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -22,6 +22,17 @@
 //   "Assign Height"                    EditAssignHeight  toolbox Assign To Selected
 //   "Delete Entity"                    EditDeleteEntity  toolbox Delete Entity, after its list
 //   "Copy Entity"                      EditCopyEntity    toolbox Copy Entity, after its list
+//   "Paste" / "Duplicate"              EditPasteBlock    a click placing Edit > Paste's or Duplicate's block
+//   "Cut"                              EditCutBlock      Edit > Cut
+//   "Move Selection"                   EditMoveSelection arrow keys in the top view (quick repeats join)
+//   "Rotate Selection" / "Mirror Selection"
+//                                      EditTurnSelection Edit > Rotate Selection 90° (Anticlockwise),
+//                                                        Mirror Selection (Front-Back)
+//   "Replace Texture"                  EditReplaceTexture  Texture > Replace Texture Everywhere…
+//   "Move Entity"                      EditMoveEntity    a select-tool drag of an entity in the top view
+//                                                        (the drag holds the step open: BeginEdit, EndEdit)
+// (the block edits are declared in block_edits.h, Replace Texture in texture_replace.h,
+// Move Entity in entity_move.h)
 //
 // Steps that span a dialog: the editor opens the step before the dialog and closes it
 // after (EditStep in ui/edit_step.h, over BeginEdit and EndEdit):

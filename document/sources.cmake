@@ -1,9 +1,15 @@
 # The map document: tables, walls, lighting, selection, map file (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/autosave_file.cpp
+  ${CMAKE_SOURCE_DIR}/document/block.cpp
+  ${CMAKE_SOURCE_DIR}/document/block_edits.cpp
+  ${CMAKE_SOURCE_DIR}/document/block_geometry.cpp
+  ${CMAKE_SOURCE_DIR}/document/block_place.cpp
+  ${CMAKE_SOURCE_DIR}/document/block_text.cpp
   ${CMAKE_SOURCE_DIR}/document/edge_flags.cpp
   ${CMAKE_SOURCE_DIR}/document/edge_index.cpp
   ${CMAKE_SOURCE_DIR}/document/entities.cpp
+  ${CMAKE_SOURCE_DIR}/document/entity_move.cpp
   ${CMAKE_SOURCE_DIR}/document/floors.cpp
   ${CMAKE_SOURCE_DIR}/document/height_commands.cpp
   ${CMAKE_SOURCE_DIR}/document/library_names.cpp
@@ -14,10 +20,12 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file.cpp
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
+  ${CMAKE_SOURCE_DIR}/document/select_more.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_assign.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_replace.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp

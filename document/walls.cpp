@@ -23,6 +23,9 @@ const KeyIndex* previousWallIndex = nullptr;
 // Set when a wall of the running generation found its bank full.
 bool wallBankOverflowed = false;
 
+// While walls are only counted (CountWallsNeeded): the count, and nothing is written.
+WallDemand* countedWalls = nullptr;
+
 // v with its height replaced by h (stored as int16, as the wall corner is).
 SideVertex At(const MapVertex& v, int h) {
     SideVertex r = v;
@@ -191,6 +194,11 @@ bool AddQuadWall(const SideVertex& p0, const SideVertex& p1, const SideVertex& p
 }
 
 int32_t EmitWall(const SideVertex* corners, int n) {
+    if (countedWalls) {
+        countedWalls->walls += 1;
+        countedWalls->sideVertices += n;
+        return -1;
+    }
     if (wallBankOverflowed) return -1;  // once full, no later (smaller) wall slips in
     const int32_t k = FindPreviousWall(corners, n);
     const int32_t w = doc.numWalls;
@@ -214,6 +222,23 @@ int32_t EmitWall(const SideVertex* corners, int n) {
 
 namespace {
 
+// The wall rules for every edge of every floor, stopping when the bank overflowed; the
+// searches go through the given indexes (nullptr: scans of the tables).
+void WallsForEveryEdge(const KeyIndex* edges, const KeyIndex* previousWalls) {
+    neighbourIndex = edges;
+    previousWallIndex = previousWalls;
+    for (int32_t i = 0; i < doc.numFloors && !wallBankOverflowed; ++i) {
+        const MapPolygon& poly = doc.floors[i];
+        const int count = PolygonCornerCount(poly);
+        for (int k = 0; k < count && !wallBankOverflowed; ++k) {
+            const MapVertex *A, *B;
+            if (FloorEdge(poly, k, &A, &B)) WallsForEdge(i, *A, *B);
+        }
+    }
+    neighbourIndex = nullptr;
+    previousWallIndex = nullptr;
+}
+
 // The whole regeneration. With `indexed`, the neighbour and previous-wall searches go
 // through hash indexes filled once from the floors and the previous bank (neither
 // changes while the walls are generated) and the lighting through its vertex grid;
@@ -230,20 +255,8 @@ bool Regenerate(bool indexed) {
     if (indexed) {
         BuildFloorEdgeIndex(edges);
         BuildPreviousWallIndex(previous);
-        neighbourIndex = &edges;
-        previousWallIndex = &previous;
     }
-
-    for (int32_t i = 0; i < doc.numFloors && !wallBankOverflowed; ++i) {
-        const MapPolygon& poly = doc.floors[i];
-        const int count = PolygonCornerCount(poly);
-        for (int k = 0; k < count && !wallBankOverflowed; ++k) {
-            const MapVertex *A, *B;
-            if (FloorEdge(poly, k, &A, &B)) WallsForEdge(i, *A, *B);
-        }
-    }
-    neighbourIndex = nullptr;
-    previousWallIndex = nullptr;
+    WallsForEveryEdge(indexed ? &edges : nullptr, indexed ? &previous : nullptr);
 
     const bool complete = !wallBankOverflowed;
     if (wallBankOverflowed) {
@@ -264,6 +277,16 @@ bool Regenerate(bool indexed) {
 }  // namespace
 
 bool RegenerateWalls() { return Regenerate(true); }
+
+WallDemand CountWallsNeeded() {
+    WallDemand demand;
+    static KeyIndex edges;
+    BuildFloorEdgeIndex(edges);
+    countedWalls = &demand;
+    WallsForEveryEdge(&edges, nullptr);
+    countedWalls = nullptr;
+    return demand;
+}
 
 bool RegenerateWallsLiteral() { return Regenerate(false); }
 

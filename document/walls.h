@@ -13,6 +13,14 @@
 // the bank was full (the walls that fit are kept).
 bool RegenerateWalls();
 
+// The walls and wall corners a regeneration of the floors as they are would make,
+// beyond the bank's capacity too. Changes nothing.
+struct WallDemand {
+    int walls = 0;
+    int sideVertices = 0;
+};
+WallDemand CountWallsNeeded();
+
 // Makes bank 0 active with no side vertices; numWalls is left alone.
 void ResetWallBanks();
 

@@ -8,6 +8,7 @@
 
 #include "preview/preview_camera.h"
 #include "preview/preview_draw.h"
+#include "preview/preview_eyedropper.h"
 #include "preview/preview_pick.h"
 #include "preview/preview_psx_look.h"
 #include "ui/editing_state.h"
@@ -71,7 +72,9 @@ void PreviewWidget::mousePressEvent(QMouseEvent* event) {
     int x = static_cast<int>(event->position().x());
     int y = static_cast<int>(event->position().y());
     int flags = PointerFlags(event);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier)) {
+        TakeTextureAt(this, x, y);
+    } else if (event->button() == Qt::LeftButton) {
         if (flags == (MK_LBUTTON | MK_SHIFT)) {
             TogglePickedPolygon(this, x, y);
             UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);

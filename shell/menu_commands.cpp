@@ -19,6 +19,7 @@
 #include "document/undo_history.h"
 #include "export/psx_export.h"
 #include "preview/preview_camera.h"
+#include "shell/block_commands.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/info_dialogs.h"
@@ -28,6 +29,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/undo_commands.h"
 #include "ui/editing_state.h"
+#include "ui/select_tool.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -142,7 +144,7 @@ const MenuItem ITEMS[] = {
      AndRefresh<SelectUntexturedTriangles>},
     {IDM_UNSELECT_ALL, "Unselect All", {}, AndRefresh<UnselectAll>},
     {IDM_INVERT_SELECTION, "Invert Selection", {}, AndRefresh<InvertSelection>},
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {}, AndRefresh<DeleteSelectedStep>},
+    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {QKeySequence(Qt::Key_Delete)}, AndRefresh<DeleteSelectedStep>},
     {IDM_IMPORT, "Import", {}, ImportTexture},
     {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
     {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
@@ -165,6 +167,19 @@ const MenuItem ITEMS[] = {
      [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
     {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
      RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); }, true},
+    {IDM_SELECT_TOOL, "Select Tool", {QKeySequence(Qt::Key_S)}, ToggleSelectTool, [] { return SelectToolOn; }},
+    {IDM_COPY, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, CopyCommand, nullptr, nullptr, nullptr, true},
+    {IDM_CUT, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, CutCommand, nullptr, nullptr, nullptr, true},
+    {IDM_PASTE, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCommand, nullptr, nullptr, nullptr, true},
+    {IDM_DUPLICATE, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, DuplicateCommand, nullptr, nullptr, nullptr,
+     true},
+    {IDM_ROTATE_CW, "Rotate Selection 90°", {}, RotateCommand},
+    {IDM_ROTATE_CCW, "Rotate Selection 90° Anticlockwise", {}, RotateAnticlockwiseCommand},
+    {IDM_MIRROR_X, "Mirror Selection", {}, MirrorLeftRightCommand},
+    {IDM_MIRROR_Z, "Mirror Selection Front-Back", {}, MirrorFrontBackCommand},
+    {IDM_SELECT_SAME_TEXTURE, "Select Same Texture", {}, SelectSameTextureCommand},
+    {IDM_SELECT_CONNECTED, "Select Connected", {}, SelectConnectedCommand},
+    {IDM_REPLACE_TEXTURE, "Replace Texture Everywhere…", {}, ReplaceTextureCommand},
 };
 
 const MenuItem* FindItem(int id) {
@@ -184,8 +199,11 @@ const Popup POPUPS[] = {
     {"&Edit",
      {IDM_SELECT_ALL_FLOORS, IDM_SELECT_ALL_WALLS, IDM_SELECT_ALL_TRIANGLES, 0, IDM_SELECT_ALL_UNTEXTURED,
       IDM_SELECT_UNTEXTURED_FLOORS, IDM_SELECT_UNTEXTURED_WALLS, IDM_SELECT_UNTEXTURED_TRIANGLES, 0,
-      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO}},
-    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION}},
+      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO,
+      0, IDM_SELECT_TOOL, 0, IDM_COPY, IDM_CUT, IDM_PASTE, IDM_DUPLICATE,
+      0, IDM_ROTATE_CW, IDM_ROTATE_CCW, IDM_MIRROR_X, IDM_MIRROR_Z,
+      0, IDM_SELECT_SAME_TEXTURE, IDM_SELECT_CONNECTED}},
+    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION, 0, IDM_REPLACE_TEXTURE}},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
       IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK}},

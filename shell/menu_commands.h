@@ -43,6 +43,18 @@ enum MenuCommandId {
     IDM_PSX_LOOK = 40042,
     IDM_UNDO = 40043,
     IDM_REDO = 40044,
+    IDM_SELECT_TOOL = 40050,
+    IDM_COPY = 40051,
+    IDM_CUT = 40052,
+    IDM_PASTE = 40053,
+    IDM_DUPLICATE = 40054,
+    IDM_ROTATE_CW = 40055,
+    IDM_ROTATE_CCW = 40056,
+    IDM_MIRROR_X = 40057,
+    IDM_MIRROR_Z = 40058,
+    IDM_SELECT_SAME_TEXTURE = 40059,
+    IDM_SELECT_CONNECTED = 40060,
+    IDM_REPLACE_TEXTURE = 40061,
 };
 
 // Index of the "&Preview" popup in the menu bar.

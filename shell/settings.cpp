@@ -47,7 +47,8 @@ bool WriteSettingsValue(const char* name, const std::string& value) {
     settings.sync();
     std::string back;
     return settings.status() == QSettings::NoError &&
-           ReadSettingFrom({QFile::encodeName(settings.fileName()).toStdString()}, name, back) && back == value;
+           ReadSettingFrom({QFile::encodeName(settings.fileName()).toStdString()}, name, back) &&
+           back == value;
 }
 
 bool WriteTexturePathSetting(const std::string& path) {
@@ -58,28 +59,47 @@ bool WriteExportPathSetting(const std::string& path) {
     return WriteSettingsValue(SettingName(SETTING_EXPORT_PATH), path);
 }
 
+namespace {
+// A setting that is on ("1") or off (anything else, or missing).
+bool ReadSwitchSetting(SettingKey key) {
+    return SettingOrDefault(EditorSettingsFiles(), key) == "1";
+}
+bool WriteSwitchSetting(SettingKey key, bool on) {
+    return WriteSettingsValue(SettingName(key), on ? "1" : "0");
+}
+} // namespace
+
 bool ReadPsxLookSetting() {
-    return SettingOrDefault(EditorSettingsFiles(), SETTING_PSX_LOOK) == "1";
+    return ReadSwitchSetting(SETTING_PSX_LOOK);
 }
 
 bool WritePsxLookSetting(bool on) {
-    return WriteSettingsValue(SettingName(SETTING_PSX_LOOK), on ? "1" : "0");
+    return WriteSwitchSetting(SETTING_PSX_LOOK, on);
+}
+
+bool ReadSelectToolSetting() {
+    return ReadSwitchSetting(SETTING_SELECT_TOOL);
+}
+
+bool WriteSelectToolSetting(bool on) {
+    return WriteSwitchSetting(SETTING_SELECT_TOOL, on);
 }
 
 void ReadDisplayAreasSetting() {
     std::string stored, problem;
     if (!StoredSettingsValue(SettingName(SETTING_DISPLAY_AREAS), stored)) return;
     if (ParseDisplayAreas(stored, &DisplayAreas, &problem)) return;
-    std::string text = "The DisplayAreas setting in \"" + UserSettingsFile() + "\" is not understood: " +
-                       problem + ".\nThe level check keeps textures out of " + DisplayAreasText(DisplayAreas) +
-                       ".";
+    std::string text = "The DisplayAreas setting in \"" + UserSettingsFile() +
+                       "\" is not understood: " + problem + ".\nThe level check keeps textures out of " +
+                       DisplayAreasText(DisplayAreas) + ".";
     HostMessageBox(text.c_str(), "Settings", false, ICON_WARNING);
 }
 
 std::string TextureFolderProblem() {
     QFileInfo folder(QString::fromLocal8Bit(TextureDirectory));
     if (!folder.isDir()) return std::string("The texture folder ") + TextureDirectory + " does not exist";
-    if (TextureCount == 0) return std::string("The texture folder ") + TextureDirectory + " holds no TIM file";
+    if (TextureCount == 0)
+        return std::string("The texture folder ") + TextureDirectory + " holds no TIM file";
     return std::string();
 }
 

@@ -54,6 +54,10 @@ bool WriteExportPathSetting(const std::string& path);
 bool ReadPsxLookSetting();
 bool WritePsxLookSetting(bool on);
 
+// The SelectTool setting (Edit > Select Tool), read and written as PsxLook is.
+bool ReadSelectToolSetting();
+bool WriteSelectToolSetting(bool on);
+
 // Sets the level check's display areas from the DisplayAreas setting (rectangles
 // "X,Y,W,H" separated by ';', or "none"); a missing setting keeps the default two
 // 320 x 240 buffers. A value that cannot be read is told and the default kept.

@@ -2,6 +2,7 @@
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
   ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
+  ${CMAKE_SOURCE_DIR}/shell/block_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
@@ -13,6 +14,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/main_frame.cpp
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
+  ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp

@@ -3,6 +3,7 @@
 
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QLabel>
 #include <QStatusBar>
 #include <ctime>
 #include <string>
@@ -19,7 +20,9 @@
 #include "shell/undo_commands.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
+#include "topview/pointer_field.h"
 #include "ui/editing_state.h"
+#include "ui/select_tool.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ MainFrame* MakeFrame() {
     frame->SetDestroyed(ForgetFrameWindows);
     AddLevelCheckField(frame->statusBar());
     frame->AddMapStateField(MapStateText());
+    frame->statusBar()->addPermanentWidget(PointerField(frame));
     BuildFrameMenu(frame->menuBar());
     InstallFrameWideKeys(frame);
 
@@ -52,6 +56,7 @@ MainFrame* StartEditor() {
     SetApplicationNames();
     ReadTexturePath();
     PreviewPsxLook = ReadPsxLookSetting();
+    SelectToolOn = ReadSelectToolSetting();
     ReadDisplayAreasSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();

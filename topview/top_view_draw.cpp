@@ -8,6 +8,7 @@
 #include "ui/gl_support.h"
 #include "ui/visible_set_overlay.h"
 #include "topview/top_view.h"
+#include "topview/top_view_select.h"
 
 namespace {
 // The grid reaches at most this many cells from the centre each way: the whole view
@@ -159,6 +160,7 @@ void PaintTopView() {
     DrawTopMap();
     DrawCameraMarker();
     if (AddingTiles || SelectingArea) DrawDragRect();
+    DrawPlacingOutline();
 }
 
 // Points at every world position whose X and Z are multiples of 600 over the view,

@@ -4,11 +4,14 @@
 
 #include <GL/gl.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
 #include "document/map_document.h"
 #include "topview/top_view.h"
+#include "topview/top_view_select.h"
+#include "ui/select_tool.h"
 #include "ui/gl_support.h"
 #include "ui/pointer_flags.h"
 #include "ui/view_host.h"
@@ -20,7 +23,7 @@ TopPointer PointerOf(const QWidget* view, const QMouseEvent* event) {
     TopPointer p;
     p.x = static_cast<int>(std::floor(event->position().x()));
     p.y = static_cast<int>(std::floor(event->position().y()));
-    p.keys = PointerFlags(event);
+    p.keys = PointerFlags(event) | ((event->modifiers() & Qt::AltModifier) ? TOP_ALT : 0);
     p.width = view->width();
     p.height = view->height();
     return p;
@@ -32,6 +35,7 @@ TopViewWidget::TopViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
     setFormat(SetupPixelFormat());
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);  // plain pointer moves update the status line
+    setFocusPolicy(Qt::ClickFocus);  // a click gives the plan the keys (arrows, Escape)
     doc.workPlane.x = 0;
     doc.workPlane.y = 0;
     doc.workPlane.z = 0;
@@ -50,18 +54,38 @@ void TopViewWidget::resizeGL(int width, int height) {
 
 void TopViewWidget::paintGL() { PaintTopView(); }
 
+// The select tool and a block being placed see each event first; with the select
+// tool on, a left press that starts a rectangle selects as Shift + press does.
 void TopViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        TopLeftButtonDown(PointerOf(this, event));
-    else if (event->button() == Qt::RightButton)
-        TopRightButtonDown(PointerOf(this, event));
+    setFocus(Qt::MouseFocusReason);
+    TopPointer p = PointerOf(this, event);
+    if (event->button() == Qt::LeftButton && !SelectToolLeftDown(p)) {
+        if (SelectToolOn) p.keys |= MK_SHIFT;
+        TopLeftButtonDown(p);
+    } else if (event->button() == Qt::RightButton && !SelectToolRightDown(p)) {
+        TopRightButtonDown(p);
+    }
 }
 
 void TopViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) TopLeftButtonUp(PointerOf(this, event));
+    const TopPointer p = PointerOf(this, event);
+    if (event->button() == Qt::LeftButton && !SelectToolLeftUp(p)) TopLeftButtonUp(p);
 }
 
-void TopViewWidget::mouseMoveEvent(QMouseEvent* event) { TopMouseMove(PointerOf(this, event)); }
+void TopViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    const TopPointer p = PointerOf(this, event);
+    TopMouseMove(p);
+    SelectToolMove(p);
+}
+
+void TopViewWidget::keyPressEvent(QKeyEvent* event) {
+    static const std::pair<int, TopKey> KEYS[] = {{Qt::Key_Left, TOP_KEY_LEFT}, {Qt::Key_Right, TOP_KEY_RIGHT},
+                                                  {Qt::Key_Up, TOP_KEY_UP},     {Qt::Key_Down, TOP_KEY_DOWN},
+                                                  {Qt::Key_Escape, TOP_KEY_ESCAPE}};
+    for (const auto& [qtKey, key] : KEYS)
+        if (event->key() == qtKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && TopViewKey(key)) return;
+    QOpenGLWidget::keyPressEvent(event);
+}
 
 void TopViewWidget::paintEvent(QPaintEvent* event) {
     QOpenGLWidget::paintEvent(event);

@@ -20,4 +20,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Arrows move the selected tiles, Escape cancels a block being placed.
+    void keyPressEvent(QKeyEvent* event) override;
 };

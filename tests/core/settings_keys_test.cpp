@@ -22,6 +22,7 @@ TEST(SettingsKeys, OneRowPerKeyInOrderWithDistinctNames) {
     EXPECT_STREQ(SettingName(SETTING_EXPORT_PATH), "ExportPath");
     EXPECT_STREQ(SettingName(SETTING_PSX_LOOK), "PsxLook");
     EXPECT_STREQ(SettingName(SETTING_DISPLAY_AREAS), "DisplayAreas");
+    EXPECT_STREQ(SettingName(SETTING_SELECT_TOOL), "SelectTool");
 }
 
 class SettingsFilesTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include "preview/preview_pick.h"
 #include "preview_test_scene.h"
 #include "tests/support/recording_host.h"
+#include "textures/texture_library.h"
+#include "ui/editing_state.h"
 
 using scene::P3;
 
@@ -174,6 +176,27 @@ class PreviewPickTest : public QObject {
 
         scene::ShiftClick(view, FloorCentre(0));
         QCOMPARE(doc.numSelected, 0);
+    }
+
+    // Alt + click: the picked polygon's texture becomes the current one; the map and the
+    // selection stay; an untextured polygon or the background leave it.
+    void AltClickTakesTheTexture() {
+        BuildScene();
+        TextureCount = 3;
+        std::strcpy(Textures[2].FileName, "two.tim");
+        doc.floors[1].textureState = TEXTURE_STATE_TEXTURED;
+        doc.floors[1].TexId = 2;
+        CurrentTexture = -1;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::AltModifier, FloorCentre(0));
+        QCOMPARE(CurrentTexture, -1);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::AltModifier, FloorCentre(1));
+        QCOMPARE(CurrentTexture, 2);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::AltModifier, BACKGROUND);
+        QCOMPARE(CurrentTexture, 2);
+        QCOMPARE(doc.numSelected, 0);
+        QCOMPARE(doc.floors[0].textureState, TEXTURE_STATE_UNTEXTURED);
+        TextureCount = 0;
+        CurrentTexture = -1;
     }
 
     // Only Shift + left alone picks; double clicks do nothing.

@@ -160,8 +160,8 @@ class ShellFrameTest : public QObject {
             {"File", {40001, 40014, 0, 40013, 40016, 0, 40002}},
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
-              IDM_REDO}},
-            {"Texture", {40003, 40008}},
+              IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 0, 40059, 40060}},
+            {"Texture", {40003, 40008, 0, 40061}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
             {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
             {"Help", {40023, 40031}},
@@ -209,7 +209,19 @@ class ShellFrameTest : public QObject {
                                                   {40041, "Check Level…"},
                                                   {40031, "About"},
                                                   {IDM_UNDO, "Undo"},
-                                                  {IDM_REDO, "Redo"}};
+                                                  {IDM_REDO, "Redo"},
+                                                  {40050, "Select Tool"},
+                                                  {40051, "Copy"},
+                                                  {40052, "Cut"},
+                                                  {40053, "Paste"},
+                                                  {40054, "Duplicate"},
+                                                  {40055, "Rotate Selection 90°"},
+                                                  {40056, "Rotate Selection 90° Anticlockwise"},
+                                                  {40057, "Mirror Selection"},
+                                                  {40058, "Mirror Selection Front-Back"},
+                                                  {40059, "Select Same Texture"},
+                                                  {40060, "Select Connected"},
+                                                  {40061, "Replace Texture Everywhere…"}};
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);
         QCOMPARE(popups[PREVIEW_POPUP_INDEX]->text(), QString("&Preview"));

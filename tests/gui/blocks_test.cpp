@@ -1,0 +1,284 @@
+// blocks_test.cpp — blocks of tiles through the real frame: the select tool's click and
+// Ctrl + click, copy and paste with the outline placed by a click or cancelled by
+// Escape, the Delete and arrow keys, an entity dragged, the eyedropper, and every step
+// undone back to the bytes before it.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <vector>
+
+#include "document/block.h"
+#include "document/map_document.h"
+#include "document/selection.h"
+#include "document/undo_history.h"
+#include "document/walls.h"
+#include "shell/frame_views.h"
+#include "shell/start_up.h"
+#include "shell/block_commands.h"
+#include "shell/main_frame.h"
+#include "shell/menu_commands.h"
+#include "shell/title_and_menu.h"
+#include "tests/gui/frame_input_helpers.h"
+#include "tests/support/map_bytes.h"
+#include "tests/support/recording_host.h"
+#include "topview/pointer_field.h"
+#include "ui/editing_state.h"
+#include "ui/select_tool.h"
+
+namespace {
+
+QAction* Item(int id) {
+    return hMainWnd->CommandAction(id);
+}
+
+// A key pressed with the keyboard focus where the user left it.
+void Press(Qt::Key key, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus, "nothing has the keyboard focus");
+    QTest::keyClick(focus, key, keys);
+}
+
+void Click(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    Mouse(hTopWnd, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, keys);
+    Mouse(hTopWnd, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, keys);
+}
+void MoveTo(QPoint at) {
+    Mouse(hTopWnd, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+}
+
+// The floors selected, in order.
+std::vector<int> SelectedFloors() {
+    std::vector<int> floors;
+    for (int i = 0; i < doc.numSelected; ++i)
+        if (doc.selection[i].kind == SELECT_FLOOR) floors.push_back(doc.selection[i].index);
+    return floors;
+}
+
+// Index of the floor whose corner 0 is (x, z), or -1.
+int FloorAt(int x, int z) {
+    for (int i = 0; i < doc.numFloors; ++i) {
+        const MapVertex& v = doc.vertices[doc.floors[i].vertexIndex[0]];
+        if (v.x == x && v.z == z) return i;
+    }
+    return -1;
+}
+
+class BlocksTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir temp;
+    ScopedRecordingHost* host = nullptr;
+    MainFrame* frame = nullptr;
+
+    // Three tiles in a row at x 0..1800, z 0..600, the middle one raised (walls between),
+    // the first textured, and a light over the last, near its far corner. The view shows them; the history
+    // starts here; the select tool is off.
+    void StartFromFixture() {
+        ResetDocument();
+        ResetWallBanks();
+        for (int i = 0; i < 3; ++i)
+            AddFloorTile(
+                MapVertex{static_cast<int16_t>(600 * i), static_cast<int16_t>(i == 1 ? -128 : 0), 0, 0});
+        doc.floors[0].textureState = TEXTURE_STATE_TEXTURED;
+        doc.floors[0].TexId = SlotNamed("stone.tim");
+        Entity& light = doc.entities[0];
+        std::memset(&light, 0, sizeof light);
+        std::strcpy(light.name, "lamp");
+        light.x = 1700, light.y = -200, light.z = 500; // off the tile's middle
+        light.lightEnabled = 1, light.red = light.green = light.blue = 1, light.intensity = 2;
+        doc.numEntities = 1;
+        RegenerateWalls();
+        RefreshEdgeFlags();
+        doc.TopX = 900, doc.TopZ = -300, doc.zoom = 10;
+        doc.numSelected = 0;
+        SelectToolOn = false;
+        PlacingBlock.reset();
+        undoHistory.Reset();
+        UpdateMenuAndTitle();
+        UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+        host->Clear();
+    }
+
+    void UndoAllTo(const std::vector<uint8_t>& before) {
+        while (undoHistory.CanUndo())
+            Item(IDM_UNDO)->trigger();
+        QVERIFY(MapBytes() == before);
+    }
+
+  private slots:
+    void initTestCase() {
+        UseTemporaryWorkFolder(temp);
+        if (QTest::currentTestFailed()) return;
+        host = new ScopedRecordingHost;
+        ResetDocument();
+        frame = StartEditor();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY(SlotNamed("stone.tim") >= 0);
+        QVERIFY(!SelectToolOn); // off by default
+    }
+    void cleanupTestCase() {
+        delete frame;
+        delete host;
+    }
+    void init() { StartFromFixture(); }
+
+    void itemsAndKeys() {
+        QCOMPARE(Item(IDM_SELECT_TOOL)->text(), QString("Select Tool"));
+        QVERIFY(Item(IDM_SELECT_TOOL)->isCheckable());
+        QVERIFY(!Item(IDM_SELECT_TOOL)->isChecked());
+        QCOMPARE(Item(IDM_SELECT_TOOL)->shortcut(), QKeySequence("S"));
+        QCOMPARE(Item(IDM_COPY)->shortcut(), QKeySequence("Ctrl+C"));
+        QCOMPARE(Item(IDM_CUT)->shortcut(), QKeySequence("Ctrl+X"));
+        QCOMPARE(Item(IDM_PASTE)->shortcut(), QKeySequence("Ctrl+V"));
+        QCOMPARE(Item(IDM_DUPLICATE)->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(Item(IDM_DELETE_SELECTED)->shortcut(), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(Item(IDM_ROTATE_CW)->text(), QString("Rotate Selection 90°"));
+        QCOMPARE(Item(IDM_REPLACE_TEXTURE)->text(), QString("Replace Texture Everywhere…"));
+    }
+
+    // A click gives the plan the focus; S turns the tool on; a click selects the tile
+    // under the pointer, Ctrl + click adds or removes one; no tile is added or reset.
+    void selectToolClickAndCtrlClick() {
+        const std::vector<uint8_t> before = MapBytes();
+        Click(TopTile(0, 0), Qt::ShiftModifier); // Shift + click only selects, the tool is off
+        QVERIFY(static_cast<QWidget*>(hTopWnd)->hasFocus());
+        Press(Qt::Key_S);
+        QVERIFY(SelectToolOn);
+        QVERIFY(Item(IDM_SELECT_TOOL)->isChecked());
+        Click(TopTile(600, 0));
+        QCOMPARE(SelectedFloors(), std::vector<int>{FloorAt(600, 0)});
+        Click(TopTile(1200, 0), Qt::ControlModifier);
+        QCOMPARE(SelectedFloors(), (std::vector<int>{FloorAt(600, 0), FloorAt(1200, 0)}));
+        Click(TopTile(600, 0), Qt::ControlModifier);
+        QCOMPARE(SelectedFloors(), std::vector<int>{FloorAt(1200, 0)});
+        Click(TopTile(0, 0));
+        QCOMPARE(SelectedFloors(), std::vector<int>{FloorAt(0, 0)});
+        Click(TopTile(-1200, -1200)); // empty ground: nothing selected, nothing added
+        QCOMPARE(doc.numSelected, 0);
+        QCOMPARE(doc.numFloors, 3);
+        QVERIFY(MapBytes() == before);
+        QCOMPARE(undoHistory.StepCount(), 0);
+        // A drag selects as Shift + drag does.
+        LeftDrag(hTopWnd, TopTile(0, 0), TopTile(1200, -600));
+        QCOMPARE(SelectedFloors(), (std::vector<int>{FloorAt(0, 0), FloorAt(600, 0)}));
+        QCOMPARE(doc.numFloors, 3);
+        QVERIFY(PointerField()->text().startsWith("Select Tool"));
+        Press(Qt::Key_S);
+        QVERIFY(!SelectToolOn);
+    }
+
+    // The tool is remembered in the settings, off by default.
+    void selectToolIsASetting() {
+        QSettings user(temp.filePath("user") + "/Tarnwick.conf", QSettings::IniFormat);
+        QCOMPARE(user.value("SelectTool", "0").toString(), QString("0"));
+        Item(IDM_SELECT_TOOL)->trigger();
+        user.sync();
+        QCOMPARE(user.value("SelectTool").toString(), QString("1"));
+        Item(IDM_SELECT_TOOL)->trigger();
+        user.sync();
+        QCOMPARE(user.value("SelectTool").toString(), QString("0"));
+        QVERIFY(!SelectToolOn);
+    }
+
+    // Ctrl+C, Ctrl+V: the outline follows the pointer; Escape cancels; a click places.
+    void copyPastePlacesWithAClickAndEscapeCancels() {
+        const std::vector<uint8_t> before = MapBytes();
+        SelectToolOn = true;
+        Click(TopTile(0, 0));
+        Click(TopTile(600, 0), Qt::ControlModifier);
+        Press(Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(mime && mime->hasFormat(BLOCK_MIME_TYPE));
+        QVERIFY(mime->text().startsWith("mapedit block 1"));
+
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(PlacingBlock.has_value());
+        MoveTo(TopTile(0, -1800));
+        QVERIFY(PointerField()->text().contains("block 2"));
+        Press(Qt::Key_Escape);
+        QVERIFY(!PlacingBlock.has_value());
+        Click(TopTile(0, -1800)); // with nothing to place, the select tool only selects
+        QVERIFY(MapBytes() == before);
+
+        Press(Qt::Key_V, Qt::ControlModifier);
+        MoveTo(TopTile(600, -1800)); // the block's middle cell (its second tile) under the pointer
+        Click(TopTile(600, -1800));
+        QVERIFY(!PlacingBlock.has_value());
+        QCOMPARE(doc.numFloors, 5);
+        QCOMPARE(QString(undoHistory.UndoName()), QString("Paste"));
+        const int pasted = FloorAt(0, -1800);
+        QVERIFY(pasted >= 0);
+        QCOMPARE(doc.floors[pasted].TexId, SlotNamed("stone.tim"));
+        QCOMPARE(doc.vertices[doc.floors[FloorAt(600, -1800)].vertexIndex[0]].y, int16_t(-128));
+        QCOMPARE(SelectedFloors(), (std::vector<int>{pasted, FloorAt(600, -1800)}));
+        UndoAllTo(before);
+
+        // The right button cancels too; text that is no block is refused.
+        Press(Qt::Key_V, Qt::ControlModifier);
+        Mouse(hTopWnd, QEvent::MouseButtonPress, TopTile(0, -1800), Qt::RightButton, Qt::RightButton);
+        QVERIFY(!PlacingBlock.has_value());
+        QGuiApplication::clipboard()->setText("hello");
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!PlacingBlock.has_value());
+        QCOMPARE(host->messages.size(), size_t(1));
+        QVERIFY(host->messages[0].text.find("no block") != std::string::npos);
+    }
+
+    void deleteKeyAndArrows() {
+        const std::vector<uint8_t> before = MapBytes();
+        SelectToolOn = true;
+        Click(TopTile(1200, 0));
+        Press(Qt::Key_Right);
+        QCOMPARE(FloorAt(1200, 0), -1);
+        QVERIFY(FloorAt(1800, 0) >= 0);
+        QCOMPARE(doc.entities[0].x, 2300.0f); // the light moved with its tile
+        Press(Qt::Key_Up);
+        QVERIFY(FloorAt(1800, 600) >= 0);
+        Press(Qt::Key_Delete);
+        QCOMPARE(doc.numFloors, 2);
+        QCOMPARE(QString(undoHistory.UndoName()), QString("Delete Polygons"));
+        UndoAllTo(before);
+    }
+
+    void entityDragged() {
+        const std::vector<uint8_t> before = MapBytes();
+        const float lit = doc.vertexColours[doc.floors[0].vertexIndex[0]].r;
+        SelectToolOn = true;
+        LeftDrag(hTopWnd, TopPixel(1700, 500), TopPixel(300, 300));
+        QVERIFY(std::abs(doc.entities[0].x - 300) < 20);
+        QCOMPARE(doc.entities[0].y, -200.0f);
+        QCOMPARE(doc.numFloors, 3);
+        QVERIFY(doc.vertexColours[doc.floors[0].vertexIndex[0]].r != lit); // the light now reaches it
+        QCOMPARE(undoHistory.StepCount(), 1);
+        QCOMPARE(QString(undoHistory.UndoName()), QString("Move Entity"));
+        // Shift snaps to the tile centre.
+        LeftDrag(hTopWnd, TopPixel(doc.entities[0].x, 300), TopPixel(700, 100), Qt::ShiftModifier);
+        QCOMPARE(doc.entities[0].x, 900.0f);
+        QCOMPARE(doc.entities[0].z, 300.0f);
+        UndoAllTo(before);
+    }
+
+    void eyedropperInTheTopView() {
+        const std::vector<uint8_t> before = MapBytes();
+        CurrentTexture = -1;
+        Click(TopTile(0, 0), Qt::AltModifier);
+        QCOMPARE(CurrentTexture, SlotNamed("stone.tim"));
+        Click(TopTile(600, 0), Qt::AltModifier); // untextured: the current texture stays
+        QCOMPARE(CurrentTexture, SlotNamed("stone.tim"));
+        QVERIFY(MapBytes() == before);
+        QCOMPARE(doc.numFloors, 3);
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(BlocksTest)
+#include "blocks_test.moc"

@@ -40,7 +40,8 @@ struct UndoStep {
     DocDelta delta;
     std::vector<SelectionEntry> selectionBefore, selectionAfter;
     std::shared_ptr<const TextureNameTable> texturesBefore, texturesAfter;
-    // Bytes the step holds (heap included; the name tables are shared and not counted).
+    // Bytes the step holds: heap included, and the library's name table when the step
+    // brought in a new one (the steps after it share that table).
     size_t MemorySize() const;
 };
 
@@ -58,8 +59,10 @@ class UndoHistory {
     // Before a command: remembers the selection. Nested calls count; only the
     // outermost Begin/End pair records.
     void Begin(const char* name);
-    // After it: records a step named as Begin said when the map changed (drops the
-    // steps that could be redone). Returns true when a step was recorded.
+    // After it: records a step named as Begin said when the map changed, that is when
+    // its file bytes (the view state and the editing height aside) differ from those
+    // at Begin (drops the steps that could be redone). Returns true when a step was
+    // recorded.
     bool End();
     bool Recording() const { return depth_ > 0; }
 
@@ -102,6 +105,7 @@ class UndoHistory {
     int depth_ = 0;
     std::string pendingName_;
     std::vector<SelectionEntry> pendingSelection_;
+    std::vector<uint8_t> pendingBytes_; // the map's bytes (view state aside) when the command began
     size_t bound_;
     size_t used_ = 0;
 };

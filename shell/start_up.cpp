@@ -30,15 +30,18 @@ MainFrame* MakeFrame() {
     frame->SetDeskResized([](MainFrame* resized) { LayoutChildWindows(resized); });
     frame->SetDestroyed(ForgetFrameWindows);
     AddLevelCheckField(frame->statusBar());
+    frame->ShowTextureFolderNote(QString());
     frame->AddMapStateField(MapStateText());
     BuildFrameMenu(frame->menuBar());
     InstallFrameWideKeys(frame);
 
     ScanTextureDirectory(TextureDirectory);
     CreateChildWindows(frame);
-    // An empty library is allowed, but the user must learn why the browser is empty.
+    // An empty library is allowed, but the user must learn why the browser is empty:
+    // the status line says it, and a field that the views' messages leave alone.
     std::string problem = TextureFolderProblem();
     if (!problem.empty()) SetStatusText(problem.c_str());
+    frame->ShowTextureFolderNote(QString::fromLocal8Bit(problem.c_str()));
     ResetWallBanks();
     frame->StartAutosave();
     return frame;

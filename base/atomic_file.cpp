@@ -1,6 +1,7 @@
 // atomic_file.cpp — whole-file reading and atomic replacement of user files.
 #include "base/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -185,27 +186,59 @@ bool WriteTemporary(Pending& p, const std::vector<uint8_t>& bytes, std::string* 
     return true;
 }
 
-// Gives the existing regular file at `p.target` a second name, so that it can be put
-// back when a later file of the group fails. Without a second name (a file system
-// without hard links) the group still goes on.
-void KeepReplaced(Pending& p) {
+// Copies the file at `from` into a new file named by `pattern` (mkstemp). The new
+// file's name, or "" with `error` set.
+std::string CopyBeside(const std::string& from, const std::string& pattern, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(from, bytes, error)) return "";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        if (error) *error = SystemReason(errno);
+        return "";
+    }
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        if (error) *error = SystemReason(e);
+        return "";
+    }
+    return name.data();
+}
+
+// Keeps the existing regular file at `p.target` under a second name, so that it can be
+// put back when a later file of the group fails: a hard link, or where the file system
+// makes none, a copy. False with `error` set when neither can be made: the group must
+// then not replace the file.
+bool KeepReplaced(Pending& p, std::string* error) {
     struct stat st;
-    if (::lstat(p.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::lstat(p.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     p.existed = true;
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string pattern = SiblingPattern(p.target, ".old-");
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         int fd = ::mkstemp(name.data());
-        if (fd < 0) return;
+        if (fd < 0) break;
         ::close(fd);
         ::unlink(name.data());
         if (::link(p.target.c_str(), name.data()) == 0) {
             p.kept = name.data();
-            return;
+            return true;
         }
-        if (errno != EEXIST) return;
+        if (errno != EEXIST) break;
     }
+    std::string reason;
+    p.kept = CopyBeside(p.target, SiblingPattern(p.target, ".old-"), &reason);
+    if (!p.kept.empty()) return true;
+    if (error) *error = "cannot keep the previous " + p.target + " while the files are replaced: " + reason;
+    return false;
 }
 
 void RemoveLeftovers(std::vector<Pending>& pending) {
@@ -216,18 +249,26 @@ void RemoveLeftovers(std::vector<Pending>& pending) {
 }
 
 // Puts back every target renamed already: the kept previous file, or no file when
-// there was none before.
-void PutBack(std::vector<Pending>& pending) {
+// there was none before. Returns the targets that could not be put back (they hold
+// their new content).
+std::vector<std::string> PutBack(std::vector<Pending>& pending) {
+    std::vector<std::string> changed;
     for (Pending& p : pending) {
         if (!p.renamed) continue;
+        bool back = true;
         if (!p.kept.empty()) {
-            if (std::rename(p.kept.c_str(), p.target.c_str()) == 0) p.kept.clear();
+            back = std::rename(p.kept.c_str(), p.target.c_str()) == 0;
+            if (back) p.kept.clear();
         } else if (!p.existed) {
-            ::unlink(p.target.c_str());
+            back = ::unlink(p.target.c_str()) == 0 || errno == ENOENT;
+        } else {
+            back = false;
         }
+        if (!back) changed.push_back(p.target);
         p.renamed = false;
         p.temporary.clear();
     }
+    return changed;
 }
 
 } // namespace
@@ -281,12 +322,17 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     return WriteFilesTogether({{path, &bytes}}, error);
 }
 
-bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error, size_t* failedFile) {
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error, size_t* failedFile,
+                        std::vector<std::string>* leftChanged) {
     std::vector<Pending> pending(files.size());
+    if (leftChanged) leftChanged->clear();
     auto fail = [&](size_t i) {
         if (failedFile) *failedFile = i;
-        PutBack(pending);
+        std::vector<std::string> changed = PutBack(pending);
         RemoveLeftovers(pending);
+        for (const std::string& target : changed)
+            if (error) *error += "\n" + target + " could not be put back and holds its new content";
+        if (leftChanged) *leftChanged = changed;
         return false;
     };
     std::vector<size_t> direct;
@@ -301,10 +347,12 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
     }
     for (size_t i : direct)
         if (!WriteDirectly(pending[i].target, *files[i].bytes, error)) return fail(i);
+    if (pending.size() > 1)
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (!pending[i].temporary.empty() && !KeepReplaced(pending[i], error)) return fail(i);
     for (size_t i = 0; i < pending.size(); ++i) {
         Pending& p = pending[i];
         if (p.temporary.empty()) continue;
-        if (pending.size() > 1) KeepReplaced(p);
         if (std::rename(p.temporary.c_str(), p.target.c_str()) != 0) {
             if (error) *error = "cannot replace " + p.target + ": " + SystemReason(errno);
             return fail(i);
@@ -313,4 +361,36 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
     }
     RemoveLeftovers(pending);
     return true;
+}
+
+namespace {
+
+// The file name of `path` and the folder it lies in, symbolic links followed.
+void SplitTarget(const std::string& path, std::string& folder, std::string& name) {
+    std::string target = FollowLinks(path);
+    folder = FolderOf(target);
+    size_t slash = target.find_last_of('/');
+    name = slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SameFileTarget(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::string folderA, nameA, folderB, nameB;
+    SplitTarget(a, folderA, nameA);
+    SplitTarget(b, folderB, nameB);
+    if (!SameIgnoringCase(nameA, nameB)) return false;
+    if (::stat(folderA.c_str(), &sa) != 0 || ::stat(folderB.c_str(), &sb) != 0) return folderA == folderB;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

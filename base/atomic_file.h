@@ -35,11 +35,20 @@ struct FileToWrite {
 };
 
 // Writes every file of the group or none: each is written completely to a temporary
-// beside its target first, then all are renamed into place. When anything fails, every
+// beside its target first, then each existing target is kept under a second name (a
+// hard link, or a copy where the file system has no links; when neither can be made
+// nothing is replaced), then all are renamed into place. When anything fails, every
 // target keeps its previous content (a target renamed already is put back), no
 // temporary is left, `error` says which file failed and why, `failedFile` (when
-// given) is that file's index in `files`, and the result is false. Targets that are
-// not regular files are written directly, after every temporary was written, as
-// WriteFileAtomically does.
+// given) is that file's index in `files`, and the result is false. Should a target
+// renamed already not go back, `error` says so and `leftChanged` (when given) names
+// it. Targets that are not regular files are written directly, after every temporary
+// was written, as WriteFileAtomically does.
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr,
-                        size_t* failedFile = nullptr);
+                        size_t* failedFile = nullptr, std::vector<std::string>* leftChanged = nullptr);
+
+// True when writing to `a` and writing to `b` would land in one file: with symbolic
+// links followed, the same existing file (device and inode), or, when either does not
+// exist yet, names differing at most in case in one folder (a case-insensitive file
+// system takes them as one).
+bool SameFileTarget(const std::string& a, const std::string& b);

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/format_text.h"
 #include "cli/cli_commands.h"
-#include "base/atomic_file.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "export/level_check.h"
@@ -33,10 +33,7 @@ nlohmann::json FindingJson(const LevelCheckFinding& f) {
 
 int RunCheck(const std::string& mapPath, bool json) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(mapPath, bytes)) {
-        std::fprintf(stderr, "mapedit-cli: could not read the map file \"%s\"\n", mapPath.c_str());
-        return EXIT_BAD_INPUT;
-    }
+    if (!ReadMapForCommand(mapPath, bytes)) return EXIT_BAD_INPUT;
     // Loaded as File > Open loads it, textures beside the map included.
     ResetDocument();
     if (!LoadMapFromBytes(bytes.data(), bytes.size(), mapPath.c_str(), nullptr, nullptr)) {
@@ -72,7 +69,7 @@ int RunCheck(const std::string& mapPath, bool json) {
         std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     } else {
         for (const LevelCheckFinding& f : findings)
-            std::puts(LevelCheckLine(f).c_str());
+            std::puts(PrintableText(LevelCheckLine(f), false).c_str());
         std::printf(
             "%d of %d PlayStation vertices, %ld of %ld visible-set places; %d error%s, %d warning%s\n",
             budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit, errors,

@@ -10,6 +10,7 @@
 #include "cli/map_texture_names.h"
 #include "cli/png_writer.h"
 #include "base/atomic_file.h"
+#include "base/format_text.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
@@ -47,20 +48,25 @@ bool LoadForCommand(const std::string& mapPath) {
     return false;
 }
 
-// A texture name as one line of output: bytes outside printable ASCII, and the
-// backslash, as \xNN, so that no name can start a line of its own.
-std::string Printable(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
+// The file name of the first texture a textured polygon uses whose depth has no
+// console mode (24-bit); "" when there is none.
+std::string TextureWithoutConsoleDepth() {
+    auto deep = [](const MapPolygon& p) {
+        return p.textureState == TEXTURE_STATE_TEXTURED && p.TexId >= 0 && p.TexId < TextureCount &&
+               (Textures[p.TexId].TimFlags & 3) == 3;
+    };
+    for (int f = 0; f < doc.numFloors; f++)
+        if (deep(doc.floors[f])) return Textures[doc.floors[f].TexId].FileName;
+    const MapPolygon* walls = ActiveWalls();
+    for (int w = 0; w < doc.numWalls; w++)
+        if (deep(walls[w]) && PsxRecordCornerCount(walls[w]) > 0) return Textures[walls[w].TexId].FileName;
+    return "";
+}
+
+// True when `path` names a character or block device (links followed).
+bool OutputIsDevice(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
 } // namespace
@@ -75,7 +81,26 @@ int RunExport(const std::string& mapPath, const std::string& outPath) {
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
     ReportMissingTextures(mapPath.c_str());
     ComputeVertexLighting();
-    if (!ExportPsx(outPath.c_str())) return EXIT_REFUSED;
+    PsxExportFiles files;
+    if (!BuildPsxExport(files)) return EXIT_REFUSED;
+    // The editor writes such a polygon without corners; the tool refuses the map.
+    const std::string deep = TextureWithoutConsoleDepth();
+    if (!deep.empty()) {
+        Fail("\"" + PrintableText(deep, false) +
+             "\" is a 24-bit TIM image, which no polygon can be drawn with (the export would leave its "
+             "polygons without corners); nothing was written");
+        return EXIT_REFUSED;
+    }
+    if (!OutputIsDevice(outPath)) return WritePsxExport(outPath.c_str(), files) ? EXIT_DONE : EXIT_REFUSED;
+
+    // A device (such as /dev/null) takes the PlayStation map alone: a list beside it
+    // would be a new file among the devices.
+    std::string error;
+    if (!WriteFileAtomically(outPath, files.map, &error)) {
+        Fail("Could not write PSX Map file: " + error);
+        return EXIT_REFUSED;
+    }
+    Fail("\"" + outPath + "\" is a device: the textures-in-use list was not written beside it");
     return EXIT_DONE;
 }
 
@@ -98,13 +123,16 @@ int RunRegen(const std::string& mapPath, const std::string& outPath) {
     return EXIT_DONE;
 }
 
+bool ReadMapForCommand(const std::string& mapPath, std::vector<uint8_t>& bytes) {
+    std::string error;
+    if (ReadMapFile(mapPath, bytes, &error)) return true;
+    Fail("could not read the map file \"" + mapPath + "\": " + error);
+    return false;
+}
+
 int RunInfo(const std::string& mapPath) {
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(mapPath, bytes, &error)) {
-        Fail("could not read the map file \"" + mapPath + "\": " + error);
-        return EXIT_BAD_INPUT;
-    }
+    if (!ReadMapForCommand(mapPath, bytes)) return EXIT_BAD_INPUT;
     ResetDocument();
     if (!LoadMapFromBytes(bytes.data(), bytes.size(), mapPath.c_str(), nullptr, nullptr)) {
         Fail("could not load the map file \"" + mapPath + "\"");
@@ -115,9 +143,9 @@ int RunInfo(const std::string& mapPath) {
                 doc.numFloors, doc.numWalls, doc.numSelected, -1, doc.numFloors + doc.numWalls,
                 doc.numEntities, doc.numSideVertices);
     std::printf("Format version %d\n", doc.formatVersion);
-    std::printf("Texture directory %s\n", TextureDirectory);
+    std::printf("Texture directory %s\n", PrintableText(TextureDirectory, true).c_str());
     for (const std::string& name : UsedTextureNames())
-        std::printf("Texture %s %s\n", name.empty() ? "\"\"" : Printable(name).c_str(),
+        std::printf("Texture %s %s\n", name.empty() ? "\"\"" : PrintableText(name, true).c_str(),
                     FindTexture(name.c_str()) >= 0 ? "found" : "missing");
     return EXIT_DONE;
 }

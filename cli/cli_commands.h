@@ -3,11 +3,17 @@
 // 2 bad input or arguments.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_REFUSED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
+
+// Reads the whole map file for a command; when it cannot be read, or is larger than
+// any map, says why on standard error and returns false.
+bool ReadMapForCommand(const std::string& mapPath, std::vector<uint8_t>& bytes);
 
 // Loads MAP as File > Open does, lights it and exports it to OUT and its ".tui".
 int RunExport(const std::string& mapPath, const std::string& outPath);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/format_text.h"
+
 namespace {
 
 // Captions of the export statistics: the text goes to stdout; a refusal also names
@@ -12,12 +14,21 @@ namespace {
 constexpr const char* STATISTICS_GO_CAPTION = "Abouy to Export to PSX.  Everything textured and correct.";
 constexpr const char* STATISTICS_REFUSED_CAPTION = "Could not export to PSX.  Untextured Polygons Present";
 
-// The text without its trailing line ends, then one.
+// The text without its trailing line ends, then one; each line printable (a name from
+// a file in a message cannot move the terminal's cursor).
 void PrintTrimmed(FILE* to, const char* text) {
     std::string s = text ? text : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
         s.pop_back();
-    std::fprintf(to, "%s\n", s.c_str());
+    std::string lines;
+    for (size_t start = 0; start <= s.size();) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos) end = s.size();
+        lines += PrintableText(s.substr(start, end - start), false);
+        if (end < s.size()) lines += '\n';
+        start = end + 1;
+    }
+    std::fprintf(to, "%s\n", lines.c_str());
 }
 
 } // namespace

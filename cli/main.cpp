@@ -1,7 +1,10 @@
 // main.cpp — mapedit-cli, the command-line front end over the editor's core for
 // build pipelines: export, regen, info, check and tim2png.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,10 +44,11 @@ const char* const USAGE =
     "  -V, --version     show the version\n"
     "\n"
     "Exit status: 0 done; 1 the export was refused (untextured polygons, missing\n"
-    "textures, or more than the PlayStation map holds), an output file could not be\n"
-    "written, regen left out walls that did not fit (OUT is still written with the\n"
+    "textures, a 24-bit texture, or more than the PlayStation map holds), an output\n"
+    "file or standard output could not be written,\n"
+    "regen left out walls that did not fit (OUT is still written with the\n"
     "walls that fit), or check found an error; 2 bad arguments, or an unreadable,\n"
-    "invalid or not regular input file.\n";
+    "invalid, too large or not regular input file.\n";
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());
@@ -69,6 +73,9 @@ const Command COMMANDS[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (a closed pipe or FIFO) is a failed write the command
+    // reports and cleans up after, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     CliHost host;
     SetHost(&host);
 
@@ -146,5 +153,19 @@ int main(int argc, char** argv) {
         std::string dir = ConfiguredTextureDirectory();
         std::memcpy(TextureDirectory, dir.c_str(), dir.size() + 1);
     }
-    return command->run(args, json);
+    int status;
+    try {
+        status = command->run(args, json);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "mapedit-cli: not enough memory for %s; the command was stopped\n",
+                     command->name);
+        return EXIT_REFUSED;
+    }
+    // What was printed must have arrived: a full disk or a closed pipe on standard
+    // output is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "mapedit-cli: could not write standard output: %s\n", std::strerror(errno));
+        return status == EXIT_DONE ? EXIT_REFUSED : status;
+    }
+    return status;
 }

@@ -35,6 +35,7 @@ int32_t Clamp(int32_t count, int32_t capacity) {
 
 void TakeTextureNames(TextureNameTable* table) {
     table->count = Clamp(TextureCount, MAX_TEXTURES);
+    table->mapFolder = LibraryMapFolder;
     std::memset(table->names, 0, sizeof table->names);
     for (int i = 0; i < table->count; ++i) {
         std::memcpy(table->names[i], SlotName(i), TEXTURE_NAME_SIZE);
@@ -50,7 +51,7 @@ bool LibraryMatches(const TextureNameTable& table) {
 }
 
 void RetargetTextureIds(const TextureNameTable& before) {
-    TextureResolver resolver("");  // the library alone: no map folder to look in
+    TextureResolver resolver(before.mapFolder);
     Retarget(doc.floors, Clamp(doc.numFloors, MAX_FLOORS), before, resolver);
     Retarget(ActiveWalls(), Clamp(doc.numWalls, MAX_WALLS), before, resolver);
     Retarget(PreviousWalls(), Clamp(doc.previousNumWalls, MAX_WALLS), before, resolver);

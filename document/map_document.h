@@ -16,7 +16,9 @@ constexpr int MAX_WALLS = 2000;          // walls per wall bank
 constexpr int MAX_SIDE_VERTICES = 8000;  // wall corners per wall bank
 constexpr int MAX_ENTITIES = 1024;       // entities (lights and markers)
 constexpr int MAX_SELECTION = 4000;      // selection entries: every floor and every wall once
-constexpr int MAX_KEPT_NAMES = 256;      // distinct texture names kept while their textures are missing
+// Distinct texture names kept while their textures are missing: one for every polygon
+// a map holds, so that no name of a map is ever lost.
+constexpr int MAX_KEPT_NAMES = MAX_FLOORS + MAX_WALLS;
 constexpr int KEPT_NAME_SIZE = 256;      // a kept name with its terminator (the file's names have <= 255 bytes)
 
 constexpr int TILESIZE = 600;    // edge of a floor tile and spacing of the grid

@@ -3,6 +3,8 @@
 // document and rebuilds the texture library.
 #include "document/map_file_read.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -264,7 +266,8 @@ void ApplyMap(const MapImage& m, const char* mapPath, const Progress& step) {
 
     std::memset(doc.keptNames, 0, sizeof doc.keptNames);
     doc.numKeptNames = 0;
-    TextureResolver resolver(MapFolder(mapPath));
+    LibraryMapFolder = MapFolder(mapPath);
+    TextureResolver resolver(LibraryMapFolder);
     step("Re-Assigning Textures To Floors", 0);
     for (int32_t i = 0; i < doc.numFloors; ++i)
         resolver.Resolve(m.floorNames[i], doc.floors[i]);
@@ -293,15 +296,19 @@ const std::vector<std::string>& LoadedTextureNames() {
     return loadedNames;
 }
 
+void ReportRefusedMap(const char* mapPath, const std::string& problem) {
+    std::string text = FormatText("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
+                       problem + "\n\nThe open map has not been changed.";
+    HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR);
+}
+
 bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, LoadProgressFn progress,
                       void* context) {
     Progress step{progress, context};
     auto image = std::make_unique<MapImage>();
     MapParser parser(data, size, step);
     if (!parser.Parse(*image)) {
-        std::string text = FormatText("Cannot load the map \"%s\".\n\n", mapPath ? mapPath : "(unnamed)") +
-                           parser.problem + "\n\nThe open map has not been changed.";
-        HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR);
+        ReportRefusedMap(mapPath, parser.problem);
         return false;
     }
     ApplyMap(*image, mapPath, step);
@@ -310,9 +317,33 @@ bool LoadMapFromBytes(const uint8_t* data, size_t size, const char* mapPath, Loa
     return true;
 }
 
+std::string MapFileSizeProblem(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    if (static_cast<uint64_t>(st.st_size) <= MAX_MAP_FILE_SIZE) return "";
+    return FormatText("The file is %lld bytes long; the largest map file is %zu bytes long.",
+                      static_cast<long long>(st.st_size), MAX_MAP_FILE_SIZE);
+}
+
+bool ReadMapFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    std::string problem = MapFileSizeProblem(path);
+    if (!problem.empty()) {
+        bytes.clear();
+        if (error) *error = problem;
+        return false;
+    }
+    return ReadWholeFile(path, bytes, error, MAX_MAP_FILE_SIZE);
+}
+
 bool LoadMap(const char* path, LoadProgressFn progress, void* context) {
+    if (!path) return false;
+    std::string problem = MapFileSizeProblem(path);
+    if (!problem.empty()) {
+        ReportRefusedMap(path, problem);
+        return false;
+    }
     std::vector<uint8_t> bytes;
-    if (!path || !ReadWholeFile(path, bytes)) return false;
+    if (!ReadWholeFile(path, bytes, nullptr, MAX_MAP_FILE_SIZE)) return false;
     return LoadMapFromBytes(bytes.data(), bytes.size(), path, progress, context);
 }
 
@@ -321,7 +352,9 @@ bool ReportMissingTextures(const char* mapPath) {
     if (missing.empty()) return false;
     std::string folders = std::string(TextureDirectory);
     std::string mapFolder = MapFolder(mapPath);
-    if (!mapFolder.empty()) folders += " and " + mapFolder;
+    // The current folder is named so, not as a lone "." against the sentence's end.
+    if (!mapFolder.empty())
+        folders += " and " + (mapFolder == "." ? std::string(". (the current folder)") : mapFolder);
     std::string text = FormatText("The map \"%s\" uses %zu texture%s that %s not found: ",
                               mapPath ? mapPath : "(unnamed)", missing.size(), missing.size() == 1 ? "" : "s",
                               missing.size() == 1 ? "was" : "were") +

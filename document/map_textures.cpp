@@ -20,6 +20,8 @@ bool IsPlainFileName(const std::string& name) {
 
 } // namespace
 
+std::string LibraryMapFolder;
+
 std::string MapFolder(const char* mapPath) {
     if (!mapPath || !*mapPath) return "";
     std::string path = mapPath;
@@ -64,7 +66,8 @@ int RelinkMapTextures(const char* mapPath) {
     std::memset(doc.keptNames, 0, sizeof doc.keptNames);
     doc.numKeptNames = 0;
 
-    TextureResolver resolver(MapFolder(mapPath));
+    LibraryMapFolder = MapFolder(mapPath);
+    TextureResolver resolver(LibraryMapFolder);
     int missing = 0;
     auto relink = [&](MapPolygon& polygon, const std::string& name) {
         resolver.Resolve(name, polygon);

@@ -9,6 +9,10 @@
 
 #include "document/map_document.h"
 
+// The folder of the map whose textures the library was last filled with (beyond the
+// texture directory's, textures were looked for there); "" when none.
+extern std::string LibraryMapFolder;
+
 // The folder holding the map file, where textures missing from the library are
 // looked for; "" when there is no file.
 std::string MapFolder(const char* mapPath);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/format_text.h"
 #include "textures/texture_library.h"
 
 int32_t KeepTextureName(const char* name) {
@@ -27,7 +28,9 @@ const char* KeptTextureName(const MapPolygon& polygon) {
 }
 
 std::string PolygonTextureName(const MapPolygon& polygon) {
-    if (polygon.TexId >= 0 && polygon.TexId < MAX_TEXTURES) {
+    // Only a filled slot names a file: a slot past the library's count may still hold
+    // the name of a texture an earlier library had.
+    if (polygon.TexId >= 0 && polygon.TexId < TextureCount && polygon.TexId < MAX_TEXTURES) {
         const char* name = Textures[polygon.TexId].FileName;
         return std::string(name, strnlen(name, TEXTURE_NAME_SIZE - 1));
     }
@@ -65,7 +68,7 @@ std::string MissingTextureNames(const std::vector<MissingTexture>& missing, size
     std::string text;
     for (size_t i = 0; i < missing.size() && i < shown; ++i) {
         if (i > 0) text += ", ";
-        text += missing[i].name.empty() ? "(no name)" : missing[i].name;
+        text += missing[i].name.empty() ? "(no name)" : WithoutControlBytes(missing[i].name);
     }
     if (missing.size() > shown) text += " and " + std::to_string(missing.size() - shown) + " more";
     return text;

@@ -17,9 +17,9 @@ int32_t KeepTextureName(const char* name);
 // The polygon's kept name, or nullptr when it has none.
 const char* KeptTextureName(const MapPolygon& polygon);
 
-// The texture name the map file stores for the polygon: the FileName of the library
-// slot its TexId names; for a TexId outside the slots, the name it was loaded with
-// (kept while that texture is missing); otherwise "".
+// The texture name the map file stores for the polygon: the FileName of the filled
+// library slot its TexId names; for a TexId outside the filled slots, the name it was
+// loaded with (kept while that texture is missing); otherwise "".
 std::string PolygonTextureName(const MapPolygon& polygon);
 
 // One texture that textured polygons name but the library does not hold.
@@ -37,5 +37,6 @@ struct MissingTexture {
 std::vector<MissingTexture> FindMissingTextures();
 
 // The names of `missing` for a message: up to `shown` of them, comma-separated, then
-// " and N more" for the rest. An empty name reads "(no name)".
+// " and N more" for the rest. An empty name reads "(no name)"; control bytes of a name
+// read \xNN.
 std::string MissingTextureNames(const std::vector<MissingTexture>& missing, size_t shown = 5);

@@ -1,9 +1,12 @@
 // undo_history.cpp — the steps, their memory bound and the clean point.
 #include "document/undo_history.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "document/lighting.h"
+#include "document/map_file.h"
+#include "document/map_textures.h"
 
 UndoHistory undoHistory;
 
@@ -23,11 +26,34 @@ void SetSelection(const std::vector<SelectionEntry>& selection) {
     doc.numSelected = static_cast<int32_t>(selection.size());
 }
 
+// The map file bytes of the document without what is not part of the history: the
+// editing height and the view state (top view, camera, render mode, move speed).
+std::vector<uint8_t> MapContentBytes() {
+    std::vector<uint8_t> bytes = SerializeMap();
+    auto blank = [&](size_t at, size_t length) {
+        if (at + length <= bytes.size()) std::fill(bytes.begin() + at, bytes.begin() + at + length, 0);
+    };
+    blank(4 + 2, 2);                 // workPlane.y
+    blank(12, MAP_HEADER_SIZE - 12); // TopX to previewZ
+    auto count = [](int32_t n, int32_t capacity) {
+        return size_t(n < 0 ? 0 : (n > capacity ? capacity : n));
+    };
+    const size_t misc = MAP_HEADER_SIZE + 4 + MAP_VERTEX_IMAGE_SIZE * count(doc.numVertices, MAX_VERTICES) +
+                        4 + MAP_POLYGON_IMAGE_SIZE * count(doc.numFloors, MAX_FLOORS) + 4 +
+                        MAP_VERTEX_IMAGE_SIZE * count(doc.numSideVertices, MAX_SIDE_VERTICES) + 4 +
+                        MAP_POLYGON_IMAGE_SIZE * count(doc.numWalls, MAX_WALLS);
+    blank(misc + 16, 4 + 4 + 8); // RenderMode, moveSpeed, previewYaw
+    return bytes;
+}
+
 } // namespace
 
 size_t UndoStep::MemorySize() const {
+    // A name table is shared by the steps that follow the library change which made it;
+    // the step that brought it in holds it.
+    const size_t textures = texturesAfter && texturesAfter != texturesBefore ? sizeof(TextureNameTable) : 0;
     return sizeof(UndoStep) + name.capacity() + delta.MemorySize() +
-           (selectionBefore.capacity() + selectionAfter.capacity()) * sizeof(SelectionEntry);
+           (selectionBefore.capacity() + selectionAfter.capacity()) * sizeof(SelectionEntry) + textures;
 }
 
 UndoHistory::UndoHistory(size_t memoryBound) : clock_(SteadySeconds), bound_(memoryBound) {}
@@ -51,7 +77,8 @@ void UndoHistory::EnsureStarted() {
 }
 
 std::shared_ptr<const TextureNameTable> UndoHistory::TexturesNow() {
-    if (!latestTextures_ || !LibraryMatches(*latestTextures_)) {
+    if (!latestTextures_ || !LibraryMatches(*latestTextures_) ||
+        latestTextures_->mapFolder != LibraryMapFolder) {
         auto table = std::make_shared<TextureNameTable>();
         TakeTextureNames(table.get());
         latestTextures_ = std::move(table);
@@ -64,6 +91,7 @@ void UndoHistory::Begin(const char* name) {
     if (depth_++ > 0) return;
     pendingName_ = name ? name : "";
     pendingSelection_ = CurrentSelection();
+    pendingBytes_ = MapContentBytes();
     pendingJoinKey_.clear();
 }
 
@@ -116,7 +144,16 @@ bool UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) 
 bool UndoHistory::End() {
     if (depth_ == 0 || --depth_ > 0) return false;
     DocDelta delta = TakeChanges(*recorded_, doc);
+    std::vector<uint8_t> before = std::move(pendingBytes_);
+    pendingBytes_ = {};
     if (delta.Empty()) return false;
+    // A command that leaves the map's bytes as they were (only slot numbers or names
+    // kept aside changed, or walls generated again unchanged) makes no step: what it
+    // changed stays in the document and joins the next step's record.
+    if (MapContentBytes() == before) {
+        ApplyDelta(*recorded_, delta); // back to the state before the command
+        return false;
+    }
     // Changes that show nothing (walls generated again unchanged into the other bank)
     // make no step; they stay in the document and join the next step's record.
     if (OnlyWallBanksOrDirtyFlag(delta)) {

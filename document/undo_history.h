@@ -48,7 +48,8 @@ struct UndoStep {
     DocDelta delta;
     std::vector<SelectionEntry> selectionBefore, selectionAfter;
     std::shared_ptr<const TextureNameTable> texturesBefore, texturesAfter;
-    // Bytes the step holds (heap included; the name tables are shared and not counted).
+    // Bytes the step holds: heap included, and the library's name table when the step
+    // brought in a new one (the steps after it share that table).
     size_t MemorySize() const;
 };
 
@@ -71,8 +72,10 @@ class UndoHistory {
     // less than UNDO_JOIN_SECONDS before, the two become one step with the earlier
     // name. A joined step that ends where the earlier one began is dropped.
     void BeginJoining(const char* name, const char* joinKey);
-    // After it: records a step named as Begin said when the map changed (drops the
-    // steps that could be redone). Returns true when a step was recorded.
+    // After it: records a step named as Begin said when the map changed, that is when
+    // its file bytes (the view state and the editing height aside) differ from those
+    // at Begin (drops the steps that could be redone). Returns true when a step was
+    // recorded.
     bool End();
     bool Recording() const { return depth_ > 0; }
 
@@ -125,6 +128,7 @@ class UndoHistory {
     std::string newestJoinKey_; // join key of the newest step; "" when it may not be joined
     double newestTime_ = 0;     // when the newest step was recorded or last joined
     Clock clock_;
+    std::vector<uint8_t> pendingBytes_; // the map's bytes (view state aside) when the command began
     size_t bound_;
     size_t used_ = 0;
 };

@@ -592,16 +592,19 @@ bool ParseDisplayAreas(const std::string& text, std::vector<VramRect>* areas, st
             size_t end = text.find(';', start);
             if (end == std::string::npos) end = text.size();
             const std::string part = trimmed(text.substr(start, end - start));
-            VramRect r{};
+            // Read wide, so that a number past the int range is refused rather than wrapped.
+            long long x = 0, y = 0, w = 0, h = 0;
             char rest = 0;
-            if (std::sscanf(part.c_str(), "%d , %d , %d , %d %c", &r.x, &r.y, &r.w, &r.h, &rest) != 4) {
+            if (std::sscanf(part.c_str(), "%lld , %lld , %lld , %lld %c", &x, &y, &w, &h, &rest) != 4) {
                 *problem = "\"" + part + "\" is not a rectangle X,Y,W,H";
                 return false;
             }
-            if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x > VRAM_WIDTH - r.w || r.y > VRAM_HEIGHT - r.h) {
+            if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > VRAM_WIDTH - w || y > VRAM_HEIGHT - h) {
                 *problem = "\"" + part + "\" is empty or reaches outside video memory (1024 x 512)";
                 return false;
             }
+            const VramRect r{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                             static_cast<int>(h)};
             parsed.push_back(r);
             start = end + 1;
         }

@@ -56,7 +56,7 @@ struct PvsScope {
 
 // Every textured polygon's texture must be in the library; the export reads the
 // slot's video-memory position and depth and the ".tui" its file name. Refuses,
-// naming the missing files, before the statistics are shown.
+// naming the missing files, after the statistics passed.
 bool CheckTexturesInLibrary() {
     std::vector<MissingTexture> missing = FindMissingTextures();
     if (missing.empty()) return true;
@@ -428,8 +428,15 @@ namespace {
 // Builds the export's two files; with `indexed` its searches go through the indexes of
 // export_indexes.h, otherwise they scan the tables.
 bool Build(PsxExportFiles& files, bool indexed) {
-    if (!CheckTexturesInLibrary()) return false;
+    // The statistics and their refusal of untextured polygons come first; textures
+    // missing from the library are refused once that check passed.
     if (!CheckExport()) return false;
+    if (!CheckTexturesInLibrary()) return false;
+    const std::string listProblem = TexturesInUseProblem();
+    if (!listProblem.empty()) {
+        Refuse(listProblem);
+        return false;
+    }
 
     PvsScope pvsScope;
     // Kept from one export to the next, so that each export reuses the same storage.
@@ -475,28 +482,43 @@ bool Build(PsxExportFiles& files, bool indexed) {
 // Builds the files and writes them: the map, then the ".tui" beside it.
 bool Export(const char* mapPath, bool indexed) {
     PsxExportFiles files;
-    if (!Build(files, indexed)) return false;
+    return Build(files, indexed) && WritePsxExport(mapPath, files);
+}
+
+} // namespace
+
+bool WritePsxExport(const char* mapPath, const PsxExportFiles& files) {
     // A map path ending in ".tui" is its own list's path: the list would replace the map.
-    if (TexturesInUsePath(mapPath) == mapPath) {
+    const std::string listPath = TexturesInUsePath(mapPath);
+    if (listPath == mapPath) {
         Refuse(std::string("The map file \"") + mapPath +
                "\" has the extension of the textures-in-use list, which would be written over it. "
                "Give the map file another extension.\nNothing was written.");
+        return false;
+    }
+    // So would a list that is the map file under another name: a link between the two,
+    // or names a case-insensitive file system takes as one.
+    if (SameFileTarget(mapPath, listPath)) {
+        Refuse(std::string("The map file \"") + mapPath + "\" and its textures-in-use list \"" + listPath +
+               "\" are one file (a link, or names that differ only in case), so the list would be written "
+               "over the map. Remove the link or give the map file another name.\nNothing was written.");
         return false;
     }
     // Both files or neither: a failure leaves the previous export as it was.
     std::vector<uint8_t> list(files.texturesInUse.begin(), files.texturesInUse.end());
     std::string error;
     size_t failed = 0;
-    if (!WriteFilesTogether({{mapPath, &files.map}, {TexturesInUsePath(mapPath), &list}}, &error, &failed)) {
-        HostMessageBox((error + "\nNeither file was changed.").c_str(),
+    std::vector<std::string> changed;
+    if (!WriteFilesTogether({{mapPath, &files.map}, {listPath, &list}}, &error, &failed, &changed)) {
+        error += changed.empty() ? "\nNeither file was changed."
+                                 : "\nOnly " + changed.front() + " was changed: it holds the new export.";
+        HostMessageBox(error.c_str(),
                        failed == 0 ? "Could not write PSX Map file" : TEXTURES_IN_USE_FAILED_CAPTION, false,
                        ICON_NONE);
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 bool ExportPsx(const char* mapPath) { return Export(mapPath, true); }
 

@@ -35,7 +35,8 @@ extern int PsxVertexCount;
 extern bool PsxVerticesOverflowed;
 
 // The whole export to `mapPath` and the ".tui" beside it. Shows the statistics and
-// refuses untextured polygons; writes nothing unless everything could be built.
+// refuses untextured polygons, then textures missing from the library; writes nothing
+// unless everything could be built.
 // True only when both files were written.
 bool ExportPsx(const char* mapPath);
 // The same export with plain scans for the shared vertices, the neighbour links and
@@ -52,6 +53,9 @@ struct PsxExportFiles {
 bool BuildPsxExport(PsxExportFiles& files);
 // The same with the plain scans of ExportPsxLiteral.
 bool BuildPsxExportLiteral(PsxExportFiles& files);
+// The writing step of ExportPsx: both built files or neither, the list refused when it
+// would land on the map file. False after its message.
+bool WritePsxExport(const char* mapPath, const PsxExportFiles& files);
 
 // The building step of the export, without its checks and without writing: fills
 // `records` (floors in floor order, then the current walls), the exported vertex table

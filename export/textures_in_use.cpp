@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/format_text.h"
 #include "base/host.h"
 #include "document/map_document.h"
 #include "textures/texture_library.h"
@@ -19,6 +20,16 @@ std::string UpperStem(const std::string& name) {
     for (char& c : stem)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return stem;
+}
+
+// The path the list gives for library slot `id`. TextureDirectory ends with its
+// separator, so the path holds two in a row. A texture found beside the map is named
+// where it was found.
+std::string ListedPath(int id) {
+    const char* raw = Textures[id].FileName;
+    std::string name(raw, strnlen(raw, sizeof Textures[id].FileName));
+    const char* source = TextureSourcePath(id);
+    return *source ? std::string(source) : std::string(TextureDirectory) + "/" + name;
 }
 
 } // namespace
@@ -53,13 +64,31 @@ std::string TexturesInUseText() {
     for (int id : TexturesInUseOrder()) {
         const char* raw = Textures[id].FileName;
         std::string name(raw, strnlen(raw, sizeof Textures[id].FileName));
-        // TextureDirectory ends with its separator, so the path holds two in a row. A
-        // texture found beside the map is named where it was found.
-        const char* source = TextureSourcePath(id);
-        std::string path = *source ? std::string(source) : std::string(TextureDirectory) + "/" + name;
-        text += "FILE " + path + " " + UpperStem(name) + "\r\n";
+        text += "FILE " + ListedPath(id) + " " + UpperStem(name) + "\r\n";
     }
     return text;
+}
+
+std::string TexturesInUseProblem() {
+    for (int id : TexturesInUseOrder()) {
+        // A line ends at a line break, and its last space is the one before the name:
+        // the path may hold no control character, the file's name no space either.
+        const std::string path = ListedPath(id);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        const char* what = nullptr;
+        for (unsigned char c : path)
+            if (c < 0x20 || c == 0x7F) what = c == '\n' || c == '\r' ? "a line break" : "a control character";
+        if (!what)
+            for (unsigned char c : name)
+                if (c == ' ') what = "a space in the file's name";
+        if (what)
+            return "The textures-in-use list gives one path per line, followed by a space and the "
+                   "texture's name, but the texture " +
+                   PrintableText(Textures[id].FileName, true) + " would be listed as \"" +
+                   PrintableText(path, false) + "\", which holds " + what +
+                   ".\nRename the file.\nNothing was written.";
+    }
+    return "";
 }
 
 bool WriteTexturesInUse(const char* mapPath) {

@@ -17,6 +17,10 @@ bool WriteTexturesInUse(const char* mapPath, const std::string& text);
 std::string TexturesInUsePath(const char* mapPath);
 // The ".tui" content for the current document and library.
 std::string TexturesInUseText();
+// Why the list cannot be written for the current document and library ("" when it
+// can): a listed path holding a line break or another control character, or a file
+// name holding a space, which the list's lines cannot carry.
+std::string TexturesInUseProblem();
 // The library slots the ".tui" lists, in its order: each slot the floors (in floor
 // order), then the current walls, use first.
 std::vector<int> TexturesInUseOrder();

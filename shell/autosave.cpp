@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <cstdio>
 #include <string>
 
 #include "base/host.h"
@@ -14,6 +15,11 @@
 
 namespace {
 QPointer<QMessageBox> failureNote; // the open note about a failed autosave, if any
+bool closeFailuresToStandardError = false;
+} // namespace
+
+void TellCloseFailuresOnStandardError() {
+    closeFailuresToStandardError = true;
 }
 
 void Autosave() {
@@ -44,7 +50,25 @@ void AutosaveOnClose() {
     std::string error;
     if (WriteAutosave(path, SerializeMap(), &error)) return;
     std::string text = "The map could not be autosaved to " + path + " when closing: " + error;
+    if (closeFailuresToStandardError) {
+        // Closed by a signal: no one may be there to click a box, and the program ends.
+        std::fprintf(stderr, "mapedit: %s\n", text.c_str());
+        return;
+    }
     HostMessageBox(text.c_str(), "Autosave failed", true, ICON_WARNING);
+}
+
+void AutosaveAfterAllocationFailure() {
+    std::string path = AutosavePath();
+    std::string error;
+    std::string text = "There was not enough memory to finish the command; it was stopped.\n";
+    if (WriteAutosave(path, SerializeMap(), &error))
+        text += "The map was autosaved to " + path + ".";
+    else
+        text += "The map could not be autosaved to " + path + ": " + error +
+                ".\nSave the map with File > Save to keep your work.";
+    SetStatusText("Not enough memory: the command was stopped");
+    HostMessageBox(text.c_str(), "Not enough memory", true, ICON_ERROR);
 }
 
 QWidget* AutosaveFailureNote() {

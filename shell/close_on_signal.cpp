@@ -11,12 +11,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "shell/autosave.h"
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 
 namespace {
 
 int signalPipe[2] = {-1, -1};  // [0] written by the handler, [1] read by the event loop
+bool closingOnSignal = false;
 
 // Async-signal-safe: one write of the signal's number, errno kept.
 void OnSignal(int signal) {
@@ -28,13 +30,13 @@ void OnSignal(int signal) {
 }
 
 void CloseFrameFor(int signal) {
-    static bool closing = false;
     const int status = 128 + signal;
-    if (closing || !hMainWnd) {
+    if (closingOnSignal || !hMainWnd) {
         QCoreApplication::exit(status);
         return;
     }
-    closing = true;
+    closingOnSignal = true;
+    TellCloseFailuresOnStandardError();
     static_cast<QWidget*>(hMainWnd)->close();  // writes the autosave
     QCoreApplication::exit(status);
 }
@@ -56,4 +58,7 @@ void CloseFrameOnSignals() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+    // A write into a pipe or FIFO whose reader went away fails with EPIPE, which the
+    // export reports, instead of ending the editor without its autosave.
+    ::signal(SIGPIPE, SIG_IGN);
 }

@@ -5,6 +5,8 @@
 // autosave is written), after which the event loop ends with status 128 + the signal's
 // number. The handler only writes the signal's number into a pipe; the frame is
 // closed from the event loop, which watches the pipe. A second signal while the frame
-// is closing ends the event loop at once. Call once, after the application object
+// is closing ends the event loop at once; a failed last autosave is then told on
+// standard error. SIGPIPE is ignored, so that a write into a
+// closed pipe fails as any other write does. Call once, after the application object
 // exists.
 void CloseFrameOnSignals();

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "document/undo_history.h"
 #include "shell/file_choosers.h"
+#include "ui/view_host.h"
 
 namespace {
 
@@ -38,20 +40,61 @@ QStringList PrintingArguments(const QStringList& arguments) {
     return printing;
 }
 
+namespace {
+
+// More than one map ends the program, told on standard error.
+void RefuseMaps(qsizetype count) {
+    if (count <= 1) return;
+    std::fprintf(stderr, "%s: one map at a time, not %lld\n", qPrintable(QCoreApplication::applicationName()),
+                 static_cast<long long>(count));
+    std::exit(1);
+}
+
+} // namespace
+
+void CheckMapCount(const QStringList& arguments) {
+    // The window system's options that take a value (they are read by the application
+    // object, which needs a display).
+    static const char* const VALUE_OPTIONS[] = {"-platform",        "-platformpluginpath",
+                                                "-platformtheme",   "-plugin",
+                                                "-qmljsdebugger",   "-geometry",
+                                                "-qwindowgeometry", "-title",
+                                                "-qwindowtitle",    "-icon",
+                                                "-qwindowicon",     "-display",
+                                                "-style",           "-stylesheet",
+                                                "-session"};
+    qsizetype maps = 0;
+    bool options = true;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument.startsWith('-') && argument.size() > 1) {
+            for (const char* option : VALUE_OPTIONS)
+                if (argument == QLatin1String(option) || argument == "-" + QLatin1String(option)) ++i;
+        } else {
+            ++maps;
+        }
+    }
+    RefuseMaps(maps);
+}
+
 QString ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(arguments);
     const QStringList maps = parser.positionalArguments();
-    if (maps.size() > 1) {
-        std::fprintf(stderr, "%s: one map at a time, not %lld\n",
-                     qPrintable(QCoreApplication::applicationName()), static_cast<long long>(maps.size()));
-        std::exit(1);
-    }
+    RefuseMaps(maps.size());
     return maps.isEmpty() ? QString() : maps.first();
 }
 
 void OpenMapAtStartUp(const QString& path) {
     if (path.isEmpty()) return;
-    QTimer::singleShot(0, [path] { OpenMapFile(path.toStdString()); });
+    QTimer::singleShot(0, [path] {
+        // The map the editor starts with is where its history starts, as a fresh
+        // editor's empty map is: there is nothing to undo.
+        if (!OpenMapFile(path.toStdString())) return;
+        undoHistory.Reset();
+        UpdateViews(VIEW_TITLE, VIEWS_NOW); // the Edit menu's Undo and the map's state
+    });
 }

@@ -15,7 +15,10 @@ QStringList PrintingArguments(const QStringList& arguments);
 // option or a second map is told on standard error and ends it with status 1.
 // Returns the map path given, or "" for none. Needs the application object.
 QString ReadCommandLine(const QStringList& arguments);
+// Before the application object (and so without a display): a second map is told on
+// standard error and ends the program with status 1, as ReadCommandLine does.
+void CheckMapCount(const QStringList& arguments);
 
 // Opens `path` once the event loop runs and the frame is up, as File > Open opens a
-// chosen file. Does nothing for "".
+// chosen file; the opened map is the start of the undo history. Does nothing for "".
 void OpenMapAtStartUp(const QString& path);

@@ -87,11 +87,12 @@ bool OpenMapFile(const std::string& path) {
         }
         if (loaded) {
             mapFilePath = path;
-            ReportMissingTextures(path.c_str());
         }
     }
-    // The views follow the document whether or not the load was refused.
+    // The views follow the document whether or not the load was refused; the note
+    // about missing textures then stands over the map it is about.
     TextureLibraryChanged();
+    if (loaded) ReportMissingTextures(path.c_str());
     return loaded;
 }
 

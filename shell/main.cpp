@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         ReadCommandLine(printing);
         return 0;
     }
+    CheckMapCount(Arguments(argc, argv)); // told also where no display can be opened
     QApplication app(argc, argv);
     const QString map = ReadCommandLine(app.arguments());
     QtHost host;

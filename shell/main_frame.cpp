@@ -50,6 +50,15 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     statusLabel = statusLabel_;
 }
 
+void MainFrame::ShowTextureFolderNote(const QString& text) {
+    if (!textureFolderField_) {
+        textureFolderField_ = new QLabel(this);
+        statusBar()->addPermanentWidget(textureFolderField_);
+    }
+    textureFolderField_->setText(text);
+    textureFolderField_->setVisible(!text.isEmpty());
+}
+
 void MainFrame::AddMapStateField(const QString& text) {
     mapStateField_ = new QLabel(text, this);
     statusBar()->addPermanentWidget(mapStateField_);

@@ -55,6 +55,10 @@ class MainFrame : public QMainWindow {
     // The permanent field at the right of the status bar: the map's name and state
     // (nullptr before it is added).
     QLabel* MapStateField() const { return mapStateField_; }
+    // The permanent field naming a missing or empty texture folder: shows `text`, and
+    // is hidden while `text` is empty (added at the first call).
+    void ShowTextureFolderNote(const QString& text);
+    QLabel* TextureFolderField() const { return textureFolderField_; }
     // What runs whenever the desk's size changes (the child windows' layout) and when
     // the frame is destroyed (the handles forgotten); nullptr runs nothing.
     void SetDeskResized(void (*resized)(MainFrame* frame)) { deskResized_ = resized; }
@@ -69,6 +73,7 @@ class MainFrame : public QMainWindow {
     FrameDesk* desk_;
     QLabel* statusLabel_;
     QLabel* mapStateField_ = nullptr;
+    QLabel* textureFolderField_ = nullptr;
     QTimer autosaveTimer_;
     void (*deskResized_)(MainFrame*) = nullptr;
     void (*destroyed_)(MainFrame*) = nullptr;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "document/undo_history.h"
 #include "export/psx_export.h"
 #include "preview/preview_camera.h"
+#include "shell/autosave.h"
 #include "shell/block_commands.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
@@ -261,7 +263,18 @@ void BuildFrameMenu(QMenuBar* bar) {
 }
 
 void RunCommand(int id) {
-    if (const MenuItem* item = FindItem(id)) item->run();
+    const MenuItem* item = FindItem(id);
+    if (!item) return;
+    try {
+        item->run();
+    } catch (const std::bad_alloc&) {
+        // The staging copies are released on the way out; the map is kept as the
+        // failed command left it (a step begun is ended, so that it can be undone) and
+        // written to the autosave.
+        while (undoHistory.Recording())
+            undoHistory.End();
+        AutosaveAfterAllocationFailure();
+    }
 }
 
 void InstallFrameWideKeys(QObject* owner) {

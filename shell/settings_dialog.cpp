@@ -14,6 +14,7 @@
 #include "base/host.h"
 #include "document/map_textures.h"
 #include "shell/frame_views.h"
+#include "shell/main_frame.h"
 #include "shell/file_choosers.h"
 #include "shell/settings.h"
 #include "ui/editing_state.h"
@@ -65,6 +66,7 @@ bool ChangeTextureFolder(const std::string& folder) {
     const int missing = RelinkMapTextures(MapFilePath().c_str());
     CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
     TextureLibraryChanged();
+    if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
     if (missing > 0) {
         std::string text = std::to_string(missing) + (missing == 1 ? " polygon uses" : " polygons use") +
                            " a texture that is not in the texture folder \"" + folder +

@@ -33,6 +33,7 @@ MainFrame* MakeFrame() {
     frame->SetDeskResized([](MainFrame* resized) { LayoutChildWindows(resized); });
     frame->SetDestroyed(ForgetFrameWindows);
     AddLevelCheckField(frame->statusBar());
+    frame->ShowTextureFolderNote(QString());
     frame->AddMapStateField(MapStateText());
     frame->statusBar()->addPermanentWidget(PointerField(frame));
     BuildFrameMenu(frame->menuBar());
@@ -40,9 +41,11 @@ MainFrame* MakeFrame() {
 
     ScanTextureDirectory(TextureDirectory);
     CreateChildWindows(frame);
-    // An empty library is allowed, but the user must learn why the browser is empty.
+    // An empty library is allowed, but the user must learn why the browser is empty:
+    // the status line says it, and a field that the views' messages leave alone.
     std::string problem = TextureFolderProblem();
     if (!problem.empty()) SetStatusText(problem.c_str());
+    frame->ShowTextureFolderNote(QString::fromLocal8Bit(problem.c_str()));
     ResetWallBanks();
     frame->StartAutosave();
     return frame;

@@ -6,14 +6,31 @@
 
 #include "document/undo_history.h"
 #include "shell/file_choosers.h"
+#include "shell/frame_views.h"
+#include "textures/texture_library.h"
 #include "ui/view_host.h"
 
+namespace {
+
+// Undo and redo may take textures into the library (found beside an earlier map, as
+// opening it found them): the views then get them as after Open.
+void AfterHistoryMove(int texturesBefore) {
+    if (TextureCount != texturesBefore)
+        TextureLibraryChanged();
+    else
+        UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+}
+
+} // namespace
+
 void UndoCommand() {
-    if (undoHistory.Undo()) UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+    const int textures = TextureCount;
+    if (undoHistory.Undo()) AfterHistoryMove(textures);
 }
 
 void RedoCommand() {
-    if (undoHistory.Redo()) UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+    const int textures = TextureCount;
+    if (undoHistory.Redo()) AfterHistoryMove(textures);
 }
 
 QString UndoItemText(bool undo) {

@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/png_writer.h"
@@ -159,6 +163,15 @@ class CliTest : public ::testing::Test {
         MapPolygon& p = doc.floors[doc.numFloors - 1];
         if (tex >= 0) p.textureState = TEXTURE_STATE_TEXTURED;
         p.TexId = tex >= 0 ? tex : 0;
+    }
+
+    // An export refused with `reason` on standard error: status 1, neither file written.
+    void ExpectExportRefused(const RunResult& r, const std::string& reason,
+                             const std::string& psx = "level.psx") {
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(dir.File(psx)));
+        EXPECT_FALSE(FileExists(dir.File(psx.substr(0, psx.rfind('.')) + ".tui")));
     }
 
     std::string SaveTestMap(const char* name) {
@@ -579,7 +592,8 @@ TEST_F(CliTest, MissingTexturesKeepTheirNamesAndAreListed) {
     r = Run("export out.map out.psx --textures " + Quote(wrong));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("not in the texture library: red.tim, Blue.tim"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "") << "no statistics before the refusal";
+    EXPECT_NE(r.out.find("Textured Floor Quads       2\n"), std::string::npos)
+        << "the statistics first: " << r.out;
     EXPECT_FALSE(FileExists(dir.File("out.psx")));
     // With the right folder the regenerated map is textured as before.
     r = Run("export out.map out.psx --textures " + Quote(tims));
@@ -673,6 +687,209 @@ TEST_F(CliTest, EmptyTimIsNotTakenIntoTheLibrary) {
     EXPECT_NE(r.err.find("Width of 0 is invalid"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("not in the texture library: empty.tim"), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir.File("level.psx")));
+}
+
+// Files of the test's folder whose names hold `part` (temporaries, kept copies).
+int FilesNamed(const TempDir& dir, const std::string& part) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        n += entry.path().filename().string().find(part) != std::string::npos;
+    return n;
+}
+
+TEST_F(CliTest, AReaderThatGoesAwayFailsTheExportWithoutKillingTheTool) {
+    int red = Slot("red.tim");
+    for (int i = 0; i < 120; i++)
+        Floor(600 * (i % 12), 600 * (i / 12), 0, red);
+    SaveTestMap("level.map");
+    // out.psx is a FIFO with a small buffer, less than the export: its reader takes one
+    // byte and closes, so the rest of the export meets a closed pipe.
+    std::string fifo = dir.File("out.psx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+    std::thread readOneByte([reader] {
+        char byte;
+        for (int wait = 0; wait < 20000 && read(reader, &byte, 1) != 1; ++wait)
+            usleep(1000);
+        close(reader);
+    });
+    RunResult r = Run("export level.map out.psx --textures " + Quote(tims), "timeout 30");
+    readOneByte.join();
+    EXPECT_EQ(r.status, 1) << "ended by the closed pipe: " << r.err;
+    EXPECT_NE(r.err.find("Broken pipe"), std::string::npos) << r.err;
+    EXPECT_EQ(FilesNamed(dir, ".tmp-"), 0) << "the list's temporary is removed";
+    EXPECT_FALSE(FileExists(dir.File("out.tui")));
+}
+
+TEST_F(CliTest, AFileLargerThanAnyMapIsRefusedBeforeReading) {
+    std::string huge = dir.File("h.map");
+    ASSERT_TRUE(WriteBytes(huge, {}));
+    ASSERT_EQ(truncate(huge.c_str(), off_t(64) << 30), 0); // 64 GiB, sparse
+    for (const char* command : {"info h.map", "check h.map", "export h.map o.psx", "regen h.map o.map"}) {
+        RunResult r = Run(std::string(command) + " --textures " + Quote(tims), "timeout 60");
+        EXPECT_EQ(r.status, 2) << command << ": " << r.err;
+        EXPECT_NE(r.err.find("68719476736 bytes long"), std::string::npos) << command << ": " << r.err;
+        EXPECT_NE(r.err.find("largest map file"), std::string::npos) << command << ": " << r.err;
+    }
+    EXPECT_FALSE(FileExists(dir.File("o.psx")));
+    EXPECT_FALSE(FileExists(dir.File("o.map")));
+}
+
+TEST_F(CliTest, RegenKeepsEveryMissingTextureName) {
+    // 300 floors, each naming its own missing texture: more than a few hundred names.
+    const int floors = 300;
+    int named = Slot("#####");
+    for (int i = 0; i < floors; i++)
+        Floor(600 * (i % 20), 600 * (i / 20), 0, named);
+    std::vector<uint8_t> bytes = SerializeMap();
+    size_t at = bytes.size() - size_t(floors) * 9; // each name: a length of 4 bytes, then 5 bytes
+    for (int i = 0; i < floors; i++) {
+        char name[6];
+        std::snprintf(name, sizeof name, "%05d", i);
+        std::memcpy(&bytes[at + size_t(i) * 9 + 4], name, 5);
+    }
+    ASSERT_TRUE(WriteBytes(dir.File("level.map"), bytes));
+    RunResult r = Run("regen level.map out.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Run("info out.map --textures " + Quote(tims));
+    ASSERT_EQ(r.status, 0) << r.err;
+    int missing = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        missing += line.size() == 21 && line.compare(0, 8, "Texture ") == 0 && line.find(" missing") == 13;
+    EXPECT_EQ(missing, floors) << r.out;
+    EXPECT_EQ(r.out.find("Texture \"\""), std::string::npos) << "no name was lost: " << r.out;
+}
+
+TEST_F(CliTest, ExportRefusesAListThatIsTheMapFileUnderAnotherName) {
+    int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    SaveTestMap("level.map");
+    ASSERT_EQ(Run("export level.map out.psx --textures " + Quote(tims)).status, 0);
+    std::vector<uint8_t> exported = ReadBytes(dir.File("out.psx"));
+    // The list's name a link to the map file; a map file name that differs from its
+    // list's only in case, as a case-insensitive file system takes it.
+    ASSERT_EQ(unlink(dir.File("out.tui").c_str()), 0);
+    ASSERT_EQ(symlink("out.psx", dir.File("out.tui").c_str()), 0);
+    RunResult r = Run("export level.map out.psx --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("are one file"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir.File("out.psx")), exported);
+    ExpectExportRefused(Run("export level.map other.TUI --textures " + Quote(tims)), "are one file",
+                        "other.TUI");
+}
+
+TEST_F(CliTest, ExportShowsTheStatisticsBeforeRefusingMissingTextures) {
+    // Untextured polygons and a missing texture: the statistics and their refusal
+    // come first and alone.
+    Floor(0, 0, 0, Slot("gone.tim"));
+    Floor(600, 0, 0, -1);
+    SaveTestMap("level.map");
+    RunResult r = Run("export level.map level.psx --textures " + Quote(tims));
+    ExpectExportRefused(r, "Untextured Polygons Present");
+    EXPECT_NE(r.out.find("Untextured Floor Quads      1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("not in the texture library"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, ExportRefusesATwentyFourBitTexture) {
+    // A 24-bit image, 2 units of 16 bits wide and 2 rows high.
+    ByteWriter tim;
+    tim.U32(0x10), tim.U32(3), tim.U32(12 + 8);
+    tim.I16(320), tim.I16(0), tim.I16(2), tim.I16(2);
+    tim.Zeros(8);
+    ASSERT_TRUE(WriteBytes(tims + "/deep.tim", tim.bytes));
+    Floor(0, 0, 0, Slot("deep.tim"));
+    SaveTestMap("level.map");
+    ExpectExportRefused(Run("export level.map level.psx --textures " + Quote(tims)),
+                        "\"deep.tim\" is a 24-bit TIM image");
+    EXPECT_EQ(Run("check level.map --textures " + Quote(tims)).status, 1) << "check agrees";
+}
+
+TEST_F(CliTest, NamesFromFilesReachTheTerminalEscaped) {
+    const std::string evil = "evil\x1B[2J\nFAKE LINE.tim";
+    Floor(0, 0, 0, Slot(evil.c_str()));
+    Floor(600, 0, 0, Slot("\"\""));
+    Floor(1200, 0, 0, Slot(""));
+    SaveTestMap("level.map");
+    std::string odd = dir.File("odd\x1B"
+                               "dir");
+    ASSERT_EQ(system(("mkdir -p " + Quote(odd)).c_str()), 0);
+    for (const char* command : {"check", "regen", "info", "export"}) {
+        std::string args = std::string(command) + " level.map" +
+                           (std::string(command) == "regen" ? " out.map" : "") +
+                           (std::string(command) == "export" ? " out.psx" : "") + " --textures " + Quote(odd);
+        RunResult r = Run(args);
+        for (const std::string* text : {&r.out, &r.err}) {
+            EXPECT_EQ(text->find('\x1B'), std::string::npos) << command << ": " << *text;
+            EXPECT_EQ(text->find("\nFAKE LINE"), std::string::npos) << command << ": " << *text;
+        }
+    }
+    RunResult r = Run("info level.map --textures " + Quote(odd));
+    EXPECT_NE(r.out.find("Texture directory " + dir.Path() + "/odd\\x1Bdir/\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Texture \\x22\\x22 missing\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Texture \"\" missing\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, DisplayAreasPastTheIntRangeAreRefused) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    for (const char* areas : {"4294967296,0,1,1", "0,0,1,4294967297", "99999999999999999999,0,1,1"}) {
+        RunResult r =
+            Run(std::string("check level.map --display-areas '") + areas + "' --textures " + Quote(tims));
+        EXPECT_EQ(r.status, 2) << areas << ": " << r.out;
+        EXPECT_NE(r.err.find("outside video memory"), std::string::npos) << areas << ": " << r.err;
+    }
+}
+
+TEST_F(CliTest, ExportRefusesTexturePathsTheListCannotCarry) {
+    ASSERT_TRUE(WriteBytes(tims + "/two words.tim", Tim16(16, 16, 0x001F)));
+    Floor(0, 0, 0, Slot("two words.tim"));
+    SaveTestMap("level.map");
+    ExpectExportRefused(Run("export level.map level.psx --textures " + Quote(tims)),
+                        "which holds a space in the file's name");
+}
+
+TEST_F(CliTest, AFailedWriteToStandardOutputFailsTheRun) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    for (const char* args : {"check --json level.map", "info level.map", "--help"}) {
+        std::string command = "cd " + Quote(dir.Path()) + " && " + Quote(MAPEDIT_CLI) + " " + args +
+                              " --textures " + Quote(tims) + " >/dev/full 2>" + Quote(dir.File("err.txt"));
+        int raw = system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << args;
+        if (std::string(args) == "--help") continue; // printed before any command runs
+        EXPECT_NE(WEXITSTATUS(raw), 0) << args;
+        EXPECT_NE(Text(dir.File("err.txt")).find("could not write standard output"), std::string::npos)
+            << args;
+    }
+}
+
+TEST_F(CliTest, ExportToADeviceWritesNoListBesideIt) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    std::string null = dir.File("null");
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no device can be made here";
+    RunResult r = Run("export level.map null --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("is a device: the textures-in-use list was not written"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(FileExists(dir.File("null.tui")));
+    struct stat st;
+    ASSERT_EQ(stat(null.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(CliTest, CheckSaysWhyAMapCannotBeReadAndTheCurrentFolderIsNamed) {
+    RunResult r = Run("check absent.map");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+    Floor(0, 0, 0, Slot("gone.tim"));
+    SaveTestMap("level.map");
+    r = Run("regen level.map out.map --textures " + Quote(tims));
+    EXPECT_NE(r.err.find("Folders searched: " + tims + "/ and . (the current folder)."), std::string::npos)
+        << r.err;
 }
 
 TEST(PngWriter, ChecksumsMatchTheirStandardValues) {

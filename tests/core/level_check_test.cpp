@@ -339,12 +339,17 @@ TEST(LevelCheckTest, UntexturedAndMissingTexturesNameTheirPolygons) {
     EXPECT_EQ(findings[1].walls, std::vector<int>{0});
     EXPECT_EQ(Number(findings[1], "polygons"), 1);
     EXPECT_EQ(OfKind(CheckLevel(), CHECK_UNTEXTURED).at(0).floors, std::vector<int>{0});
-    // The export refuses the same textures, naming the same files.
+    // The export refuses the same textures, naming the same files, once its statistics
+    // passed (floor 0 textured again).
+    doc.floors[0].textureState = TEXTURE_STATE_TEXTURED;
+    doc.floors[0].TexId = 0;
+    ASSERT_GT(TextureCount, 0);
     host.Clear();
     PsxExportFiles files;
     EXPECT_FALSE(BuildPsxExport(files));
     ASSERT_FALSE(host.messages.empty());
-    EXPECT_NE(host.messages[0].text.find("gone.tim, lost.tim"), std::string::npos) << host.messages[0].text;
+    EXPECT_NE(host.messages.back().text.find("gone.tim, lost.tim"), std::string::npos)
+        << host.messages.back().text;
 }
 
 // Floors on tiles of their own, far enough apart that no corner is shared: 4

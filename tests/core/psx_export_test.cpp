@@ -545,16 +545,26 @@ TEST_F(PsxExportTest, MapPathThatIsItsOwnListPathRefuses) {
     }
 }
 
-TEST_F(PsxExportTest, TextureMissingFromLibraryRefusesBeforeTheStatistics) {
+TEST_F(PsxExportTest, TextureMissingFromLibraryRefusesAfterTheStatistics) {
     AddFlatFloor(0, 0);
     int w = AddWall({{0, 0, 0, 0}, {600, 0, 0, 0}, {0, -128, 0, 0}});
     ActiveWalls()[w].TexId = -1; // its TIM file was not found when the map was loaded
     ActiveWalls()[w].keptName = KeepTextureName("water.tim");
     EXPECT_FALSE(ExportPsx(MapPath().c_str()));
-    ASSERT_EQ(host.messages.size(), 1u);  // no statistics saying everything is correct
-    EXPECT_EQ(host.messages[0].caption, "Could not export to PSX");
-    EXPECT_NE(host.messages[0].text.find("not in the texture library: water.tim"), std::string::npos)
-        << host.messages[0].text;
+    ASSERT_EQ(host.messages.size(), 2u); // the statistics, then the refusal
+    EXPECT_EQ(host.messages[0].caption, ABOUT_TO_EXPORT);
+    EXPECT_EQ(host.messages[1].caption, "Could not export to PSX");
+    EXPECT_NE(host.messages[1].text.find("not in the texture library: water.tim"), std::string::npos)
+        << host.messages[1].text;
+    EXPECT_FALSE(FileExists(MapPath()));
+
+    // With an untextured polygon too, the statistics refuse first and alone.
+    host.Clear();
+    AddFlatFloor(600, 0);
+    doc.floors[1].textureState = TEXTURE_STATE_UNTEXTURED;
+    EXPECT_FALSE(ExportPsx(MapPath().c_str()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, REFUSED_UNTEXTURED);
     EXPECT_FALSE(FileExists(MapPath()));
 }
 

@@ -27,6 +27,7 @@
 #include "textures/texture_library.h"
 #include "textures/texture_directory.h"
 #include "document/library_names.h"
+#include "document/texture_names.h"
 
 namespace {
 
@@ -539,6 +540,87 @@ TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesAgainByNameInTheNewLibrary) {
     }
     ASSERT_TRUE(history.Redo());
     EXPECT_TRUE(MapBytes() == opened);
+}
+
+// A map whose texture lies only beside it (found in the map's folder when opened):
+// undoing the Open of another map finds that texture there again, as opening it did.
+TEST_F(UndoHistoryTest, UndoingOpenFindsTexturesInTheEarlierMapsFolderAgain) {
+    TempDir levelA;
+    MakeTextures(levelA, {"local.tim"});
+    ResetDocument();
+    DragTiles(0, 0, 1, 0);
+    SelectAllFloors();
+    AssignTexture(0, false);
+    UnselectAll();
+    std::snprintf(Textures[0].FileName, TEXTURE_NAME_SIZE, "local.tim"); // saved under that name
+    ASSERT_TRUE(SaveMap(levelA.File("a.map").c_str()));
+    UseLibrary(textures);
+    history.Reset();
+
+    for (const std::string& map : {levelA.File("a.map"), otherMap}) {
+        history.Begin("Open");
+        ASSERT_TRUE(LoadMap(map.c_str()));
+        ASSERT_TRUE(history.End());
+    }
+    ASSERT_TRUE(FindMissingTextures().empty());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(doc.numFloors, 2);
+    EXPECT_TRUE(FindMissingTextures().empty()) << MissingTextureNames(FindMissingTextures());
+    for (int f = 0; f < doc.numFloors; ++f) {
+        ASSERT_GE(doc.floors[f].TexId, 0);
+        ASSERT_LT(doc.floors[f].TexId, TextureCount);
+        EXPECT_STREQ(Textures[doc.floors[f].TexId].FileName, "local.tim");
+    }
+}
+
+// Only what the map file holds makes a step: a command that changed nothing but the
+// name a textured polygon keeps aside (its slot's name is what is saved) records none.
+TEST_F(UndoHistoryTest, ACommandLeavingTheMapsBytesAsTheyWereRecordsNothing) {
+    history.Begin("Add Tiles");
+    DragTiles(9, 0, 9, 0);
+    ASSERT_TRUE(history.End());
+    const std::vector<uint8_t> before = MapBytes();
+    history.Begin("Add Tiles");
+    ASSERT_GE(doc.floors[0].TexId, 0);
+    doc.floors[0].keptName = KeepTextureName("aside.tim");
+    RegenerateWalls();
+    EXPECT_FALSE(history.End());
+    EXPECT_TRUE(MapBytes() == before);
+    EXPECT_EQ(history.StepCount(), 1);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(history.CanRedo()) << "the redo is kept";
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(MapBytes() == before);
+}
+
+// A save is the save of the same state reached directly: a polygon whose TexId lies
+// past the library's filled slots (one that still holds a name of a larger library
+// before, as undoing across a library change can leave) is saved as in an editor
+// that never had the larger library.
+TEST_F(UndoHistoryTest, ASaveNamesOnlyTheLibrarysFilledSlots) {
+    doc.floors[0].textureState = TEXTURE_STATE_UNTEXTURED;
+    doc.floors[0].TexId = 2; // c.tim in the library of three
+    TempDir smaller;
+    MakeTextures(smaller, {"a.tim"});
+    UseLibrary(smaller); // slot 2 keeps its old name past the count
+    ASSERT_STREQ(Textures[2].FileName, "c.tim");
+    const std::vector<uint8_t> saved = MapBytes();
+    std::memset(Textures, 0, sizeof Textures); // the library never held more than a.tim
+    UseLibrary(smaller);
+    EXPECT_TRUE(MapBytes() == saved);
+}
+
+// Each texture folder change brings a name table of the library into the history;
+// the memory the steps hold counts it.
+TEST_F(UndoHistoryTest, TheMemoryCountIncludesTheLibrarysNameTables) {
+    const int changes = 20;
+    for (int i = 0; i < changes; ++i) {
+        std::snprintf(Textures[0].FileName, TEXTURE_NAME_SIZE, "folder%d.tim", i); // another library
+        history.Begin("Add Tiles");
+        DragTiles(10 + i, 0, 10 + i, 0);
+        ASSERT_TRUE(history.End());
+    }
+    EXPECT_GE(history.MemoryUsed(), changes * sizeof(TextureNameTable));
 }
 
 // The library rebuilt between steps (its folder changed) and the polygons found again

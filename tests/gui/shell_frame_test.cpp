@@ -20,6 +20,7 @@
 #include <cmath>
 #include <sys/stat.h>
 #include <cstring>
+#include <new>
 
 #include "document/map_document.h"
 #include "document/autosave_file.h"
@@ -41,6 +42,7 @@
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
+#include "shell/undo_commands.h"
 #include "browser/texture_browser_widget.h"
 #include "ui/editing_state.h"
 #include "textures/texture_library.h"
@@ -91,6 +93,16 @@ class ShellFrameTest : public QObject {
         for (int id = IDM_NEW; id <= IDM_ABOUT; ++id)
             if (QAction* action = frame->CommandAction(id); action && action->isChecked()) ids.append(id);
         return ids;
+    }
+
+    // Gives floor 0 a texture that is in no folder and saves the map as `name` in the
+    // test's folder. The path, or "" when the save failed.
+    QString SaveWithAMissingTexture(const char* name) {
+        doc.floors[0].textureState = TEXTURE_STATE_TEXTURED;
+        doc.floors[0].TexId = -1;
+        doc.floors[0].keptName = KeepTextureName("no-such-texture.tim");
+        QString path = TempPath(name);
+        return SaveMap(path.toLocal8Bit().constData()) ? path : QString();
     }
 
   private slots:
@@ -459,11 +471,8 @@ class ShellFrameTest : public QObject {
         // A map whose texture is not in the texture folder opens, says so once, and
         // keeps the name for the next save.
         host->Clear();
-        doc.floors[0].textureState = TEXTURE_STATE_TEXTURED;
-        doc.floors[0].TexId = -1;
-        doc.floors[0].keptName = KeepTextureName("no-such-texture.tim");
-        QString path = TempPath("water.map");
-        QVERIFY(SaveMap(path.toLocal8Bit().constData()));
+        QString path = SaveWithAMissingTexture("water.map");
+        QVERIFY(!path.isEmpty());
         ResetDocument();
         chooserAnswer = path;
         frame->CommandAction(IDM_OPEN)->trigger();
@@ -472,6 +481,67 @@ class ShellFrameTest : public QObject {
         QCOMPARE(host->messages[0].caption, std::string("Missing textures"));
         QVERIFY(QString::fromStdString(host->messages[0].text).contains("no-such-texture.tim"));
         QCOMPARE(KeptTextureName(doc.floors[0]), "no-such-texture.tim");
+    }
+
+    void missingTexturesAreToldOverTheRefreshedViews() {
+        // What the frame shows when the note comes up.
+        struct TitleAtMessage : RecordingHost {
+            QStringList titles, states;
+            int MessageBox(const char* text, const char* caption, bool owned, HostIcon icon,
+                           HostButtons buttons) override {
+                titles << hMainWnd->windowTitle();
+                states << MapStateText();
+                return RecordingHost::MessageBox(text, caption, owned, icon, buttons);
+            }
+        } seeing;
+        BuildSmallMap();
+        QString path = SaveWithAMissingTexture("refreshed.map");
+        QVERIFY(!path.isEmpty());
+        NewMap();
+        UpdateMenuAndTitle();
+        chooserAnswer = path;
+        Host* previous = SetHost(&seeing);
+        frame->CommandAction(IDM_OPEN)->trigger();
+        SetHost(previous);
+        QCOMPARE(seeing.messages.size(), size_t(1));
+        QCOMPARE(seeing.messages[0].caption, std::string("Missing textures"));
+        QVERIFY2(seeing.titles[0].startsWith("Polys[2] "), qPrintable(seeing.titles[0]));
+        QCOMPARE(seeing.states[0], QString("refreshed.map"));
+    }
+
+    void openOfAFileLargerThanAnyMapIsRefused() {
+        BuildSmallMap();
+        QString huge = TempPath("huge.map");
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(64) << 30)); // sparse
+        file.close();
+        chooserAnswer = huge;
+        frame->CommandAction(IDM_OPEN)->trigger();
+        QCOMPARE(host->messages.size(), size_t(1));
+        const QString text = QString::fromStdString(host->messages[0].text);
+        QVERIFY2(text.contains("68719476736 bytes long") && text.contains("largest map file"),
+                 qPrintable(text));
+        QVERIFY(text.contains("The open map has not been changed."));
+        QCOMPARE(doc.numFloors, 2);
+        QFile::remove(huge);
+    }
+
+    void aCommandOutOfMemoryStopsAndTheMapIsAutosaved() {
+        BuildSmallMap();
+        const QString autosave = QString::fromStdString(AutosavePath());
+        QFile::remove(autosave);
+        RunFileChooser = [](const FileChooserRequest&) -> QString { throw std::bad_alloc(); };
+        frame->CommandAction(IDM_OPEN)->trigger();
+        RunFileChooser = StubChooser;
+        QCOMPARE(host->messages.size(), size_t(1));
+        QCOMPARE(host->messages[0].caption, std::string("Not enough memory"));
+        QVERIFY2(QString::fromStdString(host->messages[0].text).contains("autosaved to " + autosave),
+                 host->messages[0].text.c_str());
+        QCOMPARE(doc.numFloors, 2);
+        NewMap();
+        QVERIFY(LoadMap(autosave.toLocal8Bit().constData()));
+        QCOMPARE(doc.numFloors, 2);
     }
 
     void loadProgressWindowFollowsTheLoad() {

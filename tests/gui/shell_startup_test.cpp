@@ -12,6 +12,7 @@
 
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/undo_history.h"
 #include "document/walls.h"
 #include "shell/start_up.h"
 #include "shell/frame_views.h"
@@ -160,6 +161,17 @@ class ShellStartupTest : public QObject {
         QVERIFY(frame->windowTitle().startsWith(QString("Polys[%1] Sides[%2]").arg(floors).arg(walls)));
     }
 
+    void theMapOpenedAtStartUpIsWhereUndoStops() {
+        AddFloorTile(MapVertex{0, 0, 1200, 0}); // a map before the one named at start-up
+        QCOMPARE(OpenAtStartUp(mapPath), 1);
+        QCOMPARE(doc.numFloors, floors);
+        QVERIFY(!undoHistory.CanUndo());
+        QVERIFY(!frame->CommandAction(IDM_UNDO)->isEnabled());
+        QVERIFY(undoHistory.IsClean());
+        frame->CommandAction(IDM_UNDO)->trigger();
+        QCOMPARE(doc.numFloors, floors);
+    }
+
     void refusedMapIsToldAsFileOpenTellsItAndTheMapStaysEmpty_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("loadWindows");
@@ -220,13 +232,21 @@ class ShellStartupTest : public QObject {
     void badArgumentsAreToldAndEndTheProgram_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "Unknown option 'frobnicate'";
-        QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << "one map at a time, not 2";
+        QTest::addColumn<bool>("display");
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << "Unknown option 'frobnicate'" << true;
+        QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << "one map at a time, not 2" << true;
+        QTest::newRow("two maps, no display")
+            << QStringList{"a.map", "b.map"} << "one map at a time, not 2" << false;
+        QTest::newRow("two maps after a window option, no display")
+            << QStringList{"-style", "fusion", "a.map", "--", "-b.map"} << "one map at a time, not 2"
+            << false;
     }
     void badArgumentsAreToldAndEndTheProgram() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        ProgramRun run = RunEditor(arguments, true);
+        QFETCH(bool, display);
+        ProgramRun run = RunEditor(arguments, display);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }

@@ -138,7 +138,7 @@ int RunTim2Png(const std::string& timPath, const std::string& pngPath) {
         return EXIT_BAD_INPUT;
     }
     const TextureSlot& s = Textures[slot];
-    if ((s.TimFlags & 3) == 3) {
+    if (DepthOfFlags(s.TimFlags) == TIM_MODE_24BIT) {
         Fail("\"" + timPath + "\" is a 24-bit TIM image, which the editor does not convert");
         return EXIT_BAD_INPUT;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/map_texture_names.h"
-#include "cli/png_writer.h"
+#include "cli/png_file.h"
 #include "base/atomic_file.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
@@ -18,14 +18,12 @@
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
 
-namespace {
-
 void Fail(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str());
 }
 
-// Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
-// every polygon's texture found again by name. A refused file has already said why.
+namespace {
+
 // True when `a` and `b` name one existing file (same device and inode).
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -33,8 +31,8 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// A FIFO, a device or a folder is refused before anything waits on it; an unreadable
-// file says why.
+} // namespace
+
 bool LoadForCommand(const std::string& mapPath) {
     ResetDocument();
     std::string problem = InputFileProblem(mapPath);
@@ -46,6 +44,8 @@ bool LoadForCommand(const std::string& mapPath) {
     Fail("could not load the map file \"" + mapPath + "\"");
     return false;
 }
+
+namespace {
 
 // A texture name as one line of output: bytes outside printable ASCII, and the
 // backslash, as \xNN, so that no name can start a line of its own.

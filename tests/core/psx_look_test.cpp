@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/png_writer.h"
+#include "cli/png_file.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "psxlook/psx_gpu.h"
@@ -502,8 +502,13 @@ TEST_F(PsxLookTest, GoldenFrameOfASmallLevel) {
         ASSERT_TRUE(WriteBytes(golden, png));
         GTEST_SKIP() << "golden frame written to " << golden;
     }
-    const std::vector<uint8_t> expected = ReadBytes(golden);
-    if (png != expected) {
+    // The golden file's pixels, whatever encoder wrote it.
+    int goldenWidth = 0, goldenHeight = 0;
+    std::vector<uint8_t> expected, actualPixels;
+    std::string problem;
+    const bool read = DecodePng(ReadBytes(golden), &goldenWidth, &goldenHeight, expected, &problem);
+    DecodePng(png, &goldenWidth, &goldenHeight, actualPixels, &problem);
+    if (!read || actualPixels != expected) {
         const std::string actual = std::string(MAPEDIT_BINARY_DIR) + "/psx_look_fixture_actual.png";
         WriteBytes(actual, png);
         FAIL() << "the frame differs from " << golden << "; this run's frame is " << actual;

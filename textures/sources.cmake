@@ -4,6 +4,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_directory.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp
+  ${CMAKE_SOURCE_DIR}/textures/texture_import.cpp
   ${CMAKE_SOURCE_DIR}/textures/tim_convert.cpp
   ${CMAKE_SOURCE_DIR}/textures/tim_reader.cpp
   ${CMAKE_SOURCE_DIR}/textures/vram.cpp

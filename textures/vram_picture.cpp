@@ -26,10 +26,18 @@ void Frame(std::vector<uint8_t>& picture, const VramRect& r, uint8_t grey) {
         Put(picture, r.x, y, grey, grey, grey), Put(picture, r.x + r.w - 1, y, grey, grey, grey);
 }
 
-bool SameTable(const TextureSlot& a, const TextureSlot& b) {
+// The slot's image and colour table rectangles, at its new places when it was moved.
+void PlacesOf(int slot, const std::vector<ArrangedTexture>& moved, VramRect* image, VramRect* clut) {
+    *image = SlotImageRect(Textures[slot]);
+    *clut = SlotClutRect(Textures[slot]);
+    for (const ArrangedTexture& t : moved)
+        if (t.slot == slot) *image = t.image, *clut = t.clut;
+}
+
+// One colour table loaded twice: the same place and the same colours.
+bool SameTable(const TextureSlot& a, const TextureSlot& b, const VramRect& ra, const VramRect& rb) {
     const int entries =
         std::min(ClutEntries(DepthOfFlags(a.TimFlags)), ClutEntries(DepthOfFlags(b.TimFlags)));
-    const VramRect ra = SlotClutRect(a), rb = SlotClutRect(b);
     return ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h &&
            std::memcmp(a.Clut, b.Clut, sizeof(uint16_t) * entries) == 0;
 }
@@ -43,22 +51,25 @@ VramRect VramIntersection(const VramRect& a, const VramRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<VramClash> LibraryClashes() {
+std::vector<VramClash> LibraryClashes(const std::vector<ArrangedTexture>& moved) {
     std::vector<VramClash> clashes;
     const int n = std::min(TextureCount, MAX_TEXTURES);
+    std::vector<VramRect> images(static_cast<size_t>(n)), cluts(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+        PlacesOf(i, moved, &images[i], &cluts[i]);
     for (int i = 0; i < n; i++) {
-        const VramRect imageI = SlotImageRect(Textures[i]), clutI = SlotClutRect(Textures[i]);
+        const VramRect imageI = images[i], clutI = cluts[i];
         if (VramOverlap(imageI, clutI))
             clashes.push_back({i, i, "image and colour table", VramIntersection(imageI, clutI)});
         for (int j = i + 1; j < n; j++) {
-            const VramRect imageJ = SlotImageRect(Textures[j]), clutJ = SlotClutRect(Textures[j]);
+            const VramRect imageJ = images[j], clutJ = cluts[j];
             if (VramOverlap(imageI, imageJ))
                 clashes.push_back({i, j, "images", VramIntersection(imageI, imageJ)});
             if (VramOverlap(imageI, clutJ))
                 clashes.push_back({i, j, "image and colour table", VramIntersection(imageI, clutJ)});
             if (VramOverlap(clutI, imageJ))
                 clashes.push_back({i, j, "image and colour table", VramIntersection(clutI, imageJ)});
-            if (VramOverlap(clutI, clutJ) && !SameTable(Textures[i], Textures[j]))
+            if (VramOverlap(clutI, clutJ) && !SameTable(Textures[i], Textures[j], clutI, clutJ))
                 clashes.push_back({i, j, "colour tables", VramIntersection(clutI, clutJ)});
         }
     }
@@ -84,7 +95,8 @@ std::vector<uint8_t> VramPicture(const VramPictureOptions& options) {
     for (int i = 0; i < n; i++) {
         const TextureSlot& s = Textures[i];
         const TexelDepth depth = DepthOfFlags(s.TimFlags);
-        const VramRect image = SlotImageRect(s);
+        VramRect image, clut;
+        PlacesOf(i, options.moved, &image, &clut);
         const int perUnit = TexelsPerUnit(depth);
         for (int y = 0; y < image.h; y++)
             for (int u = 0; u < image.w; u++) {
@@ -99,19 +111,22 @@ std::vector<uint8_t> VramPicture(const VramPictureOptions& options) {
                 Put(picture, image.x + u, image.y + y, static_cast<uint8_t>(sum[0] / perUnit),
                     static_cast<uint8_t>(sum[1] / perUnit), static_cast<uint8_t>(sum[2] / perUnit));
             }
-        const VramRect clut = SlotClutRect(s);
         for (int e = 0; e < clut.w && e < ClutEntries(depth); e++) {
             uint8_t rgb[3];
             PsxColourToRgb(s.Clut[e], rgb);
             Put(picture, clut.x + e, clut.y, rgb[0], rgb[1], rgb[2]);
         }
     }
-    for (const VramClash& clash : LibraryClashes())
+    for (const VramClash& clash : LibraryClashes(options.moved))
         for (int y = clash.area.y; y < clash.area.y + clash.area.h; y++)
             for (int x = clash.area.x; x < clash.area.x + clash.area.w; x++)
                 Put(picture, x, y, VRAM_PICTURE_CLASH >> 24, (VRAM_PICTURE_CLASH >> 16) & 0xFF,
                     (VRAM_PICTURE_CLASH >> 8) & 0xFF);
-    for (int slot : options.outlined)
-        if (slot >= 0 && slot < n) Frame(picture, SlotImageRect(Textures[slot]), 255);
+    for (int slot : options.outlined) {
+        if (slot < 0 || slot >= n) continue;
+        VramRect image, clut;
+        PlacesOf(slot, options.moved, &image, &clut);
+        Frame(picture, image, 255);
+    }
     return picture;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "textures/vram.h"
+#include "textures/vram_arrange.h"
 
 // Two rectangles of the library that share units: images of two slots, an image and a
 // colour table, or two colour tables with different colours (one table loaded twice is
@@ -17,8 +18,9 @@ struct VramClash {
     VramRect area;     // the shared units
 };
 
-// Every clash among the library's slots (24-bit images included, as the file places them).
-std::vector<VramClash> LibraryClashes();
+// Every clash among the library's slots (24-bit images included, as the file places
+// them), the slots named in `moved` taken at their new places.
+std::vector<VramClash> LibraryClashes(const std::vector<ArrangedTexture>& moved = {});
 
 // The units both rectangles cover (empty when they do not overlap).
 VramRect VramIntersection(const VramRect& a, const VramRect& b);
@@ -28,6 +30,7 @@ struct VramPictureOptions {
     std::vector<VramRect> displayAreas; // hatched
     bool pageGrid = true;               // lines at every texture page's edge
     std::vector<int> outlined;          // slots framed in white (the textures the map uses)
+    std::vector<ArrangedTexture> moved; // slots shown at these places instead of their own
 };
 
 constexpr uint32_t VRAM_PICTURE_CLASH = 0xFF2020FF; // RGBA of overlapping units

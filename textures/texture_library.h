@@ -46,6 +46,11 @@ extern char TextureDirectory[TEXTURE_DIRECTORY_SIZE];
 // Sets TextureDirectory, adding a trailing '/' when missing. False if it does not fit.
 bool SetTextureDirectory(const char* dir);
 
+// The slot's image rectangle in units, and its colour table's rectangle as the file
+// gives it (empty for direct colour).
+VramRect SlotImageRect(const TextureSlot& slot);
+VramRect SlotClutRect(const TextureSlot& slot);
+
 // Index of the first filled slot whose FileName equals `name` exactly (case
 // included), or -1.
 int FindTexture(const char* name);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "base/format_text.h"
-#include "textures/texture_library.h"
 
 const char* DepthName(TexelDepth depth) {
     static const char* const NAMES[4] = {"4-bit", "8-bit", "16-bit", "24-bit"};
@@ -27,15 +26,6 @@ bool FitsOnePage(const VramRect& image, TexelDepth depth) {
 
 std::string VramRectText(const VramRect& r) {
     return FormatText("(%d, %d) %d x %d", r.x, r.y, r.w, r.h);
-}
-
-VramRect SlotImageRect(const TextureSlot& s) {
-    return {s.p.x, s.p.y, s.p.w / TexelsPerUnit(DepthOfFlags(s.TimFlags)), s.p.h};
-}
-
-VramRect SlotClutRect(const TextureSlot& s) {
-    if (ClutEntries(DepthOfFlags(s.TimFlags)) == 0) return {0, 0, 0, 0};
-    return {s.ClutRect.x, s.ClutRect.y, s.ClutRect.w, s.ClutRect.h};
 }
 
 std::vector<VramRect> DisplayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-struct TextureSlot;
-
 // Video memory: 1024 x 512 units of 16 bits.
 constexpr int VRAM_WIDTH = 1024;
 constexpr int VRAM_HEIGHT = 512;
@@ -74,11 +72,6 @@ bool InsideVram(const VramRect& r);
 bool FitsOnePage(const VramRect& image, TexelDepth depth);
 // "(x, y) w x h".
 std::string VramRectText(const VramRect& r);
-
-// The slot's image rectangle in units, and its colour table's rectangle as the file
-// gives it (empty for direct colour).
-VramRect SlotImageRect(const TextureSlot& slot);
-VramRect SlotClutRect(const TextureSlot& slot);
 
 // The frame buffers' rectangles, which no texture may lie in, as the editor and the
 // command-line tool are set up (the DisplayAreas setting): by default two 320 x 240

@@ -74,6 +74,9 @@ const Goal GOALS[] = {
     {"Mirror of a 20 x 20 block", "BM_MirrorBlock", nullptr, 0, 16},
     {"Select Same Texture", "BM_SelectSameTexture", nullptr, 0, 2},
     {"Select Connected", "BM_SelectConnected", nullptr, 0, 2},
+    {"Import 256 x 256 picture (8-bit)", "BM_ImportImage", nullptr, 0, 200},
+    {"Arrange 128 textures", "BM_ArrangeTextures", nullptr, 0, 50},
+    {"Video memory picture, 128 textures", "BM_VramPicture", nullptr, 0, 16},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

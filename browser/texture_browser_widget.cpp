@@ -5,13 +5,20 @@
 #include <GL/glu.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QImageReader>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include "browser/import_image_dialog.h"
 #include "browser/texture_preview_widget.h"
 #include "document/map_edits.h"
 #include "textures/texture_browser_logic.h"
@@ -82,6 +89,7 @@ TextureBrowserWidget::TextureBrowserWidget(QWidget* parent)
         SetBrowserScrollPos(value);
         update();
     });
+    setAcceptDrops(true);
     Reinit();
 }
 
@@ -188,12 +196,70 @@ int TextureBrowserWidget::PickTexture(int x, int y) {
 // A click: the texture under the mouse becomes the current one (none on the
 // background), the status line shows its details and the browser repaints at once.
 void TextureBrowserWidget::SelectAt(const QPointF& position) {
+    CurrentTexture = SlotAt(position);
+    SetStatusText(TextureStatusText(CurrentTexture).c_str());
+    repaint();
+}
+
+int TextureBrowserWidget::SlotAt(const QPointF& position) {
     const qreal ratio = devicePixelRatioF();
     const int x = static_cast<int>(position.x() * ratio);
     const int y = static_cast<int>(height() * ratio) - 1 - static_cast<int>(position.y() * ratio);
-    CurrentTexture = PickTexture(x, y);
-    SetStatusText(TextureStatusText(CurrentTexture).c_str());
-    repaint();
+    return PickTexture(x, y);
+}
+
+void TextureBrowserWidget::ShowTexture(int slot) {
+    if (slot < 0 || slot >= TextureCount || slot >= MAX_TEXTURES) return;
+    CurrentTexture = slot;
+    // The scroll position whose offset brings the thumbnail's top edge nearest the top.
+    scrollBar_->setValue(Textures[slot].BrowserY / BROWSER_SCROLL_UNITS);
+    SetStatusText(TextureStatusText(slot).c_str());
+    update();
+}
+
+bool TextureBrowserWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QOpenGLWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::string text = TextureTooltipText(SlotAt(help->pos()));
+    if (text.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+    return true;
+}
+
+namespace {
+
+// The local picture files of a drag that Qt can read.
+QStringList DroppedPictures(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty()) continue;
+        const QByteArray suffix = path.section('.', -1).toLower().toLatin1();
+        if (formats.contains(suffix)) files << path;
+    }
+    return files;
+}
+
+} // namespace
+
+void TextureBrowserWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPictures(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TextureBrowserWidget::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedPictures(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    int last = -1;
+    for (const QString& path : files) {
+        const int slot = ImportImageFile(path);
+        if (slot >= 0) last = slot;
+    }
+    if (last >= 0) emit texturesImported(last);
 }
 
 void TextureBrowserWidget::OpenPreviewPopup() {

@@ -1,6 +1,7 @@
 // texture_browser_widget.h — the texture browser window: a strip of thumbnails of
 // every library texture with its scroll bar, picking by colour codes, the
-// double-click assignment and the enlarged preview while the right button is held.
+// double-click assignment, the enlarged preview while the right button is held, a
+// tooltip naming the thumbnail under the pointer, and pictures dropped on it imported.
 #pragma once
 
 #include <QOpenGLWidget>
@@ -25,6 +26,12 @@ class TextureBrowserWidget : public QOpenGLWidget {
     void Reinit();
     // The slot drawn at (x, y) in GL window coordinates (y from the bottom), or -1.
     int PickTexture(int x, int y);
+    // Makes `slot` the current texture, scrolls it into view and shows its status line.
+    void ShowTexture(int slot);
+
+  signals:
+    // Pictures dropped on the browser were imported; `slot` is the last new one.
+    void texturesImported(int slot);
 
   protected:
     void initializeGL() override;
@@ -36,11 +43,17 @@ class TextureBrowserWidget : public QOpenGLWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The tooltip of the thumbnail under the pointer.
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void DefineTexturesAndProjection();
     void SetProjection();
     void SelectAt(const QPointF& position);
+    // The slot under widget position `position`, or -1.
+    int SlotAt(const QPointF& position);
     void OpenPreviewPopup();
     void ClosePreviewPopup();
     void OnScrollAction(int action);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/map_texture_names.h"
-#include "cli/png_writer.h"
+#include "cli/png_file.h"
 #include "base/atomic_file.h"
 #include "base/format_text.h"
 #include "document/lighting.h"
@@ -19,14 +19,12 @@
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
 
-namespace {
-
 void Fail(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str());
 }
 
-// Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
-// every polygon's texture found again by name. A refused file has already said why.
+namespace {
+
 // True when `a` and `b` name one existing file (same device and inode).
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -34,8 +32,8 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// A FIFO, a device or a folder is refused before anything waits on it; an unreadable
-// file says why.
+} // namespace
+
 bool LoadForCommand(const std::string& mapPath) {
     ResetDocument();
     std::string problem = InputFileProblem(mapPath);
@@ -47,6 +45,8 @@ bool LoadForCommand(const std::string& mapPath) {
     Fail("could not load the map file \"" + mapPath + "\"");
     return false;
 }
+
+namespace {
 
 // The file name of the first texture a textured polygon uses whose depth has no
 // console mode (24-bit); "" when there is none.
@@ -166,7 +166,7 @@ int RunTim2Png(const std::string& timPath, const std::string& pngPath) {
         return EXIT_BAD_INPUT;
     }
     const TextureSlot& s = Textures[slot];
-    if ((s.TimFlags & 3) == 3) {
+    if (DepthOfFlags(s.TimFlags) == TIM_MODE_24BIT) {
         Fail("\"" + timPath + "\" is a 24-bit TIM image, which the editor does not convert");
         return EXIT_BAD_INPUT;
     }

@@ -14,6 +14,12 @@ constexpr int EXIT_BAD_INPUT = 2;
 // Reads the whole map file for a command; when it cannot be read, or is larger than
 // any map, says why on standard error and returns false.
 bool ReadMapForCommand(const std::string& mapPath, std::vector<uint8_t>& bytes);
+// Prints "mapedit-cli: <message>" on standard error.
+void Fail(const std::string& message);
+// Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
+// every polygon's texture found again by name. A FIFO, a device or a folder is refused
+// before anything waits on it; an unreadable or refused file says why. False then.
+bool LoadForCommand(const std::string& mapPath);
 
 // Loads MAP as File > Open does, lights it and exports it to OUT and its ".tui".
 int RunExport(const std::string& mapPath, const std::string& outPath);

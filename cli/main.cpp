@@ -1,5 +1,5 @@
 // main.cpp — mapedit-cli, the command-line front end over the editor's core for
-// build pipelines: export, regen, info, check and tim2png.
+// build pipelines: export, regen, info, check, tim2png, import-image, vram and arrange.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "base/settings_keys.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_host.h"
+#include "cli/texture_commands.h"
 #include "cli/texture_setting.h"
 #include "export/level_check.h"
 #include "textures/texture_library.h"
@@ -31,15 +32,35 @@ const char* const USAGE =
     "                    would show wrong and what looks unintended: a line per\n"
     "                    finding, then the budget (--json: one JSON document)\n"
     "  tim2png TIM PNG   convert one TIM image to an RGB PNG image\n"
+    "  import-image IN OUT.tim\n"
+    "                    convert the PNG image IN to a new TIM image OUT.tim placed in\n"
+    "                    free video memory (outside the display areas and, with\n"
+    "                    --textures, the folder's TIM images)\n"
+    "  vram MAP          list where every texture of MAP's library lies in video\n"
+    "                    memory and which overlap (--json: one JSON document)\n"
+    "  arrange MAP OUTDIR\n"
+    "                    pack the textures MAP uses into video memory and write every\n"
+    "                    TIM image of the texture folder into the new folder OUTDIR\n"
     "\n"
     "Options:\n"
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
-    "  --json            check only: write the findings as one JSON document\n"
+    "  --json            check, vram: write the output as one JSON document\n"
     "  --display-areas AREAS\n"
-    "                    check only: the frame buffers no texture may lie in, as\n"
-    "                    X,Y,W,H rectangles separated by ';' or \"none\" (default: the\n"
-    "                    DisplayAreas setting, else 0,0,320,240;0,240,320,240)\n"
+    "                    check, vram, arrange, import-image: the frame buffers no\n"
+    "                    texture may lie in, as X,Y,W,H rectangles separated by ';'\n"
+    "                    or \"none\" (default: the DisplayAreas setting, else\n"
+    "                    0,0,320,240;0,240,320,240)\n"
+    "  --depth 4|8|16    import-image: the texture's depth (default: 4 when 16\n"
+    "                    colours lose little, else 8)\n"
+    "  --at X,Y          import-image: the image's place in video memory (units)\n"
+    "  --clut X,Y        import-image: the colour table's place (X a multiple of 16)\n"
+    "  --fit             import-image: scale the image down to power-of-two sides\n"
+    "                    within 256 x 256 instead of refusing it\n"
+    "  --no-dither       import-image: reduce the colours without dithering\n"
+    "  --semi-transparent\n"
+    "                    import-image: mark every opaque colour semi-transparent\n"
+    "  --png OUT.png     vram: also write the picture of video memory\n"
     "  -h, --help        show this help\n"
     "  -V, --version     show the version\n"
     "\n"
@@ -48,7 +69,9 @@ const char* const USAGE =
     "file or standard output could not be written,\n"
     "regen left out walls that did not fit (OUT is still written with the\n"
     "walls that fit), or check found an error; 2 bad arguments, or an unreadable,\n"
-    "invalid, too large or not regular input file.\n";
+    "invalid, too large or not regular input file; import-image: 1 when OUT.tim exists\n"
+    "or no place is free; vram: 1 when two rectangles overlap; arrange: 1 when the\n"
+    "textures do not fit or OUTDIR exists.\n";
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "mapedit-cli: %s\nTry 'mapedit-cli --help'.\n", message.c_str());
@@ -59,8 +82,20 @@ struct Command {
     const char* name;
     size_t arguments;
     int (*run)(const std::vector<std::string>& args, bool json);
-    bool takesJson; // accepts --json
+    bool takesJson;         // accepts --json
+    const char* takes = ""; // further options it accepts, as "--depth --at ..."
 };
+
+// The further options, read before the command runs.
+ImportArguments importArguments;
+std::string pngOut;
+const char* const IMPORT_OPTIONS = "--depth --at --clut --fit --no-dither --semi-transparent --textures";
+
+// Reads "X,Y" into x and y.
+bool ParsePlace(const std::string& text, int* x, int* y) {
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d , %d %c", x, y, &rest) == 2;
+}
 
 const Command COMMANDS[] = {
     {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false},
@@ -68,6 +103,12 @@ const Command COMMANDS[] = {
     {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false},
     {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true},
     {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false},
+    {"import-image", 2,
+     [](const std::vector<std::string>& a, bool) { return RunImportImage(a[0], a[1], importArguments); },
+     false, IMPORT_OPTIONS},
+    {"vram", 1, [](const std::vector<std::string>& a, bool json) { return RunVram(a[0], pngOut, json); },
+     true, "--png"},
+    {"arrange", 2, [](const std::vector<std::string>& a, bool) { return RunArrange(a[0], a[1]); }, false},
 };
 
 } // namespace
@@ -85,6 +126,7 @@ int main(int argc, char** argv) {
     bool json = false;
     std::string displayAreas;
     bool displayAreasGiven = false;
+    std::vector<std::string> further; // options only some commands take
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -106,6 +148,29 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return BadArguments("--display-areas needs rectangles X,Y,W,H;... or none");
             displayAreas = argv[++i];
             displayAreasGiven = true;
+        } else if (arg == "--depth" || arg == "--at" || arg == "--clut" || arg == "--png") {
+            if (i + 1 >= argc) return BadArguments(arg + " needs a value");
+            const std::string value = argv[++i];
+            further.push_back(arg);
+            if (arg == "--depth") {
+                if (value != "4" && value != "8" && value != "16")
+                    return BadArguments("--depth is 4, 8 or 16");
+                importArguments.depth = std::stoi(value);
+            } else if (arg == "--png") {
+                pngOut = value;
+            } else {
+                const bool at = arg == "--at";
+                if (!ParsePlace(value, at ? &importArguments.atX : &importArguments.clutX,
+                                at ? &importArguments.atY : &importArguments.clutY))
+                    return BadArguments(arg + " needs a place X,Y in video-memory units, not '" + value +
+                                        "'");
+                (at ? importArguments.atGiven : importArguments.clutGiven) = true;
+            }
+        } else if (arg == "--fit" || arg == "--no-dither" || arg == "--semi-transparent") {
+            further.push_back(arg);
+            importArguments.fit |= arg == "--fit";
+            importArguments.dither &= arg != "--no-dither";
+            importArguments.semiTransparent |= arg == "--semi-transparent";
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option '" + arg + "'");
         } else {
@@ -127,9 +192,15 @@ int main(int argc, char** argv) {
                             " argument" + (command->arguments == 1 ? "" : "s") + ", not " +
                             std::to_string(args.size()));
     if (json && !command->takesJson) return BadArguments(std::string("--json does not go with ") + command->name);
-    if (displayAreasGiven && !command->takesJson)
+    for (const std::string& option : further)
+        if (!std::strstr(command->takes, option.c_str()))
+            return BadArguments(option + " does not go with " + command->name);
+    const bool placesTextures = command->takesJson || std::strcmp(command->name, "arrange") == 0 ||
+                                std::strcmp(command->name, "import-image") == 0;
+    if (displayAreasGiven && !placesTextures)
         return BadArguments(std::string("--display-areas does not go with ") + command->name);
-    if (command->takesJson) {
+    importArguments.placeAgainstLibrary = texturesGiven;
+    if (placesTextures) {
         // The frame buffers the check keeps textures out of: the option, else the
         // editor's DisplayAreas setting, else the default two buffers.
         std::string source;

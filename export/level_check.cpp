@@ -24,13 +24,40 @@ namespace {
 // A list in a message names at most this many items, then says how many more.
 constexpr int LISTED_ITEMS = 8;
 
-// Texture pages start every PAGE_STEP units across and at rows 0 and PAGE_ROWS; a page
-// spans 256 texels across, PAGE_WIDTH[depth] units, and PAGE_ROWS rows.
-constexpr int PAGE_STEP = 64;
-constexpr int PAGE_ROWS = 256;
-constexpr int PAGE_WIDTH[3] = {64, 128, 256};
-// A colour table's x must be a multiple of this.
-constexpr int CLUT_X_STEP = 16;
+// Each kind's stable name and severity, in the order of LevelCheckKind.
+struct KindRow {
+    LevelCheckKind kind;
+    const char* name;
+    LevelCheckSeverity severity;
+};
+constexpr KindRow KINDS[] = {
+    {CHECK_UNTEXTURED, "untextured", CHECK_ERROR},
+    {CHECK_TEXTURE_MISSING, "texture-missing", CHECK_ERROR},
+    {CHECK_TOO_MANY_VERTICES, "too-many-vertices", CHECK_ERROR},
+    {CHECK_SET_UNADDRESSABLE, "set-unaddressable", CHECK_ERROR},
+    {CHECK_SET_LIST_FULL, "set-list-full", CHECK_ERROR},
+    {CHECK_SET_CUT, "set-cut", CHECK_WARNING},
+    {CHECK_TEXTURE_DEPTH, "texture-depth", CHECK_ERROR},
+    {CHECK_IMAGE_OVERLAP, "image-overlap", CHECK_ERROR},
+    {CHECK_IMAGE_ON_CLUT, "image-on-clut", CHECK_ERROR},
+    {CHECK_CLUT_OVERLAP, "clut-overlap", CHECK_ERROR},
+    {CHECK_PAGE_CROSSING, "page-crossing", CHECK_ERROR},
+    {CHECK_CLUT_ALIGNMENT, "clut-alignment", CHECK_ERROR},
+    {CHECK_OUTSIDE_VIDEO_MEMORY, "outside-video-memory", CHECK_ERROR},
+    {CHECK_IN_DISPLAY_AREA, "in-display-area", CHECK_ERROR},
+    {CHECK_TABLE_FULL, "table-full", CHECK_WARNING},
+    {CHECK_ENTITY_OFF_FLOORS, "entity-off-floors", CHECK_WARNING},
+    {CHECK_LIGHT_REACHES_NOTHING, "light-reaches-nothing", CHECK_WARNING},
+    {CHECK_DUPLICATE_TILE, "duplicate-tile", CHECK_WARNING},
+};
+// A kind added to the enum without its row, or rows out of order, stop the build.
+constexpr bool KindsInEnumOrder() {
+    for (int k = 0; k < CHECK_KIND_COUNT; k++)
+        if (KINDS[k].kind != k) return false;
+    return true;
+}
+static_assert(sizeof KINDS / sizeof KINDS[0] == CHECK_KIND_COUNT, "one row for each LevelCheckKind");
+static_assert(KindsInEnumOrder(), "the rows in the order of LevelCheckKind");
 
 // "floor 3", "floors 1, 4, 7 and 12 more".
 std::string Listed(const char* singular, const char* plural, const std::vector<int>& items) {
@@ -75,39 +102,19 @@ long long WholeNumber(double v) {
 // A texture the map uses, as it lies in video memory.
 struct UsedTexture {
     int slot;
-    int depth;      // TimFlags & 3
+    TexelDepth depth;
     VramRect image; // in units
     bool hasClut;   // 4- and 8-bit images
     VramRect clut;
     std::vector<int> floors, walls; // the polygons using it
 };
 
-VramRect ImageRect(const TextureSlot& s) {
-    const int depth = static_cast<int>(s.TimFlags & 3);
-    // Texels per unit: 4 for 4-bit, 2 for 8-bit; 16- and 24-bit widths are kept in units.
-    const int width = depth == TIM_MODE_4BIT ? s.p.w / 4 : depth == TIM_MODE_8BIT ? s.p.w / 2 : s.p.w;
-    return {s.p.x, s.p.y, width, s.p.h};
-}
-
-bool Overlap(const VramRect& a, const VramRect& b) {
-    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
-           a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool InsideVideoMemory(const VramRect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.w <= VRAM_WIDTH && r.y + r.h <= VRAM_HEIGHT;
-}
-
-std::string RectText(const VramRect& r) {
-    return FormatText("(%d, %d) %d x %d", r.x, r.y, r.w, r.h);
-}
-
 // Two colour tables that share their place and their colours are one table, loaded
 // twice: that is how textures share a palette.
 bool SameClut(const UsedTexture& a, const UsedTexture& b) {
     if (a.clut.x != b.clut.x || a.clut.y != b.clut.y || a.clut.w != b.clut.w || a.clut.h != b.clut.h)
         return false;
-    const int entries = std::min(a.depth == TIM_MODE_4BIT ? 16 : 256, b.depth == TIM_MODE_4BIT ? 16 : 256);
+    const int entries = std::min(ClutEntries(a.depth), ClutEntries(b.depth));
     return std::memcmp(Textures[a.slot].Clut, Textures[b.slot].Clut, sizeof(uint16_t) * entries) == 0;
 }
 
@@ -139,8 +146,9 @@ class Examination {
     Facts facts;
 
   private:
-    LevelCheckFinding& Add(LevelCheckKind kind, LevelCheckSeverity severity, std::string message) {
-        findings.push_back(LevelCheckFinding{kind, severity, std::move(message), {}, {}, {}, {}, {}});
+    LevelCheckFinding& Add(LevelCheckKind kind, std::string message) {
+        findings.push_back(
+            LevelCheckFinding{kind, LevelCheckKindSeverity(kind), std::move(message), {}, {}, {}, {}, {}});
         return findings.back();
     }
 
@@ -156,9 +164,8 @@ class Examination {
             if (PsxWallUntextured(activeWalls[w])) walls.push_back(w);
         if (!floors.empty() || !walls.empty()) {
             const size_t n = floors.size() + walls.size();
-            LevelCheckFinding& f = Add(CHECK_UNTEXTURED, CHECK_ERROR,
-                                       Plural(n, "polygon has", "polygons have") +
-                                           " no texture: " + ListedPolygons(floors, walls));
+            LevelCheckFinding& f = Add(CHECK_UNTEXTURED, Plural(n, "polygon has", "polygons have") +
+                                                             " no texture: " + ListedPolygons(floors, walls));
             f.floors = std::move(floors);
             f.walls = std::move(walls);
             f.numbers = {{"polygons", static_cast<long long>(n)}};
@@ -176,9 +183,8 @@ class Examination {
             for (int w : missing.walls)
                 byNumber[activeWalls[w].TexId].second.push_back(w);
             for (auto& [number, lists] : byNumber) {
-                LevelCheckFinding& f =
-                    AddMissingTexture(FormatText("Texture number %d", static_cast<int>(number)), "",
-                                      lists.first, lists.second);
+                LevelCheckFinding& f = AddMissingTexture(
+                    FormatText("Texture number %d", static_cast<int>(number)), "", lists.first, lists.second);
                 f.numbers.push_back({"textureNumber", number});
             }
         }
@@ -187,12 +193,12 @@ class Examination {
     // "<what> is not in the texture library; N polygons use it: ...", naming `name`
     // among the finding's textures unless it is empty.
     LevelCheckFinding& AddMissingTexture(const std::string& what, const std::string& name,
-                                         const std::vector<int32_t>& floors, const std::vector<int32_t>& walls) {
+                                         const std::vector<int32_t>& floors,
+                                         const std::vector<int32_t>& walls) {
         const size_t n = floors.size() + walls.size();
-        LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, CHECK_ERROR,
-                                   what + " is not in the texture library; " +
-                                       Plural(n, "polygon uses", "polygons use") +
-                                       " it: " + ListedPolygons(floors, walls));
+        LevelCheckFinding& f = Add(CHECK_TEXTURE_MISSING, what + " is not in the texture library; " +
+                                                              Plural(n, "polygon uses", "polygons use") +
+                                                              " it: " + ListedPolygons(floors, walls));
         f.floors.assign(floors.begin(), floors.end());
         f.walls.assign(walls.begin(), walls.end());
         if (!name.empty()) f.textures = {name};
@@ -204,7 +210,7 @@ class Examination {
         facts.vertices = CountPsxVertices();
         if (facts.vertices <= PSX_MAX_VERTICES) return;
         LevelCheckFinding& f =
-            Add(CHECK_TOO_MANY_VERTICES, CHECK_ERROR,
+            Add(CHECK_TOO_MANY_VERTICES,
                 FormatText("The map needs %d PlayStation vertices; the PlayStation map holds %d",
                            facts.vertices, PSX_MAX_VERTICES));
         f.numbers = {{"used", facts.vertices}, {"limit", PSX_MAX_VERTICES}};
@@ -237,12 +243,12 @@ class Examination {
         if (failedFloor >= 0) {
             LevelCheckFinding& finding =
                 failure == CHECK_SET_UNADDRESSABLE
-                    ? Add(failure, CHECK_ERROR,
+                    ? Add(failure,
                           FormatText(
                               "Floor %d's visible set would start at list place %d, past the %d places the "
                               "PlayStation map can address; all sets take %d places",
                               failedFloor, failedStart, PVS_MAX_START, start))
-                    : Add(failure, CHECK_ERROR,
+                    : Add(failure,
                           FormatText("The visible sets need more than the %d list places at floor %d; all "
                                      "sets take %d "
                                      "places",
@@ -258,7 +264,7 @@ class Examination {
             const int n = setSizes_[f];
             if (n <= PVS_MAX_VISIBLE) continue;
             LevelCheckFinding& finding = Add(
-                CHECK_SET_CUT, CHECK_WARNING,
+                CHECK_SET_CUT,
                 FormatText(
                     "Floor %d's visible set holds %d polygons; the %d farthest are cut (the console draws "
                     "at most %d)",
@@ -277,15 +283,9 @@ class Examination {
             if (place[p.TexId] < 0) {
                 place[p.TexId] = static_cast<int>(used.size());
                 const TextureSlot& s = Textures[p.TexId];
-                const int depth = static_cast<int>(s.TimFlags & 3);
-                const bool hasClut = depth == TIM_MODE_4BIT || depth == TIM_MODE_8BIT;
-                used.push_back(UsedTexture{p.TexId,
-                                           depth,
-                                           ImageRect(s),
-                                           hasClut,
-                                           {s.ClutRect.x, s.ClutRect.y, s.ClutRect.w, s.ClutRect.h},
-                                           {},
-                                           {}});
+                const TexelDepth depth = DepthOfFlags(s.TimFlags);
+                used.push_back(UsedTexture{
+                    p.TexId, depth, SlotImageRect(s), ClutEntries(depth) > 0, SlotClutRect(s), {}, {}});
             }
             UsedTexture& u = used[place[p.TexId]];
             (wall ? u.walls : u.floors).push_back(index);
@@ -302,7 +302,7 @@ class Examination {
 
     LevelCheckFinding& AddTextureFinding(LevelCheckKind kind, const std::string& message,
                                          std::initializer_list<const UsedTexture*> textures) {
-        LevelCheckFinding& f = Add(kind, CHECK_ERROR, message);
+        LevelCheckFinding& f = Add(kind, message);
         for (const UsedTexture* t : textures) {
             if (std::find(f.textures.begin(), f.textures.end(), TextureName(t->slot)) != f.textures.end())
                 continue;
@@ -332,7 +332,7 @@ class Examination {
                 AddTextureFinding(
                     CHECK_TEXTURE_DEPTH,
                     "Texture \"" + name + "\" is a 24-bit image, which no polygon can be drawn with", {&t});
-            const bool imageInside = InsideVideoMemory(t.image);
+            const bool imageInside = InsideVram(t.image);
             if (t.depth != TIM_MODE_24BIT && imageInside) CheckPage(t, name);
             if (t.hasClut && t.clut.x % CLUT_X_STEP != 0) {
                 LevelCheckFinding& f = AddTextureFinding(
@@ -344,7 +344,7 @@ class Examination {
             }
             CheckPlace(t, name, "image", "image", t.image);
             if (t.hasClut) CheckPlace(t, name, "colour table", "clut", t.clut);
-            if (t.hasClut && Overlap(t.image, t.clut)) {
+            if (t.hasClut && VramOverlap(t.image, t.clut)) {
                 LevelCheckFinding& f = AddTextureFinding(
                     CHECK_IMAGE_ON_CLUT, "The image of \"" + name + "\" overlaps its own colour table", {&t});
                 AddRectNumbers(f, "image", t.image);
@@ -358,18 +358,15 @@ class Examination {
 
     // The image must fit in the texture page whose base is at or left of and above it.
     void CheckPage(const UsedTexture& t, const std::string& name) {
-        const int pageX = t.image.x / PAGE_STEP * PAGE_STEP;
-        const int pageY = t.image.y < PAGE_ROWS ? 0 : PAGE_ROWS;
-        const int width = PAGE_WIDTH[t.depth];
-        if (t.image.x + t.image.w - pageX <= width && t.image.y + t.image.h - pageY <= PAGE_ROWS) return;
-        static const char* const DEPTH_NAMES[3] = {"4-bit", "8-bit", "16-bit"};
+        if (FitsOnePage(t.image, t.depth)) return;
+        const int pageX = PageBaseX(t.image.x), pageY = PageBaseY(t.image.y);
         LevelCheckFinding& f =
             AddTextureFinding(CHECK_PAGE_CROSSING,
                               FormatText("The image of \"%s\" at %s crosses its texture page at (%d, %d), "
                                          "which holds %d x %d units of a "
                                          "%s image",
-                                         name.c_str(), RectText(t.image).c_str(), pageX, pageY, width,
-                                         PAGE_ROWS, DEPTH_NAMES[t.depth]),
+                                         name.c_str(), VramRectText(t.image).c_str(), pageX, pageY,
+                                         PageWidthUnits(t.depth), TEXTURE_PAGE_ROWS, DepthName(t.depth)),
                               {&t});
         AddRectNumbers(f, "image", t.image);
         f.numbers.push_back({"pageX", pageX});
@@ -379,21 +376,21 @@ class Examination {
     // Inside video memory and outside the display area.
     void CheckPlace(const UsedTexture& t, const std::string& name, const char* what, const char* key,
                     const VramRect& r) {
-        if (!InsideVideoMemory(r)) {
+        if (!InsideVram(r)) {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_OUTSIDE_VIDEO_MEMORY,
                 FormatText("The %s of \"%s\" at %s reaches outside video memory (%d x %d)", what,
-                           name.c_str(), RectText(r).c_str(), VRAM_WIDTH, VRAM_HEIGHT),
+                           name.c_str(), VramRectText(r).c_str(), VRAM_WIDTH, VRAM_HEIGHT),
                 {&t});
             AddRectNumbers(f, key, r);
         }
         for (const VramRect& area : options_.displayAreas) {
-            if (!Overlap(r, area)) continue;
-            LevelCheckFinding& f =
-                AddTextureFinding(CHECK_IN_DISPLAY_AREA,
-                                  FormatText("The %s of \"%s\" at %s lies in the display area at %s", what,
-                                             name.c_str(), RectText(r).c_str(), RectText(area).c_str()),
-                                  {&t});
+            if (!VramOverlap(r, area)) continue;
+            LevelCheckFinding& f = AddTextureFinding(
+                CHECK_IN_DISPLAY_AREA,
+                FormatText("The %s of \"%s\" at %s lies in the display area at %s", what, name.c_str(),
+                           VramRectText(r).c_str(), VramRectText(area).c_str()),
+                {&t});
             AddRectNumbers(f, key, r);
             AddRectNumbers(f, "displayArea", area);
             break;
@@ -402,33 +399,33 @@ class Examination {
 
     void CheckPair(const UsedTexture& a, const UsedTexture& b) {
         const std::string nameA = TextureName(a.slot), nameB = TextureName(b.slot);
-        if (Overlap(a.image, b.image)) {
+        if (VramOverlap(a.image, b.image)) {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_IMAGE_OVERLAP,
                 FormatText("The images of \"%s\" at %s and \"%s\" at %s overlap in video memory",
-                           nameA.c_str(), RectText(a.image).c_str(), nameB.c_str(),
-                           RectText(b.image).c_str()),
+                           nameA.c_str(), VramRectText(a.image).c_str(), nameB.c_str(),
+                           VramRectText(b.image).c_str()),
                 {&a, &b});
             AddRectNumbers(f, "firstImage", a.image);
             AddRectNumbers(f, "secondImage", b.image);
         }
         for (const auto& [image, clut] : {std::make_pair(&a, &b), std::make_pair(&b, &a)}) {
-            if (!clut->hasClut || !Overlap(image->image, clut->clut)) continue;
+            if (!clut->hasClut || !VramOverlap(image->image, clut->clut)) continue;
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_IMAGE_ON_CLUT,
                 FormatText("The image of \"%s\" at %s overlaps the colour table of \"%s\" at %s",
-                           TextureName(image->slot).c_str(), RectText(image->image).c_str(),
-                           TextureName(clut->slot).c_str(), RectText(clut->clut).c_str()),
+                           TextureName(image->slot).c_str(), VramRectText(image->image).c_str(),
+                           TextureName(clut->slot).c_str(), VramRectText(clut->clut).c_str()),
                 {image, clut});
             AddRectNumbers(f, "image", image->image);
             AddRectNumbers(f, "clut", clut->clut);
         }
-        if (a.hasClut && b.hasClut && Overlap(a.clut, b.clut) && !SameClut(a, b)) {
+        if (a.hasClut && b.hasClut && VramOverlap(a.clut, b.clut) && !SameClut(a, b)) {
             LevelCheckFinding& f = AddTextureFinding(
                 CHECK_CLUT_OVERLAP,
                 FormatText(
                     "The colour tables of \"%s\" at %s and \"%s\" at %s overlap with different colours",
-                    nameA.c_str(), RectText(a.clut).c_str(), nameB.c_str(), RectText(b.clut).c_str()),
+                    nameA.c_str(), VramRectText(a.clut).c_str(), nameB.c_str(), VramRectText(b.clut).c_str()),
                 {&a, &b});
             AddRectNumbers(f, "firstClut", a.clut);
             AddRectNumbers(f, "secondClut", b.clut);
@@ -441,9 +438,8 @@ class Examination {
     void CheckTables() {
         auto full = [&](const char* table, int used, int capacity, int needed, const char* consequence) {
             if (used <= capacity - needed) return;
-            LevelCheckFinding& f =
-                Add(CHECK_TABLE_FULL, CHECK_WARNING,
-                    FormatText("The %s table is full (%d of %d): %s", table, used, capacity, consequence));
+            LevelCheckFinding& f = Add(CHECK_TABLE_FULL, FormatText("The %s table is full (%d of %d): %s",
+                                                                    table, used, capacity, consequence));
             f.numbers = {{"used", used}, {"capacity", capacity}};
         };
         full("floor", doc.numFloors, MAX_FLOORS, 1, "no tile can be added");
@@ -501,7 +497,7 @@ class Examination {
             }
             if (over) continue;
             LevelCheckFinding& f =
-                Add(CHECK_ENTITY_OFF_FLOORS, CHECK_WARNING,
+                Add(CHECK_ENTITY_OFF_FLOORS,
                     FormatText("Entity %d \"%s\" at (%g, %g) stands over no floor", e, EntityName(e).c_str(),
                                static_cast<double>(entity.x), static_cast<double>(entity.z)));
             f.entities = {e};
@@ -513,7 +509,7 @@ class Examination {
         for (int e : LightsReachingNoVertex()) {
             const Entity& entity = doc.entities[e];
             LevelCheckFinding& f =
-                Add(CHECK_LIGHT_REACHES_NOTHING, CHECK_WARNING,
+                Add(CHECK_LIGHT_REACHES_NOTHING,
                     FormatText("Light %d \"%s\" reaches no vertex (its reach is %g)", e,
                                EntityName(e).c_str(), static_cast<double>(entity.intensity) * 600.0));
             f.entities = {e};
@@ -553,7 +549,7 @@ class Examination {
             groups[groupOf[match]].push_back(f);
         }
         for (std::vector<int>& group : groups) {
-            LevelCheckFinding& f = Add(CHECK_DUPLICATE_TILE, CHECK_WARNING,
+            LevelCheckFinding& f = Add(CHECK_DUPLICATE_TILE,
                                        "Floors" + Listed("", "", group) + " lie on the same ground corners");
             f.numbers = {{"floors", static_cast<long long>(group.size())}};
             f.floors = std::move(group);
@@ -577,50 +573,6 @@ std::vector<LevelCheckFinding> Examine(const LevelCheckOptions& options, bool wi
 }
 
 } // namespace
-
-std::vector<VramRect> DisplayAreas = {{0, 0, 320, 240}, {0, 240, 320, 240}};
-
-bool ParseDisplayAreas(const std::string& text, std::vector<VramRect>* areas, std::string* problem) {
-    auto trimmed = [](const std::string& t) {
-        size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
-        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-    };
-    std::vector<VramRect> parsed;
-    if (trimmed(text) != "none") {
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find(';', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string part = trimmed(text.substr(start, end - start));
-            // Read wide, so that a number past the int range is refused rather than wrapped.
-            long long x = 0, y = 0, w = 0, h = 0;
-            char rest = 0;
-            if (std::sscanf(part.c_str(), "%lld , %lld , %lld , %lld %c", &x, &y, &w, &h, &rest) != 4) {
-                *problem = "\"" + part + "\" is not a rectangle X,Y,W,H";
-                return false;
-            }
-            if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > VRAM_WIDTH - w || y > VRAM_HEIGHT - h) {
-                *problem = "\"" + part + "\" is empty or reaches outside video memory (1024 x 512)";
-                return false;
-            }
-            const VramRect r{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
-                             static_cast<int>(h)};
-            parsed.push_back(r);
-            start = end + 1;
-        }
-    }
-    *areas = parsed;
-    return true;
-}
-
-std::string DisplayAreasText(const std::vector<VramRect>& areas) {
-    if (areas.empty()) return "none";
-    std::string text;
-    for (const VramRect& r : areas)
-        text += (text.empty() ? "" : ";") + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
-                std::to_string(r.w) + "," + std::to_string(r.h);
-    return text;
-}
 
 std::vector<LevelCheckFinding> CheckLevel(const LevelCheckOptions& options) {
     Facts facts;
@@ -666,15 +618,11 @@ const char* LevelCheckSeverityName(LevelCheckSeverity severity) {
 }
 
 const char* LevelCheckKindName(LevelCheckKind kind) {
-    static const char* const NAMES[CHECK_KIND_COUNT] = {
-        "untextured",           "texture-missing",       "too-many-vertices",
-        "set-unaddressable",    "set-list-full",         "set-cut",
-        "texture-depth",        "image-overlap",         "image-on-clut",
-        "clut-overlap",         "page-crossing",         "clut-alignment",
-        "outside-video-memory", "in-display-area",       "table-full",
-        "entity-off-floors",    "light-reaches-nothing", "duplicate-tile",
-    };
-    return kind >= 0 && kind < CHECK_KIND_COUNT ? NAMES[kind] : "unknown";
+    return kind >= 0 && kind < CHECK_KIND_COUNT ? KINDS[kind].name : "unknown";
+}
+
+LevelCheckSeverity LevelCheckKindSeverity(LevelCheckKind kind) {
+    return kind >= 0 && kind < CHECK_KIND_COUNT ? KINDS[kind].severity : CHECK_ERROR;
 }
 
 std::string LevelCheckLine(const LevelCheckFinding& finding) {

@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "textures/vram.h"
 
-// What a finding is about. The names LevelCheckKindName gives are part of the
-// command-line tool's JSON output.
+enum LevelCheckSeverity {
+    CHECK_ERROR,   // the export refuses the map or the console shows it wrong
+    CHECK_WARNING, // likely unintended
+};
+
+// What a finding is about. Each kind's name and severity stand in one table in
+// level_check.cpp, in this order; the names are part of the command-line tool's JSON
+// output.
 enum LevelCheckKind {
     CHECK_UNTEXTURED,            // polygons without a texture (export refused)
     CHECK_TEXTURE_MISSING,       // polygons whose texture is not in the library, by the name they
@@ -34,11 +41,6 @@ enum LevelCheckKind {
     CHECK_KIND_COUNT
 };
 
-enum LevelCheckSeverity {
-    CHECK_ERROR,   // the export refuses the map or the console shows it wrong
-    CHECK_WARNING, // likely unintended
-};
-
 // A number a finding concerns, by name ("used", "limit", "floor", ...).
 struct LevelCheckNumber {
     std::string name;
@@ -56,31 +58,8 @@ struct LevelCheckFinding {
     std::vector<LevelCheckNumber> numbers; // the numbers involved
 };
 
-// A rectangle of video memory in 16-bit units.
-struct VramRect {
-    int x, y, w, h;
-};
-
-// Video memory: 1024 x 512 units of 16 bits.
-constexpr int VRAM_WIDTH = 1024;
-constexpr int VRAM_HEIGHT = 512;
-
-// The frame buffers' rectangles, which no texture may lie in, as the editor and the
-// command-line tool are set up (the DisplayAreas setting): by default two 320 x 240
-// buffers, one above the other.
-extern std::vector<VramRect> DisplayAreas;
-
-// Reads display areas written as rectangles "X,Y,W,H" (video-memory units) separated
-// by ';', or "none" for no area. False, with `problem` saying what is wrong and `areas`
-// untouched, when the text is of another form or a rectangle is empty or reaches
-// outside video memory.
-bool ParseDisplayAreas(const std::string& text, std::vector<VramRect>* areas, std::string* problem);
-
-// The text ParseDisplayAreas reads back as `areas`.
-std::string DisplayAreasText(const std::vector<VramRect>& areas);
-
 struct LevelCheckOptions {
-    std::vector<VramRect> displayAreas = DisplayAreas;  // no texture may lie in these
+    std::vector<VramRect> displayAreas = DisplayAreas; // no texture may lie in these
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in
@@ -112,5 +91,7 @@ bool LevelCheckFloorSet(int floor, FloorVisibleSet& set);
 const char* LevelCheckSeverityName(LevelCheckSeverity severity);
 // The kind's stable name ("untextured", "texture-missing", ...).
 const char* LevelCheckKindName(LevelCheckKind kind);
+// The severity every finding of the kind has.
+LevelCheckSeverity LevelCheckKindSeverity(LevelCheckKind kind);
 // The finding as one line: "error untextured: 2 floors have no texture ...".
 std::string LevelCheckLine(const LevelCheckFinding& finding);

@@ -219,14 +219,14 @@ void BuildPsxPolygon(PsxPolygon& record, const MapPolygon& polygon, const MapVer
     record.textureX = s.p.x;
     record.textureY = s.p.y;
 
-    switch (s.TimFlags & 3) {
-    case 0:
+    switch (DepthOfFlags(s.TimFlags)) {
+    case TIM_MODE_4BIT:
         record.flags |= PSX_FLAG_DEPTH_4BIT;
         break;
-    case 1:
+    case TIM_MODE_8BIT:
         record.flags |= PSX_FLAG_DEPTH_8BIT;
         break;
-    case 2:
+    case TIM_MODE_16BIT:
         record.flags |= PSX_FLAG_DEPTH_16BIT;
         break;
     default:
@@ -520,9 +520,13 @@ bool WritePsxExport(const char* mapPath, const PsxExportFiles& files) {
     return true;
 }
 
-bool ExportPsx(const char* mapPath) { return Export(mapPath, true); }
+bool ExportPsx(const char* mapPath) {
+    return Export(mapPath, true);
+}
 
-bool ExportPsxLiteral(const char* mapPath) { return Export(mapPath, false); }
+bool ExportPsxLiteral(const char* mapPath) {
+    return Export(mapPath, false);
+}
 
 bool BuildPsxExport(PsxExportFiles& files) {
     return Build(files, true);

@@ -65,20 +65,20 @@ struct Stepper {
 uint16_t PsxFetchTexel(const PsxVram& vram, const PsxTexturePage& page, int u, int v) {
     u &= 0xFF;
     v &= 0xFF;
-    const uint16_t* row = vram.words[(page.pageY + v) & (PSX_VRAM_HEIGHT - 1)];
-    const uint16_t* clut = vram.words[page.clutY & (PSX_VRAM_HEIGHT - 1)];
-    const int clutX = page.clutX & ~15;
+    const uint16_t* row = vram.words[(page.pageY + v) & (VRAM_HEIGHT - 1)];
+    const uint16_t* clut = vram.words[page.clutY & (VRAM_HEIGHT - 1)];
+    const int clutX = page.clutX & ~(CLUT_X_STEP - 1);
     switch (page.depth) {
-    case PSX_TEXELS_4BIT: {
-        const uint16_t word = row[(page.pageX + (u >> 2)) & (PSX_VRAM_WIDTH - 1)];
-        return clut[(clutX + ((word >> ((u & 3) * 4)) & 0xF)) & (PSX_VRAM_WIDTH - 1)];
+    case TIM_MODE_4BIT: {
+        const uint16_t word = row[(page.pageX + (u >> 2)) & (VRAM_WIDTH - 1)];
+        return clut[(clutX + ((word >> ((u & 3) * 4)) & 0xF)) & (VRAM_WIDTH - 1)];
     }
-    case PSX_TEXELS_8BIT: {
-        const uint16_t word = row[(page.pageX + (u >> 1)) & (PSX_VRAM_WIDTH - 1)];
-        return clut[(clutX + ((word >> ((u & 1) * 8)) & 0xFF)) & (PSX_VRAM_WIDTH - 1)];
+    case TIM_MODE_8BIT: {
+        const uint16_t word = row[(page.pageX + (u >> 1)) & (VRAM_WIDTH - 1)];
+        return clut[(clutX + ((word >> ((u & 1) * 8)) & 0xFF)) & (VRAM_WIDTH - 1)];
     }
     default:
-        return row[(page.pageX + u) & (PSX_VRAM_WIDTH - 1)];
+        return row[(page.pageX + u) & (VRAM_WIDTH - 1)];
     }
 }
 

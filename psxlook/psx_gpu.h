@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int PSX_VRAM_WIDTH = 1024; // 16-bit words across video memory
-constexpr int PSX_VRAM_HEIGHT = 512; // rows of video memory
+#include "textures/vram.h"
+
 constexpr int PSX_SCREEN_WIDTH = 320;
 constexpr int PSX_SCREEN_HEIGHT = 240;
 // The GPU leaves out a triangle whose corners lie further apart than this, across or down.
@@ -15,21 +15,19 @@ constexpr int PSX_MAX_SPAN_Y = 511;
 
 // Video memory: rows of 16-bit words. Textures and colour tables are read from here.
 struct PsxVram {
-    uint16_t words[PSX_VRAM_HEIGHT][PSX_VRAM_WIDTH];
+    uint16_t words[VRAM_HEIGHT][VRAM_WIDTH];
 };
 
 // Ordered dither offsets added to each 8-bit channel, by screen row (y & 3) and column
 // (x & 3).
 extern const int PSX_DITHER[4][4];
 
-// Texel depths of a texture page.
-enum PsxTexelDepth { PSX_TEXELS_4BIT = 0, PSX_TEXELS_8BIT = 1, PSX_TEXELS_16BIT = 2 };
-
-// Where a triangle's texels come from: the texture page's base (x a multiple of 64
-// words, y 0 or 256), its depth, and the colour table's position (x a multiple of 16).
+// Where a triangle's texels come from: the texture page's base (x a multiple of
+// TEXTURE_PAGE_STEP units, y 0 or TEXTURE_PAGE_ROWS), its depth (4-, 8- or 16-bit), and
+// the colour table's position (x a multiple of CLUT_X_STEP).
 struct PsxTexturePage {
     int pageX, pageY;
-    PsxTexelDepth depth;
+    TexelDepth depth;
     int clutX, clutY;
 };
 

@@ -99,14 +99,13 @@ struct DrawItem {
 PsxTexturePage PageOf(const PsxPolygon& r, int& uOffset, int& vOffset) {
     PsxTexturePage page{};
     const int depthBits = r.flags & PSX_FLAG_DEPTH_4BIT;
-    page.depth = depthBits == PSX_FLAG_DEPTH_4BIT   ? PSX_TEXELS_4BIT
-                 : depthBits == PSX_FLAG_DEPTH_8BIT ? PSX_TEXELS_8BIT
-                                                    : PSX_TEXELS_16BIT;
-    const int texelsPerWord = page.depth == PSX_TEXELS_4BIT ? 4 : page.depth == PSX_TEXELS_8BIT ? 2 : 1;
-    const int x = r.textureX & (PSX_VRAM_WIDTH - 1), y = r.textureY & (PSX_VRAM_HEIGHT - 1);
-    page.pageX = x & ~63;
-    page.pageY = y & 256;
-    uOffset = (x - page.pageX) * texelsPerWord;
+    page.depth = depthBits == PSX_FLAG_DEPTH_4BIT   ? TIM_MODE_4BIT
+                 : depthBits == PSX_FLAG_DEPTH_8BIT ? TIM_MODE_8BIT
+                                                    : TIM_MODE_16BIT;
+    const int x = r.textureX & (VRAM_WIDTH - 1), y = r.textureY & (VRAM_HEIGHT - 1);
+    page.pageX = PageBaseX(x);
+    page.pageY = PageBaseY(y);
+    uOffset = (x - page.pageX) * TexelsPerUnit(page.depth);
     vOffset = y - page.pageY;
     page.clutX = r.clutX;
     page.clutY = r.clutY;
@@ -140,19 +139,18 @@ void LoadPsxLookVram(PsxVram& vram) {
     std::memset(&vram, 0, sizeof vram);
     for (int id : TexturesInUseOrder()) {
         const TextureSlot& s = Textures[id];
-        const uint32_t mode = s.TimFlags & 3;
+        const TexelDepth mode = DepthOfFlags(s.TimFlags);
         if (mode == TIM_MODE_24BIT) continue;
         const int rowWords = SlotRowWords(s);
         for (int row = 0; row < s.p.h; row++)
             for (int col = 0; col < rowWords; col++)
-                vram.words[(s.p.y + row) & (PSX_VRAM_HEIGHT - 1)][(s.p.x + col) & (PSX_VRAM_WIDTH - 1)] =
+                vram.words[(s.p.y + row) & (VRAM_HEIGHT - 1)][(s.p.x + col) & (VRAM_WIDTH - 1)] =
                     s.words[row * rowWords + col];
         if (mode == TIM_MODE_16BIT) continue;
         // The table's first row, as far as the slot holds it.
-        const int entries = std::min(static_cast<int>(s.ClutRect.w), mode == TIM_MODE_4BIT ? 16 : 256);
+        const int entries = std::min(static_cast<int>(s.ClutRect.w), ClutEntries(mode));
         for (int i = 0; i < entries; i++)
-            vram.words[s.ClutRect.y & (PSX_VRAM_HEIGHT - 1)][(s.ClutRect.x + i) & (PSX_VRAM_WIDTH - 1)] =
-                s.Clut[i];
+            vram.words[s.ClutRect.y & (VRAM_HEIGHT - 1)][(s.ClutRect.x + i) & (VRAM_WIDTH - 1)] = s.Clut[i];
     }
 }
 

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools
+  libimagequant-dev libstb-dev libpng-dev imagemagick
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth x11-utils
   clang libclang-rt-14-dev fonts-dejavu-core

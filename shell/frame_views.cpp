@@ -163,6 +163,7 @@ QWidget* CreateTextureBrowser(QWidget* parent) {
     QObject::connect(browser, &QObject::destroyed, [browser] {
         if (hTextureWnd == browser) hTextureWnd = nullptr;
     });
+    QObject::connect(browser, &TextureBrowserWidget::texturesImported, [](int slot) { TexturesAdded(slot); });
     return column;
 }
 
@@ -191,6 +192,11 @@ void TextureLibraryChanged() {
     BrowserScrollOffset = 0;
     ComputeVertexLighting();
     UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+}
+
+void TexturesAdded(int slot) {
+    TextureLibraryChanged();
+    if (hTextureWnd) hTextureWnd->ShowTexture(slot);
 }
 
 void BrowserReinit() {

@@ -44,6 +44,9 @@ void ForgetFrameWindows(MainFrame* frame);
 // top, the lighting recomputed, then every window showing the map queued and painted
 // at once, then the title.
 void TextureLibraryChanged();
+// New textures joined the library (pictures imported), the last one `slot`: the
+// library changed as above, then the browser shows `slot` selected.
+void TexturesAdded(int slot);
 // Re-initialises the texture browser: new layout, textures defined in the browser's context.
 void BrowserReinit();
 

@@ -29,7 +29,9 @@
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
+#include "shell/vram_views.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -165,6 +167,8 @@ const MenuItem ITEMS[] = {
     {IDM_ABOUT, "About", {}, ShowAbout},
     {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
     {IDM_CHECK_LEVEL, "Check Level…", {}, ShowLevelCheckWindow},
+    {IDM_IMPORT_IMAGE, "Import Image…", {}, ImportImageCommand},
+    {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
     {IDM_UNDO, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoCommand, nullptr,
      [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
     {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -205,11 +209,11 @@ const Popup POPUPS[] = {
       0, IDM_SELECT_TOOL, 0, IDM_COPY, IDM_CUT, IDM_PASTE, IDM_DUPLICATE,
       0, IDM_ROTATE_CW, IDM_ROTATE_CCW, IDM_MIRROR_X, IDM_MIRROR_Z,
       0, IDM_SELECT_SAME_TEXTURE, IDM_SELECT_CONNECTED}},
-    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION, 0, IDM_REPLACE_TEXTURE}},
+    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION, 0, IDM_REPLACE_TEXTURE, IDM_IMPORT_IMAGE}},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
       IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK}},
-    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
+    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY}},
     {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}},
 };
 

@@ -55,6 +55,8 @@ enum MenuCommandId {
     IDM_SELECT_SAME_TEXTURE = 40059,
     IDM_SELECT_CONNECTED = 40060,
     IDM_REPLACE_TEXTURE = 40061,
+    IDM_IMPORT_IMAGE = 40100,
+    IDM_VIDEO_MEMORY = 40101,
 };
 
 // Index of the "&Preview" popup in the menu bar.

@@ -52,6 +52,8 @@ void TellWriteFailure(const char* what) {
     HostMessageBox(text.c_str(), "Settings", true, ICON_ERROR);
 }
 
+} // namespace
+
 // The new texture folder into the settings and the library, with the open map's
 // textures found again and the chosen browser texture kept by name.
 bool ChangeTextureFolder(const std::string& folder) {
@@ -76,8 +78,6 @@ bool ChangeTextureFolder(const std::string& folder) {
     }
     return true;
 }
-
-} // namespace
 
 SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Settings");

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,12 @@ class SettingsDialog : public QDialog {
     QString startTexturePath_; // the values the dialog opened with
     QString startExportPath_;
 };
+
+// Makes `folder` the texture folder: written to the settings, the library read from it,
+// the open map's textures found again and the chosen browser texture kept by name; a
+// message tells how many polygons use textures the folder lacks. False (told) when the
+// setting cannot be written.
+bool ChangeTextureFolder(const std::string& folder);
 
 // Checks a texture folder and an export file as the dialog takes them: "" when both
 // are usable, otherwise the message telling what is wrong.

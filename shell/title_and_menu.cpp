@@ -9,6 +9,7 @@
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "shell/vram_views.h"
 
 std::string FormatTitle() {
     char title[256];
@@ -24,4 +25,5 @@ void UpdateMenuAndTitle() {
     ShowMenuState();
     hMainWnd->setWindowTitle(QString::fromLatin1(FormatTitle().c_str()));
     RefreshLevelCheck();
+    RefreshVideoMemory();
 }

@@ -12,5 +12,8 @@ foreach(file ${CORE_TEST_FILES})
   target_link_libraries(${name} PRIVATE mapedit_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
 endforeach()
-# The console-look test keeps its golden frame as a PNG made by the tool's encoder.
-target_sources(psx_look_test PRIVATE ${CMAKE_SOURCE_DIR}/cli/png_writer.cpp)
+# The console-look test keeps its golden frame as a PNG, read and written through the
+# tool's libpng functions; the video-memory tests read PNG pictures the same way.
+find_package(PNG REQUIRED)
+target_sources(psx_look_test PRIVATE ${CMAKE_SOURCE_DIR}/cli/png_file.cpp)
+target_link_libraries(psx_look_test PRIVATE PNG::PNG)

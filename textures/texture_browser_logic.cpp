@@ -70,6 +70,18 @@ std::string TextureStatusText(int slot) {
     return text;
 }
 
+std::string TextureTooltipText(int slot) {
+    if (slot < 0 || slot >= TextureCount || slot >= MAX_TEXTURES) return "";
+    const TextureSlot& tp = Textures[slot];
+    const TexelDepth depth = DepthOfFlags(tp.TimFlags);
+    std::string text = std::string(tp.FileName, strnlen(tp.FileName, sizeof tp.FileName)) + "\n" +
+                       DepthName(depth) + ", " + std::to_string(tp.p.w) + " x " + std::to_string(tp.p.h) +
+                       " texels\nimage at " + VramRectText(SlotImageRect(tp));
+    const VramRect clut = SlotClutRect(tp);
+    if (clut.w > 0) text += "\ncolour table at " + VramRectText(clut);
+    return text;
+}
+
 PopupRect TexturePreviewRect(int screenWidth, int screenHeight, int textureWidth, int textureHeight) {
     // Integer arithmetic truncates exactly where a floating-point quotient such as
     // 1024 / 320 would not be representable.

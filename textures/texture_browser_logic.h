@@ -46,6 +46,10 @@ int TextureFromPickCode(int code);
 // name; "No texture selected" for -1 or a slot that is not filled.
 std::string TextureStatusText(int slot);
 
+// A thumbnail's tooltip: the file name, then its depth and size in texels, then its
+// image's place in video memory and its colour table's; "" for a slot not filled.
+std::string TextureTooltipText(int slot);
+
 struct PopupRect {
     int left, top, width, height;
 };

@@ -52,11 +52,11 @@ bool ListedBefore(const std::string& a, const std::string& b) {
 
 } // namespace
 
-void ScanTextureDirectory(const char* dir) {
-    if (!dir) return;
-    DIR* folder = opendir(dir);
-    if (!folder) return;
+std::vector<std::string> TimFilesIn(const char* dir) {
     std::vector<std::string> names;
+    if (!dir) return names;
+    DIR* folder = opendir(dir);
+    if (!folder) return names;
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (!HasTimExtension(name)) continue;
@@ -68,6 +68,11 @@ void ScanTextureDirectory(const char* dir) {
     }
     closedir(folder);
     std::sort(names.begin(), names.end(), ListedBefore);
+    return names;
+}
+
+void ScanTextureDirectory(const char* dir) {
+    const std::vector<std::string> names = TimFilesIn(dir);
     for (size_t i = 0; i < names.size(); ++i) {
         if (TextureCount >= MAX_TEXTURES) {
             std::fprintf(stderr, "Texture library is full (%d textures).  %zu files of %s are not loaded\n",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The folder used when the current directory is too long to form the default.
 constexpr const char* RELATIVE_TEXTURE_DIRECTORY = "tims/";
@@ -17,6 +18,9 @@ bool TextureDirectoryFits(const std::string& path);
 // with RELATIVE_TEXTURE_DIRECTORY in *directory when it does not.
 bool FallbackTextureDirectory(const std::string& currentDirectory, std::string* directory);
 
+// The names of the "*.tim" files of `dir` (letter case of the extension ignored) that
+// are regular files, in case-insensitive name order; none for a missing folder.
+std::vector<std::string> TimFilesIn(const char* dir);
 // Loads every "*.tim" file of `dir` (letter case of the extension ignored) into the
 // library after the slots already filled, in case-insensitive name order. Rejected
 // files and files that are not regular (FIFOs, devices, folders) are skipped; a full

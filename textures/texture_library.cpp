@@ -26,3 +26,12 @@ int FindTexture(const char* name) {
             return i;
     return -1;
 }
+
+VramRect SlotImageRect(const TextureSlot& s) {
+    return {s.p.x, s.p.y, s.p.w / TexelsPerUnit(DepthOfFlags(s.TimFlags)), s.p.h};
+}
+
+VramRect SlotClutRect(const TextureSlot& s) {
+    if (ClutEntries(DepthOfFlags(s.TimFlags)) == 0) return {0, 0, 0, 0};
+    return {s.ClutRect.x, s.ClutRect.y, s.ClutRect.w, s.ClutRect.h};
+}

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textures/vram.h"
+
 constexpr int MAX_TEXTURES = 128;     // slots in the library
 constexpr int MAX_TEXTURE_SIDE = 256; // bitmap holds at most 256 x 256 pixels
 constexpr int TEXTURE_NAME_SIZE = 80; // FileName with its terminator
@@ -15,12 +17,6 @@ constexpr int TEXTURE_DIRECTORY_SIZE = 256;
 // image at 24 bits. Larger files are refused before they are read.
 constexpr size_t MAX_TIM_FILE_SIZE = 8 + (12 + 256 * 256 * 2) + (12 + 256 * 256 * 3);
 
-// Pixel modes, TimFlags & 3.
-constexpr uint32_t TIM_MODE_4BIT = 0;  // 16-colour look-up table, two pixels per byte
-constexpr uint32_t TIM_MODE_8BIT = 1;  // 256-colour look-up table, one pixel per byte
-constexpr uint32_t TIM_MODE_16BIT = 2; // direct 15-bit colour
-constexpr uint32_t TIM_MODE_24BIT = 3; // accepted but not converted
-
 struct TimRect {
     int16_t x, y, w, h;
 };
@@ -29,7 +25,7 @@ struct TextureSlot {
     uint16_t Clut[256];       // PlayStation colours of the look-up table
     TimRect p;                // x, y in video memory (16-bit units); w, h in pixels
     uint32_t TimId;           // the file's identifier word
-    uint32_t TimFlags;        // & 3: 0 4-bit, 1 8-bit, 2 16-bit, 3 24-bit
+    uint32_t TimFlags;        // & 3: the TexelDepth (DepthOfFlags)
     uint32_t ClutBlockLength; // the file's third header word
     TimRect ClutRect;         // look-up table position and size in video memory
     uint8_t bitmap[MAX_TEXTURE_SIDE * MAX_TEXTURE_SIDE * 3]; // RGB, p.w x p.h, rows packed
@@ -49,6 +45,11 @@ extern char TextureDirectory[TEXTURE_DIRECTORY_SIZE];
 
 // Sets TextureDirectory, adding a trailing '/' when missing. False if it does not fit.
 bool SetTextureDirectory(const char* dir);
+
+// The slot's image rectangle in units, and its colour table's rectangle as the file
+// gives it (empty for direct colour).
+VramRect SlotImageRect(const TextureSlot& slot);
+VramRect SlotClutRect(const TextureSlot& slot);
 
 // Index of the first filled slot whose FileName equals `name` exactly (case
 // included), or -1.

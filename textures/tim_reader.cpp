@@ -41,9 +41,9 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
         std::fprintf(stderr, "Header is cut short at offset %zu in %s.  Not a TIM file\n", in.Offset(), path);
         return false;
     }
-    uint32_t mode = h.flags & 3;
+    const TexelDepth mode = DepthOfFlags(h.flags);
     if ((h.flags & 2) == 0) {
-        h.clutEntries = mode == TIM_MODE_4BIT ? 16 : 256;
+        h.clutEntries = ClutEntries(mode);
         in.I16(h.clutRect.x), in.I16(h.clutRect.y), in.I16(h.clutRect.w), in.I16(h.clutRect.h);
         if (in.Failed()) {
             std::fprintf(stderr, "Colour table is cut short at offset %zu in %s.  File too short\n",
@@ -75,7 +75,7 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
                      path);
         return false;
     }
-    h.width = mode == TIM_MODE_4BIT ? h.fileWidth * 4 : mode == TIM_MODE_8BIT ? h.fileWidth * 2 : h.fileWidth;
+    h.width = h.fileWidth * TexelsPerUnit(mode);
     if (h.width == 0) {
         Reject(path, "Width of %lld is invalid in %s.  The image is empty\n", h.width);
         return false;
@@ -102,20 +102,8 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
         return false;
     }
     h.pixelStart = in.Offset();
-    switch (mode) {
-    case TIM_MODE_4BIT:
-        h.rowBytes = static_cast<size_t>(h.width) / 2;
-        break;
-    case TIM_MODE_8BIT:
-        h.rowBytes = static_cast<size_t>(h.width);
-        break;
-    case TIM_MODE_16BIT:
-        h.rowBytes = static_cast<size_t>(h.width) * 2;
-        break;
-    default:
-        h.rowBytes = 0;
-        break; // 24-bit pixels are not read
-    }
+    // A row is its units of two bytes; 24-bit pixels are not read.
+    h.rowBytes = mode == TIM_MODE_24BIT ? 0 : static_cast<size_t>(h.width / TexelsPerUnit(mode)) * 2;
     size_t needed = h.rowBytes * static_cast<size_t>(h.h);
     if (needed > in.Remaining()) {
         std::fprintf(stderr,
@@ -128,7 +116,7 @@ bool ReadHeader(ByteReader& in, const char* path, TimHeader& h) {
 
 // Converts the checked pixel rows into the slot's RGB bitmap.
 void ConvertPixels(const uint8_t* pixels, const TimHeader& h, TextureSlot& slot) {
-    uint32_t mode = h.flags & 3;
+    const TexelDepth mode = DepthOfFlags(h.flags);
     uint8_t* out = slot.bitmap;
     size_t count = static_cast<size_t>(h.width) * static_cast<size_t>(h.h);
     for (size_t i = 0; i < count; ++i) {
@@ -186,11 +174,12 @@ int LoadTimImage(const uint8_t* data, size_t size, const char* path, const char*
         std::memcpy(slot.Clut, h.clut, sizeof(uint16_t) * static_cast<size_t>(h.clutEntries));
     }
     slot.p = TimRect{h.x, h.y, static_cast<int16_t>(h.width), h.h};
-    if ((h.flags & 3) != TIM_MODE_24BIT) {
+    if (DepthOfFlags(h.flags) != TIM_MODE_24BIT) {
         ConvertPixels(data + h.pixelStart, h, slot);
         const size_t words = h.rowBytes * static_cast<size_t>(h.h) / 2;
         for (size_t i = 0; i < words; ++i)
-            slot.words[i] = static_cast<uint16_t>(data[h.pixelStart + 2 * i] | data[h.pixelStart + 2 * i + 1] << 8);
+            slot.words[i] =
+                static_cast<uint16_t>(data[h.pixelStart + 2 * i] | data[h.pixelStart + 2 * i + 1] << 8);
     }
     slot.TexId = TextureCount;
     sourcePaths[TextureCount] = source;
@@ -205,16 +194,8 @@ bool IsPowerOfTwo(int32_t n) {
 }
 
 int SlotRowWords(const TextureSlot& slot) {
-    switch (slot.TimFlags & 3) {
-    case TIM_MODE_4BIT:
-        return slot.p.w / 4;
-    case TIM_MODE_8BIT:
-        return slot.p.w / 2;
-    case TIM_MODE_16BIT:
-        return slot.p.w;
-    default:
-        return 0;
-    }
+    const TexelDepth depth = DepthOfFlags(slot.TimFlags);
+    return depth == TIM_MODE_24BIT ? 0 : slot.p.w / TexelsPerUnit(depth);
 }
 
 void PsxColourToRgb(uint16_t colour, uint8_t rgb[3]) {
@@ -234,7 +215,8 @@ static int LoadTimFile(const char* path, const char* fileName, const std::string
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, &error, MAX_TIM_FILE_SIZE)) {
-        if (error != std::strerror(ENOENT)) std::fprintf(stderr, "File %s is not read.  %s\n", path, error.c_str());
+        if (error != std::strerror(ENOENT))
+            std::fprintf(stderr, "File %s is not read.  %s\n", path, error.c_str());
         return -1;
     }
     return LoadTimImage(bytes.data(), bytes.size(), path, fileName, source);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/png_writer.h"
+#include "cli/png_file.h"
 #include "cli/texture_setting.h"
 #include "base/byte_io.h"
 #include "document/map_document.h"
@@ -28,6 +29,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 
@@ -73,55 +75,16 @@ std::vector<uint8_t> Tim4(int fileWidth, int h, const std::vector<uint16_t>& clu
     return out.bytes;
 }
 
-// The RGB pixels of a PNG written by EncodePng: walks its chunks and stored blocks.
+// The RGB pixels of a PNG the tool wrote, read back through libpng; the file must be
+// an 8-bit RGB image.
 bool DecodeStoredPng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgb) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return false;
-    auto be32 = [&](size_t at) {
-        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
-               png[at + 3];
-    };
-    std::vector<uint8_t> zlib;
-    size_t pos = 8;
-    bool ended = false;
-    while (pos + 12 <= png.size() && !ended) {
-        uint32_t length = be32(pos);
-        std::string type(reinterpret_cast<const char*>(&png[pos + 4]), 4);
-        if (pos + 12 + length > png.size()) return false;
-        EXPECT_EQ(be32(pos + 8 + length), Crc32(&png[pos + 4], length + 4)) << type;
-        if (type == "IHDR") {
-            width = int(be32(pos + 8));
-            height = int(be32(pos + 12));
-            EXPECT_EQ(png[pos + 16], 8); // bit depth
-            EXPECT_EQ(png[pos + 17], 2); // RGB
-        } else if (type == "IDAT") {
-            zlib.insert(zlib.end(), png.begin() + pos + 8, png.begin() + pos + 8 + length);
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        pos += 12 + length;
-    }
-    if (!ended || zlib.size() < 6 || (zlib[0] * 256 + zlib[1]) % 31 != 0) return false;
-    std::vector<uint8_t> raw;
-    size_t z = 2;
-    for (bool last = false; !last;) {
-        if (z + 5 > zlib.size() || (zlib[z] & 6) != 0) return false; // stored blocks only
-        last = zlib[z] & 1;
-        size_t n = zlib[z + 1] | zlib[z + 2] << 8;
-        if ((n ^ 0xFFFF) != size_t(zlib[z + 3] | zlib[z + 4] << 8) || z + 5 + n > zlib.size()) return false;
-        raw.insert(raw.end(), zlib.begin() + z + 5, zlib.begin() + z + 5 + n);
-        z += 5 + n;
-    }
-    uint32_t adler =
-        uint32_t(zlib[z]) << 24 | uint32_t(zlib[z + 1]) << 16 | uint32_t(zlib[z + 2]) << 8 | zlib[z + 3];
-    EXPECT_EQ(adler, Adler32(raw.data(), raw.size()));
-    size_t row = size_t(width) * 3 + 1;
-    if (raw.size() != row * height) return false;
+    if (png.size() < 26 || png[24] != 8 || png[25] != 2) return false; // IHDR: bit depth 8, RGB
+    std::vector<uint8_t> rgba;
+    std::string problem;
+    if (!DecodePng(png, &width, &height, rgba, &problem)) return false;
     rgb.clear();
-    for (int y = 0; y < height; y++) {
-        EXPECT_EQ(raw[y * row], 0) << "filter of row " << y;
-        rgb.insert(rgb.end(), raw.begin() + y * row + 1, raw.begin() + (y + 1) * row);
-    }
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
     return true;
 }
 
@@ -892,20 +855,191 @@ TEST_F(CliTest, CheckSaysWhyAMapCannotBeReadAndTheCurrentFolderIsNamed) {
         << r.err;
 }
 
-TEST(PngWriter, ChecksumsMatchTheirStandardValues) {
-    const char* digits = "123456789";
-    EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(digits), 9), 0xCBF43926u);
-    EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
-    EXPECT_EQ(Adler32(nullptr, 0), 1u);
-    // The empty IEND chunk always ends with the same CRC.
-    std::vector<uint8_t> png = EncodePng(1, 1, std::vector<uint8_t>{1, 2, 3}.data());
-    const std::vector<uint8_t> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    ASSERT_GE(png.size(), iend.size());
-    EXPECT_EQ(std::vector<uint8_t>(png.end() - 12, png.end()), iend);
+// A 32 x 32 picture of four flat colours with a see-through top-left corner, as PNG.
+std::vector<uint8_t> FourColourPng(int w = 32, int h = 32) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const bool left = x < w / 2, top = y < h / 2;
+            const uint8_t alpha = left && top && x < 4 && y < 4 ? 0 : 255;
+            const uint8_t pixel[4] = {uint8_t(left ? 255 : 0), uint8_t(top ? 200 : 40),
+                                      uint8_t(left == top ? 0 : 255), alpha};
+            rgba.insert(rgba.end(), pixel, pixel + 4);
+        }
+    return EncodePngRgba(w, h, rgba.data());
 }
 
-TEST(PngWriter, RowsSplitAcrossStoredBlocks) {
-    // 65535 bytes fill one block exactly; one more row needs a second.
+TEST_F(CliTest, ImportImageConvertsPlacesAndNeverWritesOverAFile) {
+    ASSERT_TRUE(WriteBytes(dir.File("pic.png"), FourColourPng()));
+    RunResult r = Run("import-image pic.png new.tim --textures " + Quote(tims));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Four colours: 4-bit is offered first; the place is clear of red.tim and Blue.tim
+    // at (320, 0) and of the display areas.
+    EXPECT_NE(r.out.find("new.tim: 4-bit, 32 x 32 texels, image at (352, 0), colour table at (0, 511)"),
+              std::string::npos)
+        << r.out;
+    const std::vector<uint8_t> written = ReadBytes(dir.File("new.tim"));
+    TextureCount = 0;
+    const int slot = LoadTimNamed(dir.File("new.tim").c_str(), "new.tim");
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(Textures[0].TimFlags & 3, 0u);
+    const uint8_t* corner = Textures[0].bitmap;                 // see-through: 0x0000
+    const uint8_t* red = Textures[0].bitmap + (8 * 32 + 8) * 3; // (255, 200, 0) at 5 bits
+    EXPECT_EQ(std::vector<uint8_t>(corner, corner + 3), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(red, red + 3), (std::vector<uint8_t>{248, 192, 0}));
+
+    r = Run("import-image pic.png new.tim --depth 16");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir.File("new.tim")), written);
+
+    ASSERT_TRUE(WriteBytes(dir.File("wide.png"), FourColourPng(512, 16)));
+    ASSERT_TRUE(WriteBytes(dir.File("odd.png"), FourColourPng(48, 16)));
+    ASSERT_TRUE(WriteBytes(dir.File("not.png"), {1, 2, 3}));
+    struct Row {
+        std::string args;
+        int status;
+        const char* message; // in the output (status 0) or the errors
+    } rows[] = {
+        {"pic.png a.tim --depth 16 --textures " + Quote(tims), 0,
+         "a.tim: 16-bit, 32 x 32 texels, image at (352, 0)"},
+        {"pic.png b.tim --depth 8 --at 640,256 --clut 512,300", 0,
+         "image at (640, 256), colour table at (512, 300)"},
+        {"pic.png c.tim --depth 5", 2, "--depth is 4, 8 or 16"},
+        {"pic.png c.tim --at 100,100", 1, "overlaps the display area at (0, 0) 320 x 240"},
+        {"pic.png c.tim --at 320,0 --textures " + Quote(tims), 1, "overlaps the image of \"Blue.tim\""},
+        {"pic.png c.tim --depth 4 --at 380,0", 1, "crosses its texture page at (320, 0)"},
+        {"pic.png c.tim --clut 3,500", 1, "its x 3 is not a multiple of 16"},
+        {"pic.png c.tim --at 3", 2, "--at needs a place X,Y"},
+        {"wide.png c.tim", 2, "a texture page holds at most 256 x 256 texels (--fit scales it down)"},
+        {"wide.png d.tim --fit --depth 8", 0, "d.tim: 8-bit, 256 x 16 texels"},
+        {"odd.png c.tim", 2, "powers of two"},
+        {"odd.png e.tim --fit --no-dither --semi-transparent", 0, "e.tim: "},
+        {"not.png c.tim", 2, "is not a PNG image the tool reads"},
+        {"missing.png c.tim", 2, "could not read the image"},
+        {"pic.png c.tim --png x.png", 2, "--png does not go with import-image"},
+        {"pic.png", 2, "import-image takes 2 arguments, not 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        RunResult result = Run("import-image " + row.args);
+        EXPECT_EQ(result.status, row.status) << result.out << result.err;
+        EXPECT_NE((row.status == 0 ? result.out : result.err).find(row.message), std::string::npos)
+            << result.out << result.err;
+    }
+    EXPECT_FALSE(FileExists(dir.File("c.tim")));
+    EXPECT_EQ(Run("info x.map --fit").status, 2);
+}
+
+TEST_F(CliTest, VramListsTexturesMarksOverlapsAndDrawsThePicture) {
+    Floor(0, 0, 0, Slot("red.tim")); // red.tim and Blue.tim both lie at (320, 0)
+    SaveTestMap("level.map");
+    RunResult r = Run("vram level.map --png v.png --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("  Blue.tim 16-bit 32 x 8, image at (320, 0) 32 x 8\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("* red.tim 16-bit 16 x 16, image at (320, 0) 16 x 16\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("overlap: images of \"Blue.tim\" and \"red.tim\" at (320, 0) 16 x 8"),
+              std::string::npos)
+        << r.out;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string problem;
+    ASSERT_TRUE(DecodePng(ReadBytes(dir.File("v.png")), &w, &h, rgba, &problem)) << problem;
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 512);
+    const uint8_t* clash = &rgba[(2 * 1024 + 322) * 4];
+    EXPECT_EQ(std::vector<uint8_t>(clash, clash + 3), (std::vector<uint8_t>{0xFF, 0x20, 0x20}));
+    const uint8_t* blue = &rgba[(4 * 1024 + 345) * 4];
+    EXPECT_EQ(std::vector<uint8_t>(blue, blue + 3), (std::vector<uint8_t>{0, 0, 248}));
+
+    r = Run("vram level.map --json --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    const nlohmann::json document = nlohmann::json::parse(r.out);
+    ASSERT_EQ(document["textures"].size(), 2u);
+    EXPECT_EQ(document["textures"][0]["file"], "Blue.tim");
+    EXPECT_EQ(document["textures"][0]["used"], false);
+    EXPECT_EQ(document["textures"][1]["used"], true);
+    EXPECT_EQ(document["textures"][1]["image"]["width"], 16);
+    ASSERT_EQ(document["overlaps"].size(), 1u);
+    EXPECT_EQ(document["overlaps"][0]["what"], "images");
+    EXPECT_EQ(document["displayAreas"].size(), 2u);
+}
+
+TEST_F(CliTest, ArrangeWritesANewFolderTheCheckFindsClean) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    Floor(600, 0, 0, Slot("Blue.tim"));
+    SaveTestMap("level.map");
+    const std::vector<uint8_t> red = ReadBytes(tims + "/red.tim"), blue = ReadBytes(tims + "/Blue.tim");
+    RunResult r = Run("check level.map --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("image-overlap"), std::string::npos) << r.out;
+
+    r = Run("arrange level.map arranged --textures " + Quote(tims));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("2 textures arranged into \"arranged\""), std::string::npos) << r.out;
+    EXPECT_EQ(ReadBytes(tims + "/red.tim"), red);
+    EXPECT_EQ(ReadBytes(tims + "/Blue.tim"), blue);
+    r = Run("check level.map --textures arranged");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("; 0 errors, 0 warnings"), std::string::npos) << r.out;
+
+    r = Run("arrange level.map arranged --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
+    EXPECT_EQ(Run("arrange level.map").status, 2);
+}
+
+// The independent reader's view: ImageMagick decodes the TIM; its PSNR against the
+// source is at most 0.5 dB below ImageMagick's own reduction to as many colours at 5
+// bits a channel.
+TEST_F(CliTest, ImportQualityMatchesImageMagicksOwnReduction) {
+    if (system("command -v convert >/dev/null 2>&1 && command -v compare >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick is not installed";
+    auto psnr = [&](const std::string& a, const std::string& b) {
+        const std::string out = dir.File("psnr.txt");
+        system(
+            ("cd " + Quote(dir.Path()) + " && compare -metric PSNR " + a + " " + b + " null: 2>" + Quote(out))
+                .c_str());
+        return std::atof(Text(out).c_str());
+    };
+    for (const char* source : {"rose: -resize 256x256!", "-size 256x256 -seed 7 plasma:fractal"}) {
+        ASSERT_EQ(system(("cd " + Quote(dir.Path()) + " && convert " + source + " photo.png").c_str()), 0);
+        for (int depth : {8, 4}) {
+            SCOPED_TRACE(std::string(source) + ", " + std::to_string(depth) + "-bit");
+            const std::string tim = "p" + std::to_string(depth) + ".tim";
+            ASSERT_EQ(
+                Run("import-image photo.png " + tim + " --no-dither --depth " + std::to_string(depth)).status,
+                0);
+            ASSERT_EQ(system(("cd " + Quote(dir.Path()) + " && convert TIM:" + tim + " ours.png").c_str()),
+                      0);
+            ASSERT_EQ(system(("cd " + Quote(dir.Path()) + " && convert photo.png -depth 5 +dither -colors " +
+                              std::to_string(depth == 8 ? 256 : 16) + " theirs.png")
+                                 .c_str()),
+                      0);
+            const double ours = psnr("photo.png", "ours.png"), theirs = psnr("photo.png", "theirs.png");
+            RecordProperty("psnr" + std::to_string(depth),
+                           std::to_string(ours) + " against " + std::to_string(theirs));
+            EXPECT_GT(theirs, 10.0);
+            EXPECT_GE(ours, theirs - 0.5) << ours << " dB against ImageMagick's " << theirs << " dB";
+            unlink(dir.File(tim).c_str());
+        }
+    }
+}
+
+TEST(PngWriter, PicturesAreCompressed) {
+    // A flat 256 x 256 picture is 196 608 bytes of pixels; compressed it is a few hundred.
+    const std::vector<uint8_t> flat(256 * 256 * 3, 90);
+    const std::vector<uint8_t> png = EncodePng(256, 256, flat.data());
+    EXPECT_LT(png.size(), 2000u);
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(DecodeStoredPng(png, w, h, back));
+    EXPECT_EQ(back, flat);
+}
+
+TEST(PngWriter, PixelsComeBackExactly) {
+    // Sizes around the 65535 bytes of one deflate block, and a tall picture.
     struct Row {
         int w, h;
     } rows[] = {{1, 1}, {21845, 1}, {21844, 1}, {100, 300}};

@@ -1,5 +1,5 @@
 // layering_test.cpp — the folders depend on each other in one direction only:
-// shell → the windows (topview, preview, browser, toolbox, levelcheck) → ui → the core,
+// shell → the windows (topview, preview, browser, toolbox, levelcheck, vram) → ui → the core,
 // and inside the core psxlook → export → document → textures → base. Reads the
 // #include lines of every source file.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@ struct FolderLayer {
 const FolderLayer kFolders[] = {
     {"base", CORE},     {"textures", CORE}, {"document", CORE}, {"export", CORE},  {"psxlook", CORE}, {"ui", SEAM},
     {"topview", VIEW},  {"preview", VIEW}, {"browser", VIEW}, {"toolbox", VIEW},  {"levelcheck", VIEW},
+    {"vram", VIEW},
     {"shell", SHELL},   {"cli", CLI},
 };
 

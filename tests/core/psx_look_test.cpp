@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/png_writer.h"
+#include "cli/png_file.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "psxlook/psx_gpu.h"
@@ -112,15 +112,15 @@ TEST(PsxGpu, TexelsComeFromThePageAndTheColourTableInVideoMemory) {
         uint16_t texel;
     };
     const Row rows[] = {
-        {"4-bit, low nibble is the leftmost", {128, 256, PSX_TEXELS_4BIT, 32, 500}, 8, 3, 0x105},
-        {"4-bit, second nibble", {128, 256, PSX_TEXELS_4BIT, 32, 500}, 9, 3, 0x10A},
-        {"4-bit, high nibble", {128, 256, PSX_TEXELS_4BIT, 32, 500}, 11, 3, 0x10C},
-        {"4-bit, table x below its 16-word step", {128, 256, PSX_TEXELS_4BIT, 37, 500}, 8, 3, 0x105},
-        {"8-bit, low byte", {960, 0, PSX_TEXELS_8BIT, 16, 501}, 10, 7, 0x7001},
-        {"8-bit, high byte", {960, 0, PSX_TEXELS_8BIT, 16, 501}, 11, 7, 0x7002},
-        {"16-bit, direct", {960, 0, PSX_TEXELS_16BIT, 0, 0}, 63, 9, 0x1234},
-        {"16-bit, wrapped at the memory's edge", {960, 0, PSX_TEXELS_16BIT, 0, 0}, 64, 9, 0x4321},
-        {"16-bit, coordinates keep 8 bits", {960, 0, PSX_TEXELS_16BIT, 0, 0}, 256 + 63, 256 + 9, 0x1234},
+        {"4-bit, low nibble is the leftmost", {128, 256, TIM_MODE_4BIT, 32, 500}, 8, 3, 0x105},
+        {"4-bit, second nibble", {128, 256, TIM_MODE_4BIT, 32, 500}, 9, 3, 0x10A},
+        {"4-bit, high nibble", {128, 256, TIM_MODE_4BIT, 32, 500}, 11, 3, 0x10C},
+        {"4-bit, table x below its 16-word step", {128, 256, TIM_MODE_4BIT, 37, 500}, 8, 3, 0x105},
+        {"8-bit, low byte", {960, 0, TIM_MODE_8BIT, 16, 501}, 10, 7, 0x7001},
+        {"8-bit, high byte", {960, 0, TIM_MODE_8BIT, 16, 501}, 11, 7, 0x7002},
+        {"16-bit, direct", {960, 0, TIM_MODE_16BIT, 0, 0}, 63, 9, 0x1234},
+        {"16-bit, wrapped at the memory's edge", {960, 0, TIM_MODE_16BIT, 0, 0}, 64, 9, 0x4321},
+        {"16-bit, coordinates keep 8 bits", {960, 0, TIM_MODE_16BIT, 0, 0}, 256 + 63, 256 + 9, 0x1234},
     };
     for (const Row& row : rows)
         EXPECT_EQ(PsxFetchTexel(vram, row.page, row.u, row.v), row.texel) << row.what;
@@ -140,7 +140,7 @@ std::vector<std::pair<int, int>> Covered(const std::vector<uint16_t>& frame) {
 TEST(PsxGpu, TwoTrianglesOfASquareFillItsPixelsOnceAndTooLargeTrianglesAreLeftOut) {
     static PsxVram vram;
     std::memset(&vram, 0, sizeof vram);
-    const PsxTexturePage page{0, 0, PSX_TEXELS_16BIT, 0, 0};
+    const PsxTexturePage page{0, 0, TIM_MODE_16BIT, 0, 0};
     for (int v = 0; v < 256; ++v)
         for (int u = 0; u < 256; ++u)
             vram.words[v][u] = Rgb15(31, 31, 31);
@@ -502,8 +502,13 @@ TEST_F(PsxLookTest, GoldenFrameOfASmallLevel) {
         ASSERT_TRUE(WriteBytes(golden, png));
         GTEST_SKIP() << "golden frame written to " << golden;
     }
-    const std::vector<uint8_t> expected = ReadBytes(golden);
-    if (png != expected) {
+    // The golden file's pixels, whatever encoder wrote it.
+    int goldenWidth = 0, goldenHeight = 0;
+    std::vector<uint8_t> expected, actualPixels;
+    std::string problem;
+    const bool read = DecodePng(ReadBytes(golden), &goldenWidth, &goldenHeight, expected, &problem);
+    DecodePng(png, &goldenWidth, &goldenHeight, actualPixels, &problem);
+    if (!read || actualPixels != expected) {
         const std::string actual = std::string(MAPEDIT_BINARY_DIR) + "/psx_look_fixture_actual.png";
         WriteBytes(actual, png);
         FAIL() << "the frame differs from " << golden << "; this run's frame is " << actual;

@@ -186,11 +186,14 @@ class LevelCheckWindowTest : public QObject {
         host->Clear();
     }
 
-    void toolsPopupEndsWithCheckLevel() {
+    // Settings…, a separator and Check Level… keep their places; items added later
+    // follow after a separator of their own.
+    void toolsPopupBeginsWithSettingsAndCheckLevel() {
         QList<QAction*> popups = frame->menuBar()->actions();
         QCOMPARE(popups[4]->text(), QString("&Tools"));
         QList<QAction*> items = popups[4]->menu()->actions();
-        QCOMPARE(items.size(), 3);
+        QVERIFY(items.size() >= 3);
+        if (items.size() > 3) QVERIFY(items[3]->isSeparator());
         QCOMPARE(items[0]->data().toInt(), int(IDM_SETTINGS));
         QVERIFY(items[1]->isSeparator());
         QCOMPARE(items[2]->text(), QString::fromUtf8("Check Level…"));

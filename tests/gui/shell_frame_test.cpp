@@ -173,9 +173,9 @@ class ShellFrameTest : public QObject {
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
               IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 0, 40059, 40060}},
-            {"Texture", {40003, 40008, 0, 40061}},
+            {"Texture", {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
-            {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL}},
+            {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY}},
             {"Help", {40023, 40031}},
         };
         QList<QAction*> popups = frame->menuBar()->actions();
@@ -233,7 +233,10 @@ class ShellFrameTest : public QObject {
                                                   {40058, "Mirror Selection Front-Back"},
                                                   {40059, "Select Same Texture"},
                                                   {40060, "Select Connected"},
-                                                  {40061, "Replace Texture Everywhere…"}};
+                                                  {40061, "Replace Texture Everywhere…"},
+                                                  {IDM_IMPORT_IMAGE, "Import Image…"},
+                                                  {IDM_VIDEO_MEMORY, "Video Memory…"}};
+
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);
         QCOMPARE(popups[PREVIEW_POPUP_INDEX]->text(), QString("&Preview"));

@@ -1,0 +1,17 @@
+// png_file.h — PNG images in and out through libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The PNG file of a width x height RGB image whose rows are packed (3 bytes a pixel),
+// compressed. Width and height must be at least 1.
+std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb);
+// As EncodePng, for RGBA pixels (4 bytes a pixel).
+std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba);
+
+// Decodes a PNG file of any colour type into RGBA pixels, rows packed. False, with
+// `problem` saying why in libpng's words, when the bytes are not a PNG image it reads.
+bool DecodePng(const std::vector<uint8_t>& png, int* width, int* height, std::vector<uint8_t>& rgba,
+               std::string* problem);

@@ -10,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "cli/texture_setting.h"
 #include "export/level_check.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -33,6 +34,11 @@ const char* const USAGE =
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
     "  --json            check only: write the findings as one JSON document\n"
+    "  --sets nearby|sight\n"
+    "                    export and check: the visible sets, every polygon near a floor\n"
+    "                    (nearby) or of those only the ones in sight from above the floor\n"
+    "                    (sight); default: the VisibleSets setting, else nearby\n"
+    "  --thorough        with --sets sight: sample ten times as densely\n"
     "  --display-areas AREAS\n"
     "                    check only: the frame buffers no texture may lie in, as\n"
     "                    X,Y,W,H rectangles separated by ';' or \"none\" (default: the\n"
@@ -56,15 +62,24 @@ struct Command {
     size_t arguments;
     int (*run)(const std::vector<std::string>& args, bool json);
     bool takesJson; // accepts --json
+    bool takesSets; // accepts --sets and --thorough
 };
 
 const Command COMMANDS[] = {
-    {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false},
-    {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false},
-    {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false},
-    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true},
-    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false},
+    {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false, true},
+    {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false, false},
+    {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false, false},
+    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true, true},
+    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false, false},
 };
+
+// The --sets option's words.
+bool SetsFromWord(const std::string& word, PvsBuilder* builder) {
+    if (word == "nearby") *builder = PVS_BUILDER_NEARBY;
+    else if (word == "sight") *builder = PVS_BUILDER_SIGHT;
+    else return false;
+    return true;
+}
 
 } // namespace
 
@@ -78,6 +93,8 @@ int main(int argc, char** argv) {
     bool json = false;
     std::string displayAreas;
     bool displayAreasGiven = false;
+    std::string sets;
+    bool setsGiven = false, thorough = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -99,6 +116,15 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return BadArguments("--display-areas needs rectangles X,Y,W,H;... or none");
             displayAreas = argv[++i];
             displayAreasGiven = true;
+        } else if (arg == "--sets") {
+            if (i + 1 >= argc) return BadArguments("--sets needs nearby or sight");
+            sets = argv[++i];
+            setsGiven = true;
+        } else if (arg.rfind("--sets=", 0) == 0) {
+            sets = arg.substr(std::strlen("--sets="));
+            setsGiven = true;
+        } else if (arg == "--thorough") {
+            thorough = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option '" + arg + "'");
         } else {
@@ -122,6 +148,13 @@ int main(int argc, char** argv) {
     if (json && !command->takesJson) return BadArguments(std::string("--json does not go with ") + command->name);
     if (displayAreasGiven && !command->takesJson)
         return BadArguments(std::string("--display-areas does not go with ") + command->name);
+    if ((setsGiven || thorough) && !command->takesSets)
+        return BadArguments(std::string(setsGiven ? "--sets" : "--thorough") + " does not go with " + command->name);
+    if (setsGiven && !SetsFromWord(sets, &VisibleSetsBuilder))
+        return BadArguments("--sets takes nearby or sight, not '" + sets + "'");
+    if (thorough && VisibleSetsBuilder != PVS_BUILDER_SIGHT)
+        return BadArguments("--thorough goes only with the sets in sight (--sets sight)");
+    VisibleSetsSight.thorough = VisibleSetsSight.thorough || thorough;
     if (command->takesJson) {
         // The frame buffers the check keeps textures out of: the option, else the
         // editor's DisplayAreas setting, else the default two buffers.

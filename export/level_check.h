@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "export/pvs_sight.h"
 
 // What a finding is about. The names LevelCheckKindName gives are part of the
 // command-line tool's JSON output.
@@ -81,6 +82,8 @@ std::string DisplayAreasText(const std::vector<VramRect>& areas);
 
 struct LevelCheckOptions {
     std::vector<VramRect> displayAreas = DisplayAreas;  // no texture may lie in these
+    PvsBuilder builder = VisibleSetsBuilder;           // whose visible sets are counted
+    PvsSightOptions sight = VisibleSetsSight;          // their sampling, for the sets in sight
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in
@@ -96,7 +99,8 @@ struct LevelBudget {
     bool setsOver;      // a floor's set cannot be stored (the export refuses the sets)
     int errors;         // errors CheckLevel reports
 };
-// The budget summary: as CheckLevel's error count, without building the warnings.
+// The budget summary: as CheckLevel's error count, without building the warnings. The
+// status bar's live summary asks for the nearby sets, which cost no sampling.
 LevelBudget LevelCheckBudget(const LevelCheckOptions& options = LevelCheckOptions());
 
 // One floor's visible set as the export stores it: the polygons the console draws
@@ -105,8 +109,9 @@ struct FloorVisibleSet {
     std::vector<int> keptFloors, keptWalls; // within PVS_MAX_VISIBLE
     std::vector<int> cutFloors, cutWalls;   // beyond it
 };
-// False (the set left empty) when `floor` is no floor of the map.
-bool LevelCheckFloorSet(int floor, FloorVisibleSet& set);
+// False (the set left empty) when `floor` is no floor of the map. The set is the one the
+// options' builder makes.
+bool LevelCheckFloorSet(int floor, FloorVisibleSet& set, const LevelCheckOptions& options = LevelCheckOptions());
 
 // "error" or "warning".
 const char* LevelCheckSeverityName(LevelCheckSeverity severity);

@@ -42,7 +42,8 @@ void BuildHallsLevel() {
     SeedRandom(1);
     for (int row = 0; row < 50; row++)
         for (int col = 0; col < 40; col++) {
-            const bool wallRow = row % HALL_PITCH == HALL_PITCH - 1, wallCol = col % HALL_PITCH == HALL_PITCH - 1;
+            const bool wallRow = row % HALL_PITCH == HALL_PITCH - 1,
+                       wallCol = col % HALL_PITCH == HALL_PITCH - 1;
             const bool doorway = (wallRow && !wallCol && col % HALL_PITCH == 4) ||
                                  (wallCol && !wallRow && row % HALL_PITCH == 4);
             AddTile(col, row, (wallRow || wallCol) && !doorway ? 256 : 0);
@@ -56,7 +57,8 @@ void BuildMazeLevel(int side, unsigned seed) {
     SeedRandom(1);
     std::mt19937 rng(seed);
     // Cells at odd places are open; carving opens the wall between two cells.
-    std::vector<std::vector<bool>> open(static_cast<size_t>(side), std::vector<bool>(static_cast<size_t>(side)));
+    std::vector<std::vector<bool>> open(static_cast<size_t>(side),
+                                        std::vector<bool>(static_cast<size_t>(side)));
     std::vector<std::pair<int, int>> stack = {{1, 1}};
     open[1][1] = true;
     while (!stack.empty()) {

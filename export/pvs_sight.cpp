@@ -37,13 +37,25 @@ constexpr auto PROGRESS_PERIOD = std::chrono::milliseconds(50);
 struct Vec {
     double x, y, z;
 };
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator*(double s, const Vec& a) { return {s * a.x, s * a.y, s * a.z}; }
-double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec operator-(const Vec& a, const Vec& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator+(const Vec& a, const Vec& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator*(double s, const Vec& a) {
+    return {s * a.x, s * a.y, s * a.z};
+}
+double Dot(const Vec& a, const Vec& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
-Vec At(const MapVertex& v) { return {double(v.x), double(v.y), double(v.z)}; }
+Vec At(const MapVertex& v) {
+    return {double(v.x), double(v.y), double(v.z)};
+}
 
 // One occluding triangle: a corner, its two edges, its plane, and the polygon number it
 // belongs to.
@@ -158,7 +170,8 @@ std::shared_ptr<const Scene> BuildScene(uint64_t fingerprint) {
     scene->items.resize(static_cast<size_t>(scene->cellStart[CELLS]));
     std::vector<int32_t> next(scene->cellStart.begin(), scene->cellStart.end() - 1);
     for (size_t i = 0; i < scene->triangles.size(); i++)
-        forCells(scene->triangles[i], [&](int cell) { scene->items[next[cell]++] = static_cast<int32_t>(i); });
+        forCells(scene->triangles[i],
+                 [&](int cell) { scene->items[next[cell]++] = static_cast<int32_t>(i); });
     return scene;
 }
 
@@ -205,13 +218,13 @@ bool Hits(const Triangle& tri, const Vec& e, const Vec& dir, double tEnd) {
     return at >= 0 && at < tEnd;
 }
 
-// True when the segment from e to t passes through no triangle of the scene other than
-// those of polygon numbers skipA and skipB. Walks the cells the segment's ground
-// projection crosses, from the eye on.
-bool SegmentClear(const Scene& scene, Probe& probe, const Vec& e, const Vec& t, int skipA, int skipB) {
+// The triangle the segment from e to t passes through first along the walk, other than
+// those of polygon numbers skipA and skipB, or -1 when the segment is clear. Walks the
+// cells the segment's ground projection crosses, from the eye on.
+int32_t SegmentBlocker(const Scene& scene, Probe& probe, const Vec& e, const Vec& t, int skipA, int skipB) {
     const Vec dir = t - e;
     const double length = std::sqrt(Dot(dir, dir));
-    if (length <= TARGET_MARGIN) return true;
+    if (length <= TARGET_MARGIN) return -1;
     const double tEnd = 1.0 - TARGET_MARGIN / length;
     const uint32_t stamp = probe.Next();
     const double cellSize = 1 << GRID_SHIFT;
@@ -232,7 +245,7 @@ bool SegmentClear(const Scene& scene, Probe& probe, const Vec& e, const Vec& t, 
             probe.stamps[i] = stamp;
             const Triangle& tri = scene.triangles[i];
             if (tri.polygon == skipA || tri.polygon == skipB) continue;
-            if (Hits(tri, e, dir, tEnd)) return false;
+            if (Hits(tri, e, dir, tEnd)) return i;
         }
         if (cx == endX && cz == endZ) break;
         if (nextX < nextZ) {
@@ -246,14 +259,48 @@ bool SegmentClear(const Scene& scene, Probe& probe, const Vec& e, const Vec& t, 
         }
         if (cx < 0 || cx >= GRID_SIDE || cz < 0 || cz >= GRID_SIDE) break;
     }
-    return true;
+    return -1;
+}
+
+bool SegmentClear(const Scene& scene, Probe& probe, const Vec& e, const Vec& t, int skipA, int skipB) {
+    return SegmentBlocker(scene, probe, e, t, skipA, skipB) < 0;
+}
+
+// An eye point with the triangles that last blocked its segments: segments from one eye
+// to neighbouring targets are mostly blocked by the same few triangles, which are
+// tried before the walk through the cells.
+constexpr int REMEMBERED_BLOCKERS = 4;
+struct Eye {
+    Vec at;
+    int32_t blockers[REMEMBERED_BLOCKERS];
+    int next = 0;
+};
+
+// True when the segment from the eye to t is clear, as SegmentClear answers.
+bool ClearFromEye(const Scene& scene, Probe& probe, Eye& eye, const Vec& t, int skipA, int skipB) {
+    const Vec dir = t - eye.at;
+    const double length = std::sqrt(Dot(dir, dir));
+    if (length <= TARGET_MARGIN) return true;
+    const double tEnd = 1.0 - TARGET_MARGIN / length;
+    for (int32_t i : eye.blockers) {
+        if (i < 0) continue;
+        const Triangle& tri = scene.triangles[i];
+        if (tri.polygon != skipA && tri.polygon != skipB && Hits(tri, eye.at, dir, tEnd)) return false;
+    }
+    const int32_t blocker = SegmentBlocker(scene, probe, eye.at, t, skipA, skipB);
+    if (blocker < 0) return true;
+    eye.blockers[eye.next] = blocker;
+    eye.next = (eye.next + 1) % REMEMBERED_BLOCKERS;
+    return false;
 }
 
 Vec Bilinear(const Corners& k, double u, double v) {
     return (1 - u) * (1 - v) * k.c[0] + u * (1 - v) * k.c[1] + u * v * k.c[2] + (1 - u) * v * k.c[3];
 }
 
-double GroundLength(const Vec& a, const Vec& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+double GroundLength(const Vec& a, const Vec& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Parameters of a grid of n points across [0, 1], the first and last `inset` in.
 std::vector<double> GridSteps(int n, double insetLow, double insetHigh) {
@@ -265,21 +312,25 @@ std::vector<double> GridSteps(int n, double insetLow, double insetHigh) {
 
 // The eye points of floor f: the grid over the tile, PVS_EYE_INSET inside its edges,
 // at each height of the range above the surface; the highest first.
-std::vector<Vec> EyePoints(int f, const PvsSightOptions& options) {
+std::vector<Eye> EyePoints(int f, const PvsSightOptions& options) {
     const Corners k = FloorCorners(f);
     const int n = options.thorough ? 5 : 3;
     auto inset = [](double length) { return length > 2 * PVS_EYE_INSET ? PVS_EYE_INSET / length : 0.5; };
-    const std::vector<double> us = GridSteps(n, inset(GroundLength(k.c[0], k.c[1])), inset(GroundLength(k.c[3], k.c[2])));
-    const std::vector<double> vs = GridSteps(n, inset(GroundLength(k.c[0], k.c[3])), inset(GroundLength(k.c[1], k.c[2])));
+    const std::vector<double> us =
+        GridSteps(n, inset(GroundLength(k.c[0], k.c[1])), inset(GroundLength(k.c[3], k.c[2])));
+    const std::vector<double> vs =
+        GridSteps(n, inset(GroundLength(k.c[0], k.c[3])), inset(GroundLength(k.c[1], k.c[2])));
     std::vector<int> heights = {options.eyeHigh, options.eyeLow};
     if (options.thorough) heights.insert(heights.begin() + 1, (options.eyeLow + options.eyeHigh) / 2);
-    std::vector<Vec> eyes;
+    std::vector<Eye> eyes;
     for (int h : heights)
         for (double u : us)
             for (double v : vs) {
-                Vec p = Bilinear(k, u, v);
-                p.y -= h; // smaller y is higher
-                eyes.push_back(p);
+                Eye eye;
+                eye.at = Bilinear(k, u, v);
+                eye.at.y -= h; // smaller y is higher
+                std::fill(std::begin(eye.blockers), std::end(eye.blockers), -1);
+                eyes.push_back(eye);
             }
     return eyes;
 }
@@ -290,7 +341,9 @@ void TargetPoints(int number, bool thorough, std::vector<Vec>& targets) {
     targets.clear();
     const Corners k = PolygonCorners(number);
     const int n = thorough ? 5 : 3;
-    auto pulled = [](const Vec& p, const Vec& centre) { return centre + (1 - PVS_TARGET_PULL) * (p - centre); };
+    auto pulled = [](const Vec& p, const Vec& centre) {
+        return centre + (1 - PVS_TARGET_PULL) * (p - centre);
+    };
     if (k.count == 4) {
         const Vec centre = 0.25 * (k.c[0] + k.c[1] + k.c[2] + k.c[3]);
         for (int i = 0; i < n; i++)
@@ -314,19 +367,19 @@ void TargetPoints(int number, bool thorough, std::vector<Vec>& targets) {
 }
 
 // True when some segment from an eye to a target point of polygon `number` is clear.
-bool InSight(const Scene& scene, Probe& probe, int floor, const std::vector<Vec>& eyes, int number, bool thorough,
+bool InSight(const Scene& scene, Probe& probe, int floor, std::vector<Eye>& eyes, int number, bool thorough,
              std::vector<Vec>& targets) {
     if (number == floor) return true;
     TargetPoints(number, thorough, targets);
     for (const Vec& t : targets)
-        for (const Vec& e : eyes)
-            if (SegmentClear(scene, probe, e, t, floor, number)) return true;
+        for (Eye& e : eyes)
+            if (ClearFromEye(scene, probe, e, t, floor, number)) return true;
     return false;
 }
 
 int FilterRun(const Scene& scene, Probe& probe, int floor, uint16_t* run, int count,
               const PvsSightOptions& options) {
-    const std::vector<Vec> eyes = EyePoints(floor, options);
+    std::vector<Eye> eyes = EyePoints(floor, options);
     std::vector<Vec> targets;
     int kept = 0;
     for (int i = 0; i < count; i++)
@@ -364,7 +417,8 @@ bool PvsEyeRangeValid(int eyeLow, int eyeHigh) {
     return eyeLow >= PVS_EYE_HEIGHT_MIN && eyeHigh <= PVS_EYE_HEIGHT_MAX && eyeLow <= eyeHigh;
 }
 
-bool BuildSightSets(const PvsSightOptions& options, PvsSightSets& sets, const PvsProgress& progress, int threads) {
+bool BuildSightSets(const PvsSightOptions& options, PvsSightSets& sets, const PvsProgress& progress,
+                    int threads) {
     const std::shared_ptr<const Scene> scene = CurrentScene();
     const int numFloors = doc.numFloors;
     const int numPolygons = doc.numFloors + doc.numWalls;
@@ -420,7 +474,8 @@ const PvsSightSets* CurrentSightSets(const PvsSightOptions& options) {
     bool built;
     {
         HostProgress report("Finding the visible sets in sight");
-        built = BuildSightSets(options, lastSets, [&report](int done, int total) { return report.Step(done, total); });
+        built = BuildSightSets(options, lastSets,
+                               [&report](int done, int total) { return report.Step(done, total); });
     }
     building = false;
     lastValid = built;
@@ -431,7 +486,8 @@ const PvsSightSets* CurrentSightSets(const PvsSightOptions& options) {
 
 const PvsSightSets* BuiltSightSets(const PvsSightOptions& options) {
     if (building || !lastValid) return nullptr;
-    return lastFingerprint == GeometryFingerprint() && lastOptions == OptionsKey(options) ? &lastSets : nullptr;
+    return lastFingerprint == GeometryFingerprint() && lastOptions == OptionsKey(options) ? &lastSets
+                                                                                          : nullptr;
 }
 
 void ForgetSightSets() {

@@ -194,10 +194,15 @@ struct Reference {
     Reference() {
         for (int number = 0; number < doc.numFloors + doc.numWalls; number++) {
             std::vector<std::array<double, 3>> k = Corners(number);
-            tris.push_back({{k[0][0], k[0][1], k[0][2]}, {k[1][0], k[1][1], k[1][2]}, {k[2][0], k[2][1], k[2][2]}, number});
+            tris.push_back({{k[0][0], k[0][1], k[0][2]},
+                            {k[1][0], k[1][1], k[1][2]},
+                            {k[2][0], k[2][1], k[2][2]},
+                            number});
             if (k.size() == 4)
-                tris.push_back(
-                    {{k[0][0], k[0][1], k[0][2]}, {k[2][0], k[2][1], k[2][2]}, {k[3][0], k[3][1], k[3][2]}, number});
+                tris.push_back({{k[0][0], k[0][1], k[0][2]},
+                                {k[2][0], k[2][1], k[2][2]},
+                                {k[3][0], k[3][1], k[3][2]},
+                                number});
         }
     }
 
@@ -235,12 +240,14 @@ struct Reference {
                 e2[i] = tri.c[i] - tri.a[i];
                 s[i] = e[i] - tri.a[i];
             }
-            p[0] = d[1] * e2[2] - d[2] * e2[1], p[1] = d[2] * e2[0] - d[0] * e2[2], p[2] = d[0] * e2[1] - d[1] * e2[0];
+            p[0] = d[1] * e2[2] - d[2] * e2[1], p[1] = d[2] * e2[0] - d[0] * e2[2],
+            p[2] = d[0] * e2[1] - d[1] * e2[0];
             const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
             if (det == 0) continue;
             const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
             if (u < -1e-6 || u > 1 + 1e-6) continue;
-            q[0] = s[1] * e1[2] - s[2] * e1[1], q[1] = s[2] * e1[0] - s[0] * e1[2], q[2] = s[0] * e1[1] - s[1] * e1[0];
+            q[0] = s[1] * e1[2] - s[2] * e1[1], q[1] = s[2] * e1[0] - s[0] * e1[2],
+            q[2] = s[0] * e1[1] - s[1] * e1[0];
             const double v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
             if (v < -1e-6 || u + v > 1 + 1e-6) continue;
             const double at = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
@@ -257,7 +264,8 @@ struct Reference {
         std::vector<std::array<double, 3>> targets;
         std::array<double, 3> centre{};
         for (const auto& c : tk)
-            for (int i = 0; i < 3; i++) centre[i] += c[i] / tk.size();
+            for (int i = 0; i < 3; i++)
+                centre[i] += c[i] / tk.size();
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++) {
                 const double u = double(i) / (n - 1), v = double(j) / (n - 1);
@@ -266,7 +274,8 @@ struct Reference {
                 const bool corner = tk.size() == 4 ? (i == 0 || i == n - 1) && (j == 0 || j == n - 1)
                                                    : (i == 0 && j == 0) || (i == n - 1) || (j == n - 1);
                 if (corner)
-                    for (int a = 0; a < 3; a++) p[a] = centre[a] + 0.99 * (p[a] - centre[a]);
+                    for (int a = 0; a < 3; a++)
+                        p[a] = centre[a] + 0.99 * (p[a] - centre[a]);
                 targets.push_back(p);
             }
         for (int h = 0; h < heights; h++) {
@@ -311,7 +320,8 @@ TEST(PvsSightTest, DenseBruteForceFindsNothingMissingFromUncutSets) {
             for (uint16_t number : NearbyRun(f)) {
                 if (std::find(sight.begin(), sight.end(), number) != sight.end()) continue;
                 hidden++;
-                EXPECT_FALSE(reference.Sees(f, number, 9, 4)) << "floor " << f << " misses polygon " << number;
+                EXPECT_FALSE(reference.Sees(f, number, 9, 4))
+                    << "floor " << f << " misses polygon " << number;
             }
         }
         EXPECT_GT(hidden, 0) << "the level hides something";
@@ -346,7 +356,8 @@ TEST(PvsSightTest, ThoroughSamplingKeepsAtLeastWhatTheUsualOneKeeps) {
     for (int f = 0; f < doc.numFloors; f++) {
         const std::vector<uint16_t> a = SightRun(usual, f), b = SightRun(more, f);
         for (uint16_t number : a)
-            EXPECT_NE(std::find(b.begin(), b.end(), number), b.end()) << "floor " << f << ", polygon " << number;
+            EXPECT_NE(std::find(b.begin(), b.end(), number), b.end())
+                << "floor " << f << ", polygon " << number;
         usualTotal += a.size();
         moreTotal += b.size();
     }
@@ -386,14 +397,13 @@ TEST(PvsSightTest, ThreadsGiveTheSameSetsAndProgressCanCancel) {
 
     int lastDone = -1, calls = 0;
     PvsSightSets sets;
-    EXPECT_TRUE(BuildSightSets(PvsSightOptions(), sets,
-                               [&](int done, int total) {
-                                   EXPECT_EQ(total, doc.numFloors);
-                                   EXPECT_GE(done, lastDone);
-                                   lastDone = done;
-                                   calls++;
-                                   return true;
-                               }));
+    EXPECT_TRUE(BuildSightSets(PvsSightOptions(), sets, [&](int done, int total) {
+        EXPECT_EQ(total, doc.numFloors);
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        calls++;
+        return true;
+    }));
     EXPECT_EQ(lastDone, doc.numFloors) << "the last report says all is done";
     EXPECT_GE(calls, 2);
 
@@ -469,7 +479,8 @@ TEST(PvsSightTest, TheExportWritesTheSetsInSightSortedAndCut) {
         ASSERT_TRUE(BuildPsxExport(sightFiles));
     }
     EXPECT_LT(PvsTotal, nearbyTotal);
-    EXPECT_EQ(nearbyFiles.map.size() - sightFiles.map.size(), 2u * static_cast<size_t>(nearbyTotal - PvsTotal))
+    EXPECT_EQ(nearbyFiles.map.size() - sightFiles.map.size(),
+              2u * static_cast<size_t>(nearbyTotal - PvsTotal))
         << "only the list is shorter";
     LevelCheckOptions options;
     options.builder = PVS_BUILDER_SIGHT;
@@ -481,7 +492,8 @@ TEST(PvsSightTest, TheExportWritesTheSetsInSightSortedAndCut) {
         const PvsEntry& e = PvsEntries[f];
         for (int i = e.Start; i < e.Start + e.Count; i++) {
             const int number = list[2 * i] | list[2 * i + 1] << 8;
-            (number < doc.numFloors ? floors : walls).push_back(number < doc.numFloors ? number : number - doc.numFloors);
+            (number < doc.numFloors ? floors : walls)
+                .push_back(number < doc.numFloors ? number : number - doc.numFloors);
         }
         EXPECT_EQ(floors, expected.keptFloors) << "floor " << f;
         EXPECT_EQ(walls, expected.keptWalls) << "floor " << f;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -415,6 +416,43 @@ bool PvsBuilderFromName(const char* text, PvsBuilder* builder) {
 
 bool PvsEyeRangeValid(int eyeLow, int eyeHigh) {
     return eyeLow >= PVS_EYE_HEIGHT_MIN && eyeHigh <= PVS_EYE_HEIGHT_MAX && eyeLow <= eyeHigh;
+}
+
+bool ParseVisibleSetsSettings(const VisibleSetsTexts& texts, PvsBuilder* builder, PvsSightOptions* options,
+                              std::string* problem) {
+    PvsBuilder b;
+    if (!PvsBuilderFromName(texts.builder.c_str(), &b)) {
+        *problem = "VisibleSets is \"" + texts.builder + "\", neither \"" +
+                   PvsBuilderName(PVS_BUILDER_NEARBY) + "\" nor \"" + PvsBuilderName(PVS_BUILDER_SIGHT) +
+                   "\"";
+        return false;
+    }
+    int heights[2];
+    const std::string* heightTexts[2] = {&texts.eyeLow, &texts.eyeHigh};
+    for (int i = 0; i < 2; i++) {
+        char* end = nullptr;
+        const long v = std::strtol(heightTexts[i]->c_str(), &end, 10);
+        if (heightTexts[i]->empty() || *end || v < PVS_EYE_HEIGHT_MIN || v > PVS_EYE_HEIGHT_MAX) {
+            *problem = std::string(i == 0 ? "the lowest eye" : "the highest eye") + " \"" + *heightTexts[i] +
+                       "\" is not a whole number of units from " + std::to_string(PVS_EYE_HEIGHT_MIN) +
+                       " to " + std::to_string(PVS_EYE_HEIGHT_MAX);
+            return false;
+        }
+        heights[i] = static_cast<int>(v);
+    }
+    if (!PvsEyeRangeValid(heights[0], heights[1])) {
+        *problem = "the lowest eye (" + texts.eyeLow + ") is above the highest (" + texts.eyeHigh + ")";
+        return false;
+    }
+    if (texts.thorough != "0" && texts.thorough != "1") {
+        *problem = "VisibleSetsThorough is \"" + texts.thorough + "\", neither 0 nor 1";
+        return false;
+    }
+    *builder = b;
+    options->eyeLow = heights[0];
+    options->eyeHigh = heights[1];
+    options->thorough = texts.thorough == "1";
+    return true;
 }
 
 bool BuildSightSets(const PvsSightOptions& options, PvsSightSets& sets, const PvsProgress& progress,

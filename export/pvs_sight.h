@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Which sets the export, the level check and the console look use.
@@ -40,6 +41,18 @@ const char* PvsBuilderName(PvsBuilder builder);
 bool PvsBuilderFromName(const char* text, PvsBuilder* builder);
 // True when both heights lie in PVS_EYE_HEIGHT_MIN..PVS_EYE_HEIGHT_MAX and low <= high.
 bool PvsEyeRangeValid(int eyeLow, int eyeHigh);
+
+// The settings' texts of the builder and its sampling: VisibleSets ("Nearby" or "Nearby
+// and in sight"), the lowest and the highest eye above the floor (whole units) and
+// thorough ("1" or "0").
+struct VisibleSetsTexts {
+    std::string builder, eyeLow, eyeHigh, thorough;
+};
+// Reads the texts into `builder` and `options`. False, with `problem` naming the value
+// and what is wrong and nothing changed, when one is not understood or the heights are
+// out of PVS_EYE_HEIGHT_MIN..PVS_EYE_HEIGHT_MAX or the wrong way round.
+bool ParseVisibleSetsSettings(const VisibleSetsTexts& texts, PvsBuilder* builder, PvsSightOptions* options,
+                              std::string* problem);
 
 // Every floor's set in sight: floor f's polygon numbers (floors as f, walls as numFloors
 // + w, in the nearby gathering's order: floors, then walls) are

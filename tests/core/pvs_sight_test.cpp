@@ -461,6 +461,52 @@ TEST(PvsSightTest, CurrentSetsAreBuiltAgainOnlyWhenTheGeometryOrSamplingChanges)
     EXPECT_EQ(BuiltSightSets(PvsSightOptions()), nullptr);
 }
 
+TEST(PvsSightTest, SettingsTextsAreReadOrToldWhatIsWrong) {
+    struct Row {
+        VisibleSetsTexts texts;
+        bool read;
+        PvsBuilder builder;
+        int low, high;
+        bool thorough;
+        const char* problem;
+    } rows[] = {
+        {{"Nearby", "100", "200", "0"}, true, PVS_BUILDER_NEARBY, 100, 200, false, ""},
+        {{"Nearby and in sight", "50", "50", "1"}, true, PVS_BUILDER_SIGHT, 50, 50, true, ""},
+        {{"Nearby and in sight", "1", "4000", "0"}, true, PVS_BUILDER_SIGHT, 1, 4000, false, ""},
+        {{"nearby", "100", "200", "0"}, false, {}, 0, 0, false, "VisibleSets is \"nearby\""},
+        {{"Nearby", "0", "200", "0"}, false, {}, 0, 0, false, "the lowest eye \"0\" is not a whole number"},
+        {{"Nearby", "100", "4001", "0"}, false, {}, 0, 0, false, "the highest eye \"4001\""},
+        {{"Nearby", "10x", "200", "0"}, false, {}, 0, 0, false, "the lowest eye \"10x\""},
+        {{"Nearby", "", "200", "0"}, false, {}, 0, 0, false, "the lowest eye \"\""},
+        {{"Nearby", "300", "200", "0"},
+         false,
+         {},
+         0,
+         0,
+         false,
+         "the lowest eye (300) is above the highest (200)"},
+        {{"Nearby", "100", "200", "yes"}, false, {}, 0, 0, false, "VisibleSetsThorough is \"yes\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texts.builder + " " + row.texts.eyeLow + " " + row.texts.eyeHigh + " " +
+                     row.texts.thorough);
+        PvsBuilder builder = PVS_BUILDER_SIGHT;
+        PvsSightOptions options;
+        options.eyeLow = 7;
+        std::string problem;
+        EXPECT_EQ(ParseVisibleSetsSettings(row.texts, &builder, &options, &problem), row.read);
+        if (!row.read) {
+            EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
+            EXPECT_EQ(options.eyeLow, 7) << "nothing changed";
+            continue;
+        }
+        EXPECT_EQ(builder, row.builder);
+        EXPECT_EQ(options.eyeLow, row.low);
+        EXPECT_EQ(options.eyeHigh, row.high);
+        EXPECT_EQ(options.thorough, row.thorough);
+    }
+}
+
 // Restores the builder setting at the end of a test.
 struct BuilderScope {
     PvsBuilder saved = VisibleSetsBuilder;

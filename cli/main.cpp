@@ -150,6 +150,12 @@ int main(int argc, char** argv) {
         return BadArguments(std::string("--display-areas does not go with ") + command->name);
     if ((setsGiven || thorough) && !command->takesSets)
         return BadArguments(std::string(setsGiven ? "--sets" : "--thorough") + " does not go with " + command->name);
+    // The visible sets: the option, else the editor's VisibleSets setting (with its camera
+    // heights and thoroughness), else the nearby sets.
+    if (command->takesSets) {
+        std::string problem;
+        if (!ReadVisibleSetsSettings(SettingsFiles(), &problem)) return BadArguments("the settings: " + problem);
+    }
     if (setsGiven && !SetsFromWord(sets, &VisibleSetsBuilder))
         return BadArguments("--sets takes nearby or sight, not '" + sets + "'");
     if (thorough && VisibleSetsBuilder != PVS_BUILDER_SIGHT)

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/host.h"
+#include "base/settings_keys.h"
 #include "document/map_document.h"
 #include "export/pvs.h"
 
@@ -453,6 +454,19 @@ bool ParseVisibleSetsSettings(const VisibleSetsTexts& texts, PvsBuilder* builder
     options->eyeHigh = heights[1];
     options->thorough = texts.thorough == "1";
     return true;
+}
+
+bool ReadVisibleSetsSettings(const std::vector<std::string>& files, std::string* problem) {
+    const VisibleSetsTexts texts{SettingOrDefault(files, SETTING_VISIBLE_SETS),
+                                 SettingOrDefault(files, SETTING_VISIBLE_SETS_LOWEST_EYE),
+                                 SettingOrDefault(files, SETTING_VISIBLE_SETS_HIGHEST_EYE),
+                                 SettingOrDefault(files, SETTING_VISIBLE_SETS_THOROUGH)};
+    return ParseVisibleSetsSettings(texts, &VisibleSetsBuilder, &VisibleSetsSight, problem);
+}
+
+VisibleSetsTexts VisibleSetsSettingsTexts(PvsBuilder builder, const PvsSightOptions& options) {
+    return {PvsBuilderName(builder), std::to_string(options.eyeLow), std::to_string(options.eyeHigh),
+            options.thorough ? "1" : "0"};
 }
 
 bool BuildSightSets(const PvsSightOptions& options, PvsSightSets& sets, const PvsProgress& progress,

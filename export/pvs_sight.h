@@ -54,6 +54,14 @@ struct VisibleSetsTexts {
 bool ParseVisibleSetsSettings(const VisibleSetsTexts& texts, PvsBuilder* builder, PvsSightOptions* options,
                               std::string* problem);
 
+// Sets VisibleSetsBuilder and VisibleSetsSight from the settings VisibleSets,
+// VisibleSetsLowestEye, VisibleSetsHighestEye and VisibleSetsThorough as the first of
+// `files` holding each has it (missing ones: their defaults). False, with `problem`
+// saying what is wrong and nothing changed, when a value is not understood.
+bool ReadVisibleSetsSettings(const std::vector<std::string>& files, std::string* problem);
+// The four settings' texts for `builder` and `options`, as ReadVisibleSetsSettings reads them.
+VisibleSetsTexts VisibleSetsSettingsTexts(PvsBuilder builder, const PvsSightOptions& options);
+
 // Every floor's set in sight: floor f's polygon numbers (floors as f, walls as numFloors
 // + w, in the nearby gathering's order: floors, then walls) are
 // numbers[start[f]] .. numbers[start[f + 1] - 1].

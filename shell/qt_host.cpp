@@ -73,7 +73,7 @@ void QtHost::ProgressBegin(const char* task) {
 bool QtHost::ProgressStep(int done, int total) {
     if (!dialog_ && started_.isValid() && started_.elapsed() >= PROGRESS_DELAY_MS) {
         dialog_ = std::make_unique<QProgressDialog>(task_ + QString::fromUtf8("\u2026"), "Cancel", 0, total,
-                                                    static_cast<QWidget*>(hMainWnd));
+                                                    DialogOwner());
         dialog_->setObjectName("progressDialog");
         dialog_->setWindowTitle("Map Edit");
         dialog_->setWindowModality(Qt::ApplicationModal);

@@ -22,12 +22,10 @@ LevelCheckField::LevelCheckField(QWidget* parent) : QLabel(parent) {
     setObjectName("levelCheckSummary");
     // Wide enough for large figures, so that the field does not change its width with
     // every change to the map.
-    setMinimumWidth(
-        fontMetrics().horizontalAdvance(QString::fromUtf8("Verts 88888/8000 · Sets 888% · 888 errors")));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QString::fromUtf8("Verts 88888/8000 · Sets 888% · 888 errors")));
     setToolTip("The level check: PlayStation vertices used of the limit, list places the nearby visible "
                "sets use (whatever the Visible sets setting chooses), and the errors the export would refuse "
-               "or the console would show wrong. Tools > Check "
-               "Level\u2026 lists them.");
+               "or the console would show wrong. Tools > Check Level\u2026 lists them.");
 }
 
 void LevelCheckField::Refresh() {

@@ -152,9 +152,13 @@ void SettingsDialog::ChooseTextureFolder() {
 }
 
 void SettingsDialog::ChooseExportFile() {
-    FileChooserRequest request{
-        this,  "Export File",      {"PlayStation maps (*.psx)", "All Files (*.*)"}, "psx", true,
-        false, exportPath_->text()};
+    FileChooserRequest request{this,
+                               "Export File",
+                               {"PlayStation maps (*.psx)", "All Files (*.*)"},
+                               "psx",
+                               true,
+                               false,
+                               exportPath_->text()};
     QString path = RunFileChooser(request);
     if (!path.isEmpty()) exportPath_->setText(path);
 }

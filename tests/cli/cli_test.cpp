@@ -457,6 +457,25 @@ TEST_F(CliTest, ExportAndCheckTakeTheVisibleSetsToUse) {
     EXPECT_EQ(ReadBytes(dir.File("nearby.psx")).size() - ReadBytes(dir.File("sight.psx")).size(),
               2u * (nearby.at("setPlaces").get<size_t>() - sight.at("setPlaces").get<size_t>()));
 
+    // The editor's settings choose when the option does not; a value that cannot be read
+    // is bad input.
+    const std::string config = dir.File("sets-config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    auto settings = [&](const std::string& text) {
+        ASSERT_TRUE(WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(text.begin(), text.end())));
+    };
+    const std::string env = "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent";
+    settings("[General]\nVisibleSets=Nearby and in sight\nVisibleSetsThorough=1\n");
+    RunResult fromSettings = Run("check --json rooms.map" + textures, env);
+    ASSERT_EQ(fromSettings.status, 0) << fromSettings.err;
+    EXPECT_EQ(nlohmann::json::parse(fromSettings.out).at("budget"), thorough);
+    RunResult optionOver = Run("check --json rooms.map --sets nearby" + textures, env);
+    EXPECT_EQ(nlohmann::json::parse(optionOver.out).at("budget"), nearby);
+    settings("[General]\nVisibleSets=far\n");
+    RunResult broken = Run("export rooms.map out.psx" + textures, env);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("the settings: VisibleSets is \"far\""), std::string::npos) << broken.err;
+
     struct Row {
         const char* args;
         const char* message;

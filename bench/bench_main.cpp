@@ -208,8 +208,8 @@ void PrintSetsByBuilder() {
         for (int f = 0; f < doc.numFloors; f++)
             sight.push_back(sets.Count(f));
         const SetFigures a = Figures(nearby), b = Figures(sight);
-        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors, a.places,
-                    a.mean, a.cutShare, b.places, b.mean, b.cutShare,
+        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
+                    a.places, a.mean, a.cutShare, b.places, b.mean, b.cutShare,
                     a.places ? static_cast<double>(b.places) / static_cast<double>(a.places) : 0.0);
     }
 }

@@ -79,8 +79,8 @@ int RunCheck(const std::string& mapPath, bool json) {
         std::printf(
             "%d of %d PlayStation vertices, %ld of %ld visible-set places%s; %d error%s, %d warning%s\n",
             budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit,
-            VisibleSetsBuilder == PVS_BUILDER_SIGHT ? " (sets in sight)" : "", errors,
-            errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+            VisibleSetsBuilder == PVS_BUILDER_SIGHT ? " (sets in sight)" : "", errors, errors == 1 ? "" : "s",
+            warnings, warnings == 1 ? "" : "s");
     }
     return errors > 0 ? EXIT_REFUSED : EXIT_DONE;
 }

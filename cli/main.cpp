@@ -69,15 +69,20 @@ const Command COMMANDS[] = {
     {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false, true},
     {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false, false},
     {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false, false},
-    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true, true},
-    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false, false},
+    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true,
+     true},
+    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false,
+     false},
 };
 
 // The --sets option's words.
 bool SetsFromWord(const std::string& word, PvsBuilder* builder) {
-    if (word == "nearby") *builder = PVS_BUILDER_NEARBY;
-    else if (word == "sight") *builder = PVS_BUILDER_SIGHT;
-    else return false;
+    if (word == "nearby")
+        *builder = PVS_BUILDER_NEARBY;
+    else if (word == "sight")
+        *builder = PVS_BUILDER_SIGHT;
+    else
+        return false;
     return true;
 }
 
@@ -149,12 +154,14 @@ int main(int argc, char** argv) {
     if (displayAreasGiven && !command->takesJson)
         return BadArguments(std::string("--display-areas does not go with ") + command->name);
     if ((setsGiven || thorough) && !command->takesSets)
-        return BadArguments(std::string(setsGiven ? "--sets" : "--thorough") + " does not go with " + command->name);
+        return BadArguments(std::string(setsGiven ? "--sets" : "--thorough") + " does not go with " +
+                            command->name);
     // The visible sets: the option, else the editor's VisibleSets setting (with its camera
     // heights and thoroughness), else the nearby sets.
     if (command->takesSets) {
         std::string problem;
-        if (!ReadVisibleSetsSettings(SettingsFiles(), &problem)) return BadArguments("the settings: " + problem);
+        if (!ReadVisibleSetsSettings(SettingsFiles(), &problem))
+            return BadArguments("the settings: " + problem);
     }
     if (setsGiven && !SetsFromWord(sets, &VisibleSetsBuilder))
         return BadArguments("--sets takes nearby or sight, not '" + sets + "'");

@@ -227,9 +227,11 @@ class Examination {
         long failedStart = 0;
         LevelCheckKind failure = CHECK_SET_LIST_FULL;
         for (int f = 0; f < doc.numFloors; f++) {
-            const int n = sight ? sight->Count(f) : PvsCountSetIndexed(doc.vertices[doc.floors[f].vertexIndex[0]]);
+            const int n =
+                sight ? sight->Count(f) : PvsCountSetIndexed(doc.vertices[doc.floors[f].vertexIndex[0]]);
             setSizes_[f] = n;
-            if (failedFloor < 0 && (!PvsListHasRoom(static_cast<int>(start)) || !PvsRunFits(static_cast<int>(start), n))) {
+            if (failedFloor < 0 &&
+                (!PvsListHasRoom(static_cast<int>(start)) || !PvsRunFits(static_cast<int>(start), n))) {
                 failedFloor = f;
                 failedStart = start;
             }

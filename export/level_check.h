@@ -82,8 +82,8 @@ std::string DisplayAreasText(const std::vector<VramRect>& areas);
 
 struct LevelCheckOptions {
     std::vector<VramRect> displayAreas = DisplayAreas;  // no texture may lie in these
-    PvsBuilder builder = VisibleSetsBuilder;           // whose visible sets are counted
-    PvsSightOptions sight = VisibleSetsSight;          // their sampling, for the sets in sight
+    PvsBuilder builder = VisibleSetsBuilder;            // whose visible sets are counted
+    PvsSightOptions sight = VisibleSetsSight;           // their sampling, for the sets in sight
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in
@@ -111,7 +111,8 @@ struct FloorVisibleSet {
 };
 // False (the set left empty) when `floor` is no floor of the map. The set is the one the
 // options' builder makes.
-bool LevelCheckFloorSet(int floor, FloorVisibleSet& set, const LevelCheckOptions& options = LevelCheckOptions());
+bool LevelCheckFloorSet(int floor, FloorVisibleSet& set,
+                        const LevelCheckOptions& options = LevelCheckOptions());
 
 // "error" or "warning".
 const char* LevelCheckSeverityName(LevelCheckSeverity severity);

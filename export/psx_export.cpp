@@ -378,8 +378,9 @@ bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed, const PvsSi
             HostMessageBox(text, nullptr, false, ICON_NONE);
             return false;
         }
-        int entry = sight ? PvsAddRun(sight->Run(f), sight->Count(f))
-                          : PvsAddPolygon(doc.floors[f], ExportIndexesActive() ? PvsGatherSetIndexed : PvsGatherSet);
+        int entry =
+            sight ? PvsAddRun(sight->Run(f), sight->Count(f))
+                  : PvsAddPolygon(doc.floors[f], ExportIndexesActive() ? PvsGatherSetIndexed : PvsGatherSet);
         if (entry < 0) {
             std::snprintf(text, sizeof text,
                           "The potentially visible sets need more than the %d list places at floor %d.\n"

@@ -111,8 +111,8 @@ void LevelCheckWindow::Refresh() {
     summary_->setText((findings_.empty()
                            ? QString("No findings: the export takes this map as it is, and nothing looks "
                                      "unintended.")
-                           : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") +
-                                 " (errors first)") +
+                           : Counted(errors, "error", "errors") + ", " +
+                                 Counted(warnings, "warning", "warnings") + " (errors first)") +
                       (inSight ? QString(" Visible sets: nearby and in sight.") : QString()));
     if (rows != rows_) {
         note_->setText(CHOOSE_HINT);

@@ -100,8 +100,8 @@ void ReadVisibleSetsSetting() {
     if (ReadVisibleSetsSettings(EditorSettingsFiles(), &problem)) return;
     VisibleSetsBuilder = PVS_BUILDER_NEARBY;
     VisibleSetsSight = PvsSightOptions();
-    const std::string text = "The visible sets settings in \"" + UserSettingsFile() + "\" are not understood: " +
-                             problem + ".\nThe nearby visible sets are used.";
+    const std::string text = "The visible sets settings in \"" + UserSettingsFile() +
+                             "\" are not understood: " + problem + ".\nThe nearby visible sets are used.";
     HostMessageBox(text.c_str(), "Settings", false, ICON_WARNING);
 }
 

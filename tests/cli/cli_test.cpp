@@ -434,7 +434,8 @@ TEST_F(CliTest, ExportAndCheckTakeTheVisibleSetsToUse) {
         EXPECT_EQ(r.err, "") << "no progress line on a standard error that is no terminal";
         return nlohmann::json::parse(r.out).at("budget");
     };
-    const nlohmann::json nearby = places(""), sight = places(" --sets sight"), thorough = places(" --sets sight --thorough");
+    const nlohmann::json nearby = places(""), sight = places(" --sets sight"),
+                         thorough = places(" --sets sight --thorough");
     EXPECT_EQ(places(" --sets nearby"), nearby);
     EXPECT_EQ(nearby.at("visibleSets"), "Nearby");
     EXPECT_EQ(sight.at("visibleSets"), "Nearby and in sight");

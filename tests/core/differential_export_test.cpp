@@ -150,7 +150,8 @@ TEST(DifferentialExportTest, GatheringAnswersAsThePlainScan) {
 // FNV-1a of the bytes.
 uint64_t Digest(const std::vector<uint8_t>& bytes) {
     uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
     return h;
 }
 
@@ -161,7 +162,8 @@ TEST(DifferentialExportTest, NearbySetsWriteTheFilesTheyAlwaysWrote) {
     TempDir dir;
     FakeTextures();
     const std::string path = dir.Path() + "/map.psx";
-    const std::string goldenPath = std::string(MAPEDIT_SOURCE_DIR) + "/tests/golden/differential_export_digests.txt";
+    const std::string goldenPath =
+        std::string(MAPEDIT_SOURCE_DIR) + "/tests/golden/differential_export_digests.txt";
     const std::vector<uint8_t> goldenBytes = ReadBytes(goldenPath);
     const std::string golden(goldenBytes.begin(), goldenBytes.end());
     ASSERT_FALSE(golden.empty()) << goldenPath;

@@ -435,8 +435,8 @@ TEST(LevelCheckTest, SetsPastTheAddressableStartAreCountedCompactedAsTheExportWr
     // when each is kept to its cut; 400 do not fit even so.
     struct Case {
         int floors;
-        long places;    // as the export writes the list
-        int failed;     // floor of the set-unaddressable error, or -1
+        long places; // as the export writes the list
+        int failed;  // floor of the set-unaddressable error, or -1
         long start;
     } cases[] = {{150, 150 * 150, -1, 0}, {300, 300 * 190, -1, 0}, {400, 400 * 190, 345, 345 * 190}};
     for (const Case& c : cases) {

@@ -586,9 +586,9 @@ TEST_F(PsxExportTest, SetStartBeyondSixteenBitsIsCompactedOrRefused) {
         bool exported;
         const char* refusal; // the last message when refused
     } cases[] = {
-        {300, true, ""},                                         // 90000 whole, 57000 cut
+        {300, true, ""},                                           // 90000 whole, 57000 cut
         {400, false, "floor 345 would start at list place 65550"}, // 160000 whole, 76000 cut
-        {2000, false, "Failed on poly 90"},                      // the whole runs fill the list first
+        {2000, false, "Failed on poly 90"},                        // the whole runs fill the list first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floors);
@@ -601,7 +601,8 @@ TEST_F(PsxExportTest, SetStartBeyondSixteenBitsIsCompactedOrRefused) {
         EXPECT_EQ(PvsList, nullptr) << "the list storage is released";
         if (!c.exported) {
             ASSERT_FALSE(host.messages.empty());
-            EXPECT_NE(host.messages.back().text.find(c.refusal), std::string::npos) << host.messages.back().text;
+            EXPECT_NE(host.messages.back().text.find(c.refusal), std::string::npos)
+                << host.messages.back().text;
             EXPECT_EQ(ReadBytes(MapPath()), (std::vector<uint8_t>{7}));
             continue;
         }

@@ -105,7 +105,8 @@ class VisibleSetsSettingTest : public QObject {
                 }
                 if (thoroughBox->isChecked() != thorough) QTest::mouseClick(thoroughBox, Qt::LeftButton);
             }
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
         });
     }
 
@@ -174,11 +175,13 @@ class VisibleSetsSettingTest : public QObject {
             auto* lowest = dialog->findChild<QSpinBox*>("lowestEye");
             lowest->selectAll();
             QTest::keyClicks(lowest, "500");
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
             QVERIFY(dialog->isVisible());
         });
         QCOMPARE(host->messages.size(), size_t(1));
-        QVERIFY(QString::fromStdString(host->messages[0].text).contains("The lowest camera height (500) is above"));
+        QVERIFY(QString::fromStdString(host->messages[0].text)
+                    .contains("The lowest camera height (500) is above"));
         QCOMPARE(VisibleSetsSight.eyeLow, 80);
 
         ChooseSets(1);

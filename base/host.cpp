@@ -29,3 +29,9 @@ int HostMessageBox(const char* text, const char* caption, bool ownedByFrame, Hos
 }
 
 void HostBeepSound(HostBeep kind) { currentHost->Beep(kind); }
+
+HostProgress::HostProgress(const char* task) : host_(currentHost) { host_->ProgressBegin(task); }
+
+HostProgress::~HostProgress() { host_->ProgressEnd(); }
+
+bool HostProgress::Step(int done, int total) { return host_->ProgressStep(done, total); }

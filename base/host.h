@@ -22,6 +22,16 @@ public:
     virtual int MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                            HostButtons buttons) = 0;
     virtual void Beep(HostBeep kind) = 0;
+    // A long piece of work: Begin names it, Step tells how much of it is done and
+    // answers false when the user asked to stop it, End closes the report. By default
+    // nothing is shown and nothing stops the work.
+    virtual void ProgressBegin(const char* task) { (void)task; }
+    virtual bool ProgressStep(int done, int total) {
+        (void)done;
+        (void)total;
+        return true;
+    }
+    virtual void ProgressEnd() {}
 };
 
 // A host that prints messages to stderr and answers OK (and Yes). Used until a real
@@ -41,3 +51,18 @@ Host* CurrentHost();
 int HostMessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                    HostButtons buttons = BUTTONS_OK);
 void HostBeepSound(HostBeep kind);
+
+// The current host's progress report of one piece of work, from construction to
+// destruction.
+class HostProgress {
+public:
+    explicit HostProgress(const char* task);
+    ~HostProgress();
+    HostProgress(const HostProgress&) = delete;
+    HostProgress& operator=(const HostProgress&) = delete;
+    // False when the user asked to stop the work.
+    bool Step(int done, int total);
+
+private:
+    Host* host_;
+};

@@ -14,6 +14,10 @@ const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
     {SETTING_PSX_LOOK, "PsxLook", "0"},
     {SETTING_DISPLAY_AREAS, "DisplayAreas", "0,0,320,240;0,240,320,240"},
     {SETTING_SELECT_TOOL, "SelectTool", "0"},
+    {SETTING_VISIBLE_SETS, "VisibleSets", "Nearby"},
+    {SETTING_VISIBLE_SETS_LOWEST_EYE, "VisibleSetsLowestEye", "100"},
+    {SETTING_VISIBLE_SETS_HIGHEST_EYE, "VisibleSetsHighestEye", "200"},
+    {SETTING_VISIBLE_SETS_THOROUGH, "VisibleSetsThorough", "0"},
 };
 
 const char* SettingName(SettingKey key) {

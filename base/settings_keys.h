@@ -16,6 +16,10 @@ enum SettingKey {
     SETTING_PSX_LOOK,      // Preview > PlayStation Look: "1" on
     SETTING_DISPLAY_AREAS, // the display areas the level check keeps textures out of
     SETTING_SELECT_TOOL,   // Edit > Select Tool: "1" on
+    SETTING_VISIBLE_SETS,  // the visible sets: "Nearby" or "Nearby and in sight"
+    SETTING_VISIBLE_SETS_LOWEST_EYE,  // the sets in sight: lowest eye above a floor, units
+    SETTING_VISIBLE_SETS_HIGHEST_EYE, // the sets in sight: highest eye above a floor, units
+    SETTING_VISIBLE_SETS_THOROUGH,    // the sets in sight sampled thoroughly: "1" on
     SETTING_KEY_COUNT
 };
 

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "bench/sight_levels.h"
 #include "bench/undo_bench.h"
+#include "document/map_document.h"
+#include "export/pvs.h"
+#include "export/pvs_sight.h"
 #include "base/host.h"
 
 namespace {
@@ -25,6 +30,7 @@ public:
     std::map<std::string, double> wallMillis;  // elapsed time, by benchmark name
     std::map<std::string, double> stepBytes;   // memory of the recorded step, by benchmark name
     std::map<std::string, double> recordMillis;  // processor time of recording the step
+    std::map<std::string, double> processMillis; // processor time of all threads of a run
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
@@ -35,6 +41,8 @@ public:
             wallMillis[name] = run.real_accumulated_time * 1e3 / n;
             auto bytes = run.counters.find("step_bytes");
             if (bytes != run.counters.end()) stepBytes[name] = bytes->second;
+            auto process = run.counters.find("process_cpu_ms");
+            if (process != run.counters.end()) processMillis[name] = process->second;
             auto record = run.counters.find("record_ms");
             if (record != run.counters.end()) recordMillis[name] = record->second;
         }
@@ -129,6 +137,86 @@ void PrintUndoTable(const RecordingReporter& r) {
     }
 }
 
+// The visible sets in sight of the 2000-floor halls: elapsed time on all cores, the
+// processor time of all threads, and that time spread over two cores (the elapsed time
+// on two cores with nothing else running, which the goal of < 3 s is about: on the
+// shared development machine the elapsed time mostly measures the other work); the
+// same on one thread and with the thorough sampling.
+void PrintSightTable(const RecordingReporter& r) {
+    struct Row {
+        const char* label;
+        const char* name;
+        double goalMillis; // 0: reported only
+    } rows[] = {
+        {"sets in sight, all cores", "BM_SightSets", 3000},
+        {"sets in sight, one thread", "BM_SightSetsOneThread", 0},
+        {"sets in sight, thorough", "BM_SightSetsThorough", 0},
+    };
+    std::printf("\n%-36s %10s %14s %12s   %s\n", "visible sets (2000 floors)", "elapsed ms", "processor ms",
+                "on 2 cores", "goal");
+    for (const Row& row : rows) {
+        auto wall = r.wallMillis.find(row.name);
+        auto process = r.processMillis.find(row.name);
+        if (wall == r.wallMillis.end() || process == r.processMillis.end()) continue;
+        const double twoCores = process->second / 2;
+        std::string goal = "-";
+        if (row.goalMillis > 0)
+            goal = "< " + std::to_string(static_cast<int>(row.goalMillis)) + " ms on 2 cores " +
+                   (twoCores < row.goalMillis ? "met" : "MISSED");
+        std::printf("%-36s %10.0f %14.0f %12.0f   %s\n", row.label, wall->second, process->second, twoCores,
+                    goal.c_str());
+    }
+}
+
+// Places, mean set and share of floors cut at PVS_MAX_VISIBLE of one builder's sets, from
+// each floor's set size.
+struct SetFigures {
+    long places = 0;
+    double mean = 0, cutShare = 0;
+};
+SetFigures Figures(const std::vector<int>& sizes) {
+    SetFigures f;
+    int cut = 0;
+    for (int n : sizes) {
+        f.places += n;
+        cut += n > PVS_MAX_VISIBLE;
+    }
+    if (!sizes.empty()) {
+        f.mean = static_cast<double>(f.places) / static_cast<double>(sizes.size());
+        f.cutShare = 100.0 * cut / static_cast<double>(sizes.size());
+    }
+    return f;
+}
+
+// The nearby sets against the sets in sight on the generated levels (docs/visible-sets.md).
+void PrintSetsByBuilder() {
+    struct Level {
+        const char* label;
+        void (*build)();
+    } levels[] = {
+        {"maze 31 x 31", [] { BuildMazeLevel(31); }},
+        {"halls 40 x 50", [] { BuildHallsLevel(); }},
+    };
+    std::printf("\n%-16s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
+                "sight", "mean", "cut", "ratio");
+    for (const Level& level : levels) {
+        level.build();
+        std::vector<int> nearby, sight;
+        std::vector<uint16_t> run(static_cast<size_t>(doc.numFloors + doc.numWalls));
+        for (int f = 0; f < doc.numFloors; f++)
+            nearby.push_back(PvsGatherSet(doc.vertices[doc.floors[f].vertexIndex[0]], run.data(),
+                                          static_cast<int>(run.size())));
+        PvsSightSets sets;
+        BuildSightSets(PvsSightOptions(), sets);
+        for (int f = 0; f < doc.numFloors; f++)
+            sight.push_back(sets.Count(f));
+        const SetFigures a = Figures(nearby), b = Figures(sight);
+        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
+                    a.places, a.mean, a.cutShare, b.places, b.mean, b.cutShare,
+                    a.places ? static_cast<double>(b.places) / static_cast<double>(a.places) : 0.0);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +228,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter.millis, reporter.wallMillis);
     PrintUndoTable(reporter);
+    PrintSightTable(reporter);
+    if (reporter.wallMillis.count("BM_SightSets")) PrintSetsByBuilder();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "export/level_check.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -60,7 +61,9 @@ int RunCheck(const std::string& mapPath, bool json) {
               {"vertexLimit", budget.vertexLimit},
               {"setPlaces", budget.setPlaces},
               {"setPlaceLimit", budget.setPlaceLimit},
-              {"setsOver", budget.setsOver}}},
+              {"setsOver", budget.setsOver},
+              {"visibleSets", PvsBuilderName(VisibleSetsBuilder)},
+              {"thorough", VisibleSetsBuilder == PVS_BUILDER_SIGHT && VisibleSetsSight.thorough}}},
             {"findings", nlohmann::json::array()},
         };
         for (const LevelCheckFinding& f : findings)
@@ -71,9 +74,10 @@ int RunCheck(const std::string& mapPath, bool json) {
         for (const LevelCheckFinding& f : findings)
             std::puts(PrintableText(LevelCheckLine(f), false).c_str());
         std::printf(
-            "%d of %d PlayStation vertices, %ld of %ld visible-set places; %d error%s, %d warning%s\n",
-            budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit, errors,
-            errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+            "%d of %d PlayStation vertices, %ld of %ld visible-set places%s; %d error%s, %d warning%s\n",
+            budget.vertices, budget.vertexLimit, budget.setPlaces, budget.setPlaceLimit,
+            VisibleSetsBuilder == PVS_BUILDER_SIGHT ? " (sets in sight)" : "", errors, errors == 1 ? "" : "s",
+            warnings, warnings == 1 ? "" : "s");
     }
     return errors > 0 ? EXIT_REFUSED : EXIT_DONE;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/format_text.h"
+#include <unistd.h>
 
 namespace {
 
@@ -49,3 +50,25 @@ int CliHost::MessageBox(const char* text, const char* caption, bool, HostIcon, H
 }
 
 void CliHost::Beep(HostBeep) {}
+
+void CliHost::ProgressBegin(const char* task) {
+    task_ = task ? task : "";
+    shown_ = false;
+    lastPercent_ = -1;
+}
+
+bool CliHost::ProgressStep(int done, int total) {
+    if (!isatty(STDERR_FILENO) || total <= 0) return true;
+    const int percent = static_cast<int>(100LL * done / total);
+    if (percent == lastPercent_) return true;
+    lastPercent_ = percent;
+    std::fprintf(stderr, "\r%s: %3d%% (%d of %d)", task_.c_str(), percent, done, total);
+    std::fflush(stderr);
+    shown_ = true;
+    return true;
+}
+
+void CliHost::ProgressEnd() {
+    if (shown_) std::fputc('\n', stderr);
+    shown_ = false;
+}

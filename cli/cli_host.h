@@ -2,6 +2,8 @@
 // statistics go to standard output, every other message to standard error.
 #pragma once
 
+#include <string>
+
 #include "base/host.h"
 
 class CliHost : public Host {
@@ -9,4 +11,14 @@ class CliHost : public Host {
     int MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                    HostButtons buttons) override;
     void Beep(HostBeep kind) override;
+    // Long work is told on standard error when it is a terminal: the task and how much
+    // of it is done, on one line rewritten in place.
+    void ProgressBegin(const char* task) override;
+    bool ProgressStep(int done, int total) override;
+    void ProgressEnd() override;
+
+  private:
+    std::string task_;
+    bool shown_ = false;
+    int lastPercent_ = -1;
 };

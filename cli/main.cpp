@@ -14,6 +14,7 @@
 #include "cli/texture_commands.h"
 #include "cli/texture_setting.h"
 #include "export/level_check.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -46,6 +47,11 @@ const char* const USAGE =
     "  --textures DIR    read the textures from DIR instead of the editor's configured\n"
     "                    texture directory\n"
     "  --json            check, vram: write the output as one JSON document\n"
+    "  --sets nearby|sight\n"
+    "                    export and check: the visible sets, every polygon near a floor\n"
+    "                    (nearby) or of those only the ones in sight from above the floor\n"
+    "                    (sight); default: the VisibleSets setting, else nearby\n"
+    "  --thorough        with --sets sight: sample ten times as densely\n"
     "  --display-areas AREAS\n"
     "                    check, vram, arrange, import-image: the frame buffers no\n"
     "                    texture may lie in, as X,Y,W,H rectangles separated by ';'\n"
@@ -83,6 +89,7 @@ struct Command {
     size_t arguments;
     int (*run)(const std::vector<std::string>& args, bool json);
     bool takesJson;         // accepts --json
+    bool takesSets;         // accepts --sets and --thorough
     const char* takes = ""; // further options it accepts, as "--depth --at ..."
 };
 
@@ -98,18 +105,32 @@ bool ParsePlace(const std::string& text, int* x, int* y) {
 }
 
 const Command COMMANDS[] = {
-    {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false},
-    {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false},
-    {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false},
-    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true},
-    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false},
+    {"export", 2, [](const std::vector<std::string>& a, bool) { return RunExport(a[0], a[1]); }, false, true},
+    {"regen", 2, [](const std::vector<std::string>& a, bool) { return RunRegen(a[0], a[1]); }, false, false},
+    {"info", 1, [](const std::vector<std::string>& a, bool) { return RunInfo(a[0]); }, false, false},
+    {"check", 1, [](const std::vector<std::string>& a, bool json) { return RunCheck(a[0], json); }, true,
+     true},
+    {"tim2png", 2, [](const std::vector<std::string>& a, bool) { return RunTim2Png(a[0], a[1]); }, false,
+     false},
     {"import-image", 2,
      [](const std::vector<std::string>& a, bool) { return RunImportImage(a[0], a[1], importArguments); },
-     false, IMPORT_OPTIONS},
+     false, false, IMPORT_OPTIONS},
     {"vram", 1, [](const std::vector<std::string>& a, bool json) { return RunVram(a[0], pngOut, json); },
-     true, "--png"},
-    {"arrange", 2, [](const std::vector<std::string>& a, bool) { return RunArrange(a[0], a[1]); }, false},
+     true, false, "--png"},
+    {"arrange", 2, [](const std::vector<std::string>& a, bool) { return RunArrange(a[0], a[1]); }, false,
+     false},
 };
+
+// The --sets option's words.
+bool SetsFromWord(const std::string& word, PvsBuilder* builder) {
+    if (word == "nearby")
+        *builder = PVS_BUILDER_NEARBY;
+    else if (word == "sight")
+        *builder = PVS_BUILDER_SIGHT;
+    else
+        return false;
+    return true;
+}
 
 } // namespace
 
@@ -127,6 +148,8 @@ int main(int argc, char** argv) {
     std::string displayAreas;
     bool displayAreasGiven = false;
     std::vector<std::string> further; // options only some commands take
+    std::string sets;
+    bool setsGiven = false, thorough = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -171,6 +194,15 @@ int main(int argc, char** argv) {
             importArguments.fit |= arg == "--fit";
             importArguments.dither &= arg != "--no-dither";
             importArguments.semiTransparent |= arg == "--semi-transparent";
+        } else if (arg == "--sets") {
+            if (i + 1 >= argc) return BadArguments("--sets needs nearby or sight");
+            sets = argv[++i];
+            setsGiven = true;
+        } else if (arg.rfind("--sets=", 0) == 0) {
+            sets = arg.substr(std::strlen("--sets="));
+            setsGiven = true;
+        } else if (arg == "--thorough") {
+            thorough = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option '" + arg + "'");
         } else {
@@ -199,6 +231,21 @@ int main(int argc, char** argv) {
                                 std::strcmp(command->name, "import-image") == 0;
     if (displayAreasGiven && !placesTextures)
         return BadArguments(std::string("--display-areas does not go with ") + command->name);
+    if ((setsGiven || thorough) && !command->takesSets)
+        return BadArguments(std::string(setsGiven ? "--sets" : "--thorough") + " does not go with " +
+                            command->name);
+    // The visible sets: the option, else the editor's VisibleSets setting (with its camera
+    // heights and thoroughness), else the nearby sets.
+    if (command->takesSets) {
+        std::string problem;
+        if (!ReadVisibleSetsSettings(SettingsFiles(), &problem))
+            return BadArguments("the settings: " + problem);
+    }
+    if (setsGiven && !SetsFromWord(sets, &VisibleSetsBuilder))
+        return BadArguments("--sets takes nearby or sight, not '" + sets + "'");
+    if (thorough && VisibleSetsBuilder != PVS_BUILDER_SIGHT)
+        return BadArguments("--thorough goes only with the sets in sight (--sets sight)");
+    VisibleSetsSight.thorough = VisibleSetsSight.thorough || thorough;
     importArguments.placeAgainstLibrary = texturesGiven;
     if (placesTextures) {
         // The frame buffers the check keeps textures out of: the option, else the

@@ -17,6 +17,7 @@
 #include "export/export_indexes.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -216,27 +217,37 @@ class Examination {
         f.numbers = {{"used", facts.vertices}, {"limit", PSX_MAX_VERTICES}};
     }
 
-    // The sets' places counted floor by floor with the export's gathering and list
-    // rules, in the export's order of tests; the sets need not be sorted for that.
+    // The sets' places counted floor by floor with the export's gathering (nearby, or in
+    // sight when the options say so) and its list rules, in the export's order of
+    // tests: a full list before a floor, then the starts past the addressable places
+    // of the list as written (compacted when the whole runs would pass them). The sets
+    // need not be sorted for that. Sets in sight whose building was cancelled are
+    // counted as nearby sets.
     void CheckSets() {
-        BuildPvsCornerIndex();
+        const PvsSightSets* sight =
+            options_.builder == PVS_BUILDER_SIGHT ? CurrentSightSets(options_.sight) : nullptr;
+        if (!sight) BuildPvsCornerIndex();
         setSizes_.resize(static_cast<size_t>(doc.numFloors));
-        int start = 0;
-        int failedFloor = -1, failedStart = 0;
-        LevelCheckKind failure = CHECK_SET_UNADDRESSABLE;
+        long start = 0;
+        int failedFloor = -1;
+        long failedStart = 0;
+        LevelCheckKind failure = CHECK_SET_LIST_FULL;
         for (int f = 0; f < doc.numFloors; f++) {
-            const int n = PvsCountSetIndexed(doc.vertices[doc.floors[f].vertexIndex[0]]);
+            const int n =
+                sight ? sight->Count(f) : PvsCountSetIndexed(doc.vertices[doc.floors[f].vertexIndex[0]]);
             setSizes_[f] = n;
-            if (failedFloor < 0) {
-                const bool listFull = !PvsListHasRoom(start);
-                const bool unaddressable = !listFull && !PvsStartAddressable(start);
-                if (listFull || unaddressable || !PvsRunFits(start, n)) {
-                    failedFloor = f;
-                    failedStart = start;
-                    failure = unaddressable ? CHECK_SET_UNADDRESSABLE : CHECK_SET_LIST_FULL;
-                }
+            if (failedFloor < 0 &&
+                (!PvsListHasRoom(static_cast<int>(start)) || !PvsRunFits(static_cast<int>(start), n))) {
+                failedFloor = f;
+                failedStart = start;
             }
             start += n;
+        }
+        if (failedFloor < 0) {
+            int first = -1;
+            start = PvsListLayout(setSizes_, &first, &failedStart);
+            failedFloor = first;
+            failure = CHECK_SET_UNADDRESSABLE;
         }
         facts.setPlaces = start;
         facts.setsOver = failedFloor >= 0;
@@ -245,12 +256,12 @@ class Examination {
                 failure == CHECK_SET_UNADDRESSABLE
                     ? Add(failure,
                           FormatText(
-                              "Floor %d's visible set would start at list place %d, past the %d places the "
-                              "PlayStation map can address; all sets take %d places",
+                              "Floor %d's visible set would start at list place %ld, past the %d places the "
+                              "PlayStation map can address; all sets take %ld places",
                               failedFloor, failedStart, PVS_MAX_START, start))
                     : Add(failure,
                           FormatText("The visible sets need more than the %d list places at floor %d; all "
-                                     "sets take %d "
+                                     "sets take %ld "
                                      "places",
                                      PVS_LIST_SIZE, failedFloor, start));
             finding.floors = {failedFloor};
@@ -586,14 +597,15 @@ LevelBudget LevelCheckBudget(const LevelCheckOptions& options) {
             PVS_MAX_START,  facts.setsOver,   static_cast<int>(errors.size())};
 }
 
-bool LevelCheckFloorSet(int floor, FloorVisibleSet& set) {
+bool LevelCheckFloorSet(int floor, FloorVisibleSet& set, const LevelCheckOptions& options) {
     set = FloorVisibleSet{};
     if (floor < 0 || floor >= doc.numFloors) return false;
     // The export gathers around the floor's first corner and orders the set by the
     // distance between the polygons' first record corners.
     const int numPolygons = doc.numFloors + doc.numWalls;
     std::vector<uint16_t> run(static_cast<size_t>(numPolygons));
-    const int n = PvsGatherSet(doc.vertices[doc.floors[floor].vertexIndex[0]], run.data(), numPolygons);
+    int n = PvsGatherSet(doc.vertices[doc.floors[floor].vertexIndex[0]], run.data(), numPolygons);
+    if (options.builder == PVS_BUILDER_SIGHT) n = FilterRunInSight(floor, run.data(), n, options.sight);
     std::vector<MapVertex> measuringPoints(static_cast<size_t>(numPolygons));
     for (int f = 0; f < doc.numFloors; f++)
         measuringPoints[f] = doc.vertices[PsxRecordCorner(doc.floors[f], 0)];

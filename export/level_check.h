@@ -9,6 +9,7 @@
 
 #include "document/map_document.h"
 #include "textures/vram.h"
+#include "export/pvs_sight.h"
 
 enum LevelCheckSeverity {
     CHECK_ERROR,   // the export refuses the map or the console shows it wrong
@@ -59,7 +60,9 @@ struct LevelCheckFinding {
 };
 
 struct LevelCheckOptions {
-    std::vector<VramRect> displayAreas = DisplayAreas; // no texture may lie in these
+    std::vector<VramRect> displayAreas = DisplayAreas;  // no texture may lie in these
+    PvsBuilder builder = VisibleSetsBuilder;            // whose visible sets are counted
+    PvsSightOptions sight = VisibleSetsSight;           // their sampling, for the sets in sight
 };
 
 // Every finding for the open map and library: errors first, then warnings, each in
@@ -75,7 +78,8 @@ struct LevelBudget {
     bool setsOver;      // a floor's set cannot be stored (the export refuses the sets)
     int errors;         // errors CheckLevel reports
 };
-// The budget summary: as CheckLevel's error count, without building the warnings.
+// The budget summary: as CheckLevel's error count, without building the warnings. The
+// status bar's live summary asks for the nearby sets, which cost no sampling.
 LevelBudget LevelCheckBudget(const LevelCheckOptions& options = LevelCheckOptions());
 
 // One floor's visible set as the export stores it: the polygons the console draws
@@ -84,8 +88,10 @@ struct FloorVisibleSet {
     std::vector<int> keptFloors, keptWalls; // within PVS_MAX_VISIBLE
     std::vector<int> cutFloors, cutWalls;   // beyond it
 };
-// False (the set left empty) when `floor` is no floor of the map.
-bool LevelCheckFloorSet(int floor, FloorVisibleSet& set);
+// False (the set left empty) when `floor` is no floor of the map. The set is the one the
+// options' builder makes.
+bool LevelCheckFloorSet(int floor, FloorVisibleSet& set,
+                        const LevelCheckOptions& options = LevelCheckOptions());
 
 // "error" or "warning".
 const char* LevelCheckSeverityName(LevelCheckSeverity severity);

@@ -16,6 +16,7 @@
 #include "document/texture_names.h"
 #include "export/export_indexes.h"
 #include "export/pvs.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 
 MapVertex PsxVertices[PSX_MAX_VERTICES];
@@ -343,7 +344,7 @@ void WritePsxPolygon(ByteWriter& out, const PsxPolygon& r) {
     out.U64(0); // 8 reserved bytes
 }
 
-bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
+bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed, const PvsSightSets* sight) {
     ExportIndexScope indexScope(indexed);
     if (!PvsBegin()) {
         Refuse("Not enough memory for the potentially visible sets.\nNothing was written.");
@@ -377,15 +378,9 @@ bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
             HostMessageBox(text, nullptr, false, ICON_NONE);
             return false;
         }
-        if (!PvsStartAddressable(PvsTotal)) {
-            std::snprintf(text, sizeof text,
-                          "The potentially visible set of floor %d would start at list place %d, beyond the "
-                          "%d places the PlayStation map can address.\nNothing was written.",
-                          f, PvsTotal, PVS_MAX_START);
-            Refuse(text);
-            return false;
-        }
-        int entry = PvsAddPolygon(doc.floors[f], ExportIndexesActive() ? PvsGatherSetIndexed : PvsGatherSet);
+        int entry =
+            sight ? PvsAddRun(sight->Run(f), sight->Count(f))
+                  : PvsAddPolygon(doc.floors[f], ExportIndexesActive() ? PvsGatherSetIndexed : PvsGatherSet);
         if (entry < 0) {
             std::snprintf(text, sizeof text,
                           "The potentially visible sets need more than the %d list places at floor %d.\n"
@@ -420,6 +415,18 @@ bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed) {
     for (int f = 0; f < numFloors; f++)
         (indexed ? PvsSortEntry : PvsSortEntryLiteral)(
             records[f].pvsEntry, PsxVertices[records[f].corners[0]], measuringPoints.data());
+
+    // A list whose runs would start past the addressable places keeps each run only up
+    // to its cut count; a list that fits stays as it is.
+    const int unaddressable = PvsCompactList();
+    if (unaddressable >= 0) {
+        std::snprintf(text, sizeof text,
+                      "The potentially visible set of floor %d would start at list place %d, beyond the "
+                      "%d places the PlayStation map can address.\nNothing was written.",
+                      unaddressable, static_cast<int>(PvsRunStart(unaddressable)), PVS_MAX_START);
+        Refuse(text);
+        return false;
+    }
     return true;
 }
 
@@ -438,10 +445,16 @@ bool Build(PsxExportFiles& files, bool indexed) {
         return false;
     }
 
+    // The sets in sight are built before anything of the export's own state is touched.
+    const PvsSightSets* sight = nullptr;
+    if (VisibleSetsBuilder == PVS_BUILDER_SIGHT) {
+        sight = CurrentSightSets(VisibleSetsSight);
+        if (!sight) return false; // cancelled
+    }
     PvsScope pvsScope;
     // Kept from one export to the next, so that each export reuses the same storage.
     static std::vector<PsxPolygon> records;
-    if (!BuildPsxRecords(records, indexed)) return false;
+    if (!BuildPsxRecords(records, indexed, sight)) return false;
     const int numPolygons = static_cast<int>(records.size());
 
     ByteWriter out;

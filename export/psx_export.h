@@ -36,7 +36,9 @@ extern bool PsxVerticesOverflowed;
 
 // The whole export to `mapPath` and the ".tui" beside it. Shows the statistics and
 // refuses untextured polygons, then textures missing from the library; writes nothing
-// unless everything could be built.
+// unless everything could be built. The visible sets are those VisibleSetsBuilder names
+// (pvs_sight.h); building the sets in sight reports its progress through the host, and
+// cancelling it stops the export.
 // True only when both files were written.
 bool ExportPsx(const char* mapPath);
 // The same export with plain scans for the shared vertices, the neighbour links and
@@ -62,8 +64,10 @@ bool WritePsxExport(const char* mapPath, const PsxExportFiles& files);
 // and the sorted visible sets (PvsEntries, PvsList; release them with PvsEnd), with
 // the indexes or (`indexed` false) the plain scans. Polygons that are not textured or
 // whose texture is not in the library get records that must not be used. False, after
-// its message, when the map does not fit the PlayStation map.
-bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed);
+// its message, when the map does not fit the PlayStation map. With `sight` the sets are
+// those sets in sight (built beforehand for the map as it is), otherwise the nearby sets.
+struct PvsSightSets;
+bool BuildPsxRecords(std::vector<PsxPolygon>& records, bool indexed, const PvsSightSets* sight = nullptr);
 
 // Shows the polygon statistics (owned by the frame). True when every polygon is
 // textured and the export may go on.

@@ -13,6 +13,7 @@
 
 PvsEntry PvsEntries[PVS_MAX_ENTRIES];
 int PvsEntryCount = 0;
+int PvsRunPlaces[PVS_MAX_ENTRIES];
 uint16_t* PvsList = nullptr;
 int PvsTotal = 0;
 
@@ -61,23 +62,93 @@ int PvsGatherSet(const MapVertex& a, uint16_t* out, int capacity) {
     return n;
 }
 
+namespace {
+
+// The warnings of an append to a full entry table; true when the table is full.
+bool EntriesFull() {
+    if (PvsEntryCount < PVS_MAX_ENTRIES) return false;
+    char text[600];
+    std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
+    HostMessageBox(text, nullptr, false, ICON_WARNING);
+    PvsListFull(__FILE__, __LINE__);
+    return true; // the entry table holds one entry per floor and no more
+}
+
+// Makes the entry of the `n` numbers just written from PvsList[PvsTotal] on.
+int MakeEntry(int n) {
+    PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
+    PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);
+    PvsRunPlaces[PvsEntryCount] = n;
+    PvsTotal += n;
+    return PvsEntryCount++;
+}
+
+} // namespace
+
 int PvsAddPolygon(const MapPolygon& floor, PvsGatherFn gather) {
-    if (PvsEntryCount >= PVS_MAX_ENTRIES) {
-        char text[600];
-        std::snprintf(text, sizeof text, "pvs dangerously close to overflowing, %s %d", __FILE__, __LINE__);
-        HostMessageBox(text, nullptr, false, ICON_WARNING);
-        PvsListFull(__FILE__, __LINE__);
-        return -1; // the entry table holds one entry per floor and no more
-    }
-    if (!PvsList) return -1;
+    if (EntriesFull() || !PvsList) return -1;
     const MapVertex& a = doc.vertices[floor.vertexIndex[0]];
     int room = PVS_LIST_SIZE - PvsTotal;
     int n = gather(a, PvsList + PvsTotal, room);
     if (!PvsRunFits(PvsTotal, n)) return -1; // what was written lies past PvsTotal
-    PvsEntries[PvsEntryCount].Count = static_cast<uint16_t>(n);
-    PvsEntries[PvsEntryCount].Start = static_cast<uint16_t>(PvsTotal);
-    PvsTotal += n;
-    return PvsEntryCount++;
+    return MakeEntry(n);
+}
+
+int PvsAddRun(const uint16_t* run, int count) {
+    if (EntriesFull() || !PvsList) return -1;
+    if (!PvsRunFits(PvsTotal, count)) return -1;
+    std::copy(run, run + count, PvsList + PvsTotal);
+    return MakeEntry(count);
+}
+
+int PvsCompactList() {
+    long start = 0;
+    bool pastAddressable = false;
+    for (int i = 0; i < PvsEntryCount; i++) {
+        pastAddressable = pastAddressable || !PvsStartAddressable(static_cast<int>(start));
+        start += PvsRunPlaces[i];
+    }
+    if (!pastAddressable) return -1;
+    int from = 0, to = 0, first = -1;
+    for (int i = 0; i < PvsEntryCount; i++) {
+        PvsEntry& e = PvsEntries[i];
+        std::copy(PvsList + from, PvsList + from + e.Count, PvsList + to); // to <= from
+        if (first < 0 && !PvsStartAddressable(to)) first = i;
+        e.Start = static_cast<uint16_t>(to);
+        from += PvsRunPlaces[i];
+        PvsRunPlaces[i] = e.Count;
+        to += e.Count;
+    }
+    PvsTotal = to;
+    return first;
+}
+
+long PvsRunStart(int entry) {
+    long start = 0;
+    for (int i = 0; i < entry; i++)
+        start += PvsRunPlaces[i];
+    return start;
+}
+
+long PvsListLayout(const std::vector<int>& counts, int* firstUnaddressable, long* start) {
+    long total = 0;
+    bool pastAddressable = false;
+    for (int n : counts) {
+        pastAddressable = pastAddressable || total > PVS_MAX_START;
+        total += n;
+    }
+    *firstUnaddressable = -1;
+    *start = 0;
+    if (!pastAddressable) return total;
+    total = 0;
+    for (size_t i = 0; i < counts.size(); i++) {
+        if (*firstUnaddressable < 0 && total > PVS_MAX_START) {
+            *firstUnaddressable = static_cast<int>(i);
+            *start = total;
+        }
+        total += std::min(counts[i], PVS_MAX_VISIBLE);
+    }
+    return total;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/map_document.h"
 
@@ -20,6 +21,8 @@ struct PvsEntry {
 
 extern PvsEntry PvsEntries[PVS_MAX_ENTRIES];
 extern int PvsEntryCount; // entries made so far
+// Places each entry's run took in PvsList when it was appended (its Count before the cap).
+extern int PvsRunPlaces[PVS_MAX_ENTRIES];
 // Polygon numbers of all sets, run after run in floor order; floor f is number f and
 // wall w is number numFloors + w. Obtained by PvsBegin, released by PvsEnd.
 extern uint16_t* PvsList;
@@ -43,6 +46,21 @@ typedef int (*PvsGatherFn)(const MapVertex& a, uint16_t* out, int capacity);
 // entry index. -1 (nothing appended) when the entry table is full or the run would
 // not fit in the list.
 int PvsAddPolygon(const MapPolygon& floor, PvsGatherFn gather = PvsGatherSet);
+// Appends a floor's set that was gathered elsewhere (`count` polygon numbers) as
+// PvsAddPolygon appends the set it gathers, with the same warnings and answers.
+int PvsAddRun(const uint16_t* run, int count);
+// Compaction, after the entries are sorted and capped: when a run starts past
+// PVS_MAX_START, the list is rewritten with each run only up to its Count (the places
+// past a set's Count are never read) and the Starts and PvsTotal follow; otherwise
+// nothing changes. Returns the first entry whose run still starts past PVS_MAX_START,
+// or -1 when every start is addressable.
+int PvsCompactList();
+// The whole position in PvsList of the entry's run (Start holds its low 16 bits).
+long PvsRunStart(int entry);
+// The same rule over set sizes alone, for the level check: given each floor's gathered
+// count, the places the list takes (compacted when compaction applies) and the first
+// floor whose set would start past PVS_MAX_START (-1 when none, `*start` its start).
+long PvsListLayout(const std::vector<int>& counts, int* firstUnaddressable, long* start);
 // Distance between two vertices across the ground plane (x and z; height ignored).
 double PvsDistance(const MapVertex& a, const MapVertex& b);
 // True when (bx, bz) lies closer than PVS_RANGE to (ax, az): exactly when PvsDistance

@@ -4,5 +4,6 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/export/level_check.cpp
   ${CMAKE_SOURCE_DIR}/export/psx_export.cpp
   ${CMAKE_SOURCE_DIR}/export/pvs.cpp
+  ${CMAKE_SOURCE_DIR}/export/pvs_sight.cpp
   ${CMAKE_SOURCE_DIR}/export/textures_in_use.cpp
 )

@@ -23,13 +23,16 @@ LevelCheckField::LevelCheckField(QWidget* parent) : QLabel(parent) {
     // Wide enough for large figures, so that the field does not change its width with
     // every change to the map.
     setMinimumWidth(fontMetrics().horizontalAdvance(QString::fromUtf8("Verts 88888/8000 · Sets 888% · 888 errors")));
-    setToolTip("The level check: PlayStation vertices used of the limit, visible-set list places used, "
-               "and the errors the export would refuse or the console would show wrong. Tools > Check "
-               "Level\u2026 lists them.");
+    setToolTip("The level check: PlayStation vertices used of the limit, list places the nearby visible "
+               "sets use (whatever the Visible sets setting chooses), and the errors the export would refuse "
+               "or the console would show wrong. Tools > Check Level\u2026 lists them.");
 }
 
 void LevelCheckField::Refresh() {
-    const LevelBudget budget = LevelCheckBudget();
+    // The nearby sets, refreshed after every change; the sets in sight take too long.
+    LevelCheckOptions options;
+    options.builder = PVS_BUILDER_NEARBY;
+    const LevelBudget budget = LevelCheckBudget(options);
     setText(QString::fromStdString(LevelBudgetText(budget)));
     const bool over = LevelBudgetOver(budget);
     if (over == over_) return;

@@ -20,7 +20,7 @@ class LevelCheckField : public QLabel {
     Q_OBJECT
   public:
     explicit LevelCheckField(QWidget* parent = nullptr);
-    // Runs the budget summary on the open map and shows it.
+    // Runs the budget summary on the open map, with the nearby sets, and shows it.
     void Refresh();
     // Whether the field shows red (LevelBudgetOver of the last refresh).
     bool Over() const { return over_; }

@@ -14,6 +14,7 @@
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "export/pvs.h"
+#include "export/pvs_sight.h"
 #include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
 
@@ -105,11 +106,14 @@ void LevelCheckWindow::Refresh() {
         errors += f.severity == CHECK_ERROR;
     }
     const size_t warnings = findings_.size() - errors;
-    summary_->setText(findings_.empty()
-                          ? QString("No findings: the export takes this map as it is, and nothing looks "
-                                    "unintended.")
-                          : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") +
-                                " (errors first)");
+    // The sets counted: those the setting chooses, unless building them was cancelled.
+    const bool inSight = VisibleSetsBuilder == PVS_BUILDER_SIGHT && BuiltSightSets(VisibleSetsSight);
+    summary_->setText((findings_.empty()
+                           ? QString("No findings: the export takes this map as it is, and nothing looks "
+                                     "unintended.")
+                           : Counted(errors, "error", "errors") + ", " +
+                                 Counted(warnings, "warning", "warnings") + " (errors first)") +
+                      (inSight ? QString(" Visible sets: nearby and in sight.") : QString()));
     if (rows != rows_) {
         note_->setText(CHOOSE_HINT);
         const QSignalBlocker quiet(list_);

@@ -25,6 +25,14 @@ PsxLookPlace PsxLookPlacement(int viewWidth, int viewHeight) {
     return PsxLookPlace{(viewWidth - width) / 2, (viewHeight - height) / 2, width, height};
 }
 
+namespace {
+PsxLookStats lastStats{-1, 0, 0, 0}; // of the last frame drawn
+} // namespace
+
+const PsxLookStats& LastPreviewPsxLookStats() {
+    return lastStats;
+}
+
 void DrawPreviewPsxLook(int viewWidth, int viewHeight) {
     static uint16_t frame[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT];
     static uint8_t rgb[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT * 3];
@@ -36,7 +44,7 @@ void DrawPreviewPsxLook(int viewWidth, int viewHeight) {
     const PsxLookPlace place = PsxLookPlacement(viewWidth, viewHeight);
     if (place.width == 0 || place.height == 0) return;
 
-    RenderPsxLook(frame);
+    RenderPsxLook(frame, &lastStats);
     PsxLookToRgb(frame, rgb);
     // The frame's rows run top to bottom, GL's from the bottom up.
     for (int row = 0; row < PSX_LOOK_HEIGHT; ++row)

@@ -16,3 +16,8 @@ PsxLookPlace PsxLookPlacement(int viewWidth, int viewHeight);
 // no selection outlines, no active-edge markers. Leaves matrices, viewport and the
 // enabled states as it found them.
 void DrawPreviewPsxLook(int viewWidth, int viewHeight);
+
+// What the last frame DrawPreviewPsxLook drew considered and drew (the floor under the
+// camera, the size of its visible set, ...).
+struct PsxLookStats;
+const PsxLookStats& LastPreviewPsxLookStats();

@@ -17,6 +17,7 @@
 #include "document/map_document.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
+#include "export/pvs_sight.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
 
@@ -121,6 +122,21 @@ bool Drawable(int k, const PsxPolygon& r) {
     return (r.flags & PSX_FLAG_DEPTH_4BIT) != 0;
 }
 
+// The set in sight of `floor`, sorted and cut as the export's would be: its nearby set
+// gathered whole, those in sight kept, ordered by the records' first corners.
+void CameraFloorSightSet(const std::vector<PsxPolygon>& records, int floor, std::vector<uint16_t>& set) {
+    const int numPolygons = static_cast<int>(records.size());
+    set.resize(static_cast<size_t>(numPolygons));
+    int n = PvsGatherSet(doc.vertices[doc.floors[floor].vertexIndex[0]], set.data(), numPolygons);
+    n = FilterRunInSight(floor, set.data(), n, VisibleSetsSight);
+    static std::vector<MapVertex> measuringPoints;
+    measuringPoints.resize(static_cast<size_t>(numPolygons));
+    for (int k = 0; k < numPolygons; k++)
+        measuringPoints[k] = PsxVertices[records[k].corners[0]];
+    PvsSortRun(set.data(), n, measuringPoints[floor], measuringPoints.data());
+    set.resize(static_cast<size_t>(std::min(n, PVS_MAX_VISIBLE)));
+}
+
 } // namespace
 
 bool PsxLookProject(double wx, double wy, double wz, double& x, double& y, double& depth) {
@@ -166,10 +182,16 @@ bool RenderPsxLook(uint16_t* frame, PsxLookStats* stats) {
     bool built;
     {
         QuietHost quiet;
-        built = BuildPsxRecords(records, true);
+        // Sets in sight already built for the map as it is are used whole; otherwise the
+        // camera floor's set is found from its nearby set, as the export would find it.
+        const bool inSight = VisibleSetsBuilder == PVS_BUILDER_SIGHT;
+        const PvsSightSets* sight = inSight ? BuiltSightSets(VisibleSetsSight) : nullptr;
+        built = BuildPsxRecords(records, true, sight);
         if (built) {
             local.cameraFloor = PsxLookFloorUnder(-doc.previewX, -doc.previewZ);
-            if (local.cameraFloor >= 0) {
+            if (local.cameraFloor >= 0 && inSight && !sight) {
+                CameraFloorSightSet(records, local.cameraFloor, considered);
+            } else if (local.cameraFloor >= 0) {
                 const PvsEntry& e = PvsEntries[records[local.cameraFloor].pvsEntry];
                 considered.assign(PvsList + e.Start, PvsList + e.Start + e.Count);
             } else {

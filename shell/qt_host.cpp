@@ -2,10 +2,15 @@
 #include "shell/qt_host.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
 
 #include "ui/view_host.h"
+
+QtHost::QtHost() = default;
+
+QtHost::~QtHost() = default;
 
 int QtHost::MessageBox(const char* text, const char* caption, bool ownedByFrame, HostIcon icon,
                        HostButtons buttons) {
@@ -57,4 +62,34 @@ int QtHost::MessageBox(const char* text, const char* caption, bool ownedByFrame,
 
 void QtHost::Beep(HostBeep) {
     QApplication::beep();
+}
+
+void QtHost::ProgressBegin(const char* task) {
+    task_ = QString::fromUtf8(task ? task : "");
+    started_.start();
+    dialog_.reset();
+}
+
+bool QtHost::ProgressStep(int done, int total) {
+    if (!dialog_ && started_.isValid() && started_.elapsed() >= PROGRESS_DELAY_MS) {
+        dialog_ = std::make_unique<QProgressDialog>(task_ + QString::fromUtf8("\u2026"), "Cancel", 0, total,
+                                                    DialogOwner());
+        dialog_->setObjectName("progressDialog");
+        dialog_->setWindowTitle("Map Edit");
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setMinimumDuration(0);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->show();
+    }
+    if (!dialog_) return true;
+    dialog_->setMaximum(total);
+    dialog_->setValue(done); // a modal dialog lets its events through here
+    QCoreApplication::processEvents();
+    return !dialog_->wasCanceled();
+}
+
+void QtHost::ProgressEnd() {
+    dialog_.reset();
+    started_.invalidate();
 }

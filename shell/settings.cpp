@@ -95,6 +95,24 @@ void ReadDisplayAreasSetting() {
     HostMessageBox(text.c_str(), "Settings", false, ICON_WARNING);
 }
 
+void ReadVisibleSetsSetting() {
+    std::string problem;
+    if (ReadVisibleSetsSettings(EditorSettingsFiles(), &problem)) return;
+    VisibleSetsBuilder = PVS_BUILDER_NEARBY;
+    VisibleSetsSight = PvsSightOptions();
+    const std::string text = "The visible sets settings in \"" + UserSettingsFile() +
+                             "\" are not understood: " + problem + ".\nThe nearby visible sets are used.";
+    HostMessageBox(text.c_str(), "Settings", false, ICON_WARNING);
+}
+
+bool WriteVisibleSetsSettings(PvsBuilder builder, const PvsSightOptions& options) {
+    const VisibleSetsTexts texts = VisibleSetsSettingsTexts(builder, options);
+    return WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS), texts.builder) &&
+           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_LOWEST_EYE), texts.eyeLow) &&
+           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_HIGHEST_EYE), texts.eyeHigh) &&
+           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_THOROUGH), texts.thorough);
+}
+
 std::string TextureFolderProblem() {
     QFileInfo folder(QString::fromLocal8Bit(TextureDirectory));
     if (!folder.isDir()) return std::string("The texture folder ") + TextureDirectory + " does not exist";

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+
+#include "export/pvs_sight.h"
 #include <vector>
 
 #include "base/settings_keys.h"
@@ -62,6 +64,14 @@ bool WriteSelectToolSetting(bool on);
 // "X,Y,W,H" separated by ';', or "none"); a missing setting keeps the default two
 // 320 x 240 buffers. A value that cannot be read is told and the default kept.
 void ReadDisplayAreasSetting();
+
+// Sets the visible sets' builder and sampling from the VisibleSets settings
+// (ReadVisibleSetsSettings); a value that cannot be read is told and the nearby sets
+// with the default sampling are used.
+void ReadVisibleSetsSetting();
+// Writes the four VisibleSets settings for `builder` and `options` as WriteSettingsValue
+// writes; false when one could not be written.
+bool WriteVisibleSetsSettings(PvsBuilder builder, const PvsSightOptions& options);
 
 // The user's settings file.
 std::string UserSettingsFile();

@@ -1,6 +1,8 @@
 // settings_dialog.cpp — the Settings dialog and the change of texture folder it makes.
 #include "shell/settings_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +10,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QSpinBox>
 #include <string>
 
 #include "base/host.h"
@@ -87,8 +91,45 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     QPushButton* chooseExport = nullptr;
     texturePath_ = AddRow(grid, 0, "&Texture folder:", "texturePath", &chooseTextures);
     exportPath_ = AddRow(grid, 1, "&Export file:", "exportPath", &chooseExport);
+
+    // The visible sets and the sampling of the sets in sight.
+    visibleSets_ = new QComboBox;
+    visibleSets_->setObjectName("visibleSets");
+    visibleSets_->addItem(PvsBuilderName(PVS_BUILDER_NEARBY));
+    visibleSets_->addItem(PvsBuilderName(PVS_BUILDER_SIGHT));
+    auto* setsCaption = new QLabel("&Visible sets:");
+    setsCaption->setBuddy(visibleSets_);
+    grid->addWidget(setsCaption, 2, 0);
+    grid->addWidget(visibleSets_, 2, 1, 1, 2);
+    auto eyeBox = [](const char* name) {
+        auto* box = new QSpinBox;
+        box->setObjectName(name);
+        box->setRange(PVS_EYE_HEIGHT_MIN, PVS_EYE_HEIGHT_MAX);
+        return box;
+    };
+    lowestEye_ = eyeBox("lowestEye");
+    highestEye_ = eyeBox("highestEye");
+    auto* heights = new QHBoxLayout;
+    heights->addWidget(lowestEye_);
+    heights->addWidget(new QLabel("to"));
+    heights->addWidget(highestEye_);
+    heights->addWidget(new QLabel("units above the floor"), 1);
+    auto* heightsCaption = new QLabel("&Camera heights:");
+    heightsCaption->setBuddy(lowestEye_);
+    grid->addWidget(heightsCaption, 3, 0);
+    grid->addLayout(heights, 3, 1, 1, 2);
+    thorough_ = new QCheckBox("Sample the sets in sight t&horoughly (about ten times the work)");
+    thorough_->setObjectName("thoroughSets");
+    grid->addWidget(thorough_, 4, 1, 1, 2);
+    visibleSets_->setCurrentIndex(VisibleSetsBuilder == PVS_BUILDER_SIGHT ? 1 : 0);
+    lowestEye_->setValue(VisibleSetsSight.eyeLow);
+    highestEye_->setValue(VisibleSetsSight.eyeHigh);
+    thorough_->setChecked(VisibleSetsSight.thorough);
+    EnableSampling();
+    connect(visibleSets_, &QComboBox::currentIndexChanged, this, &SettingsDialog::EnableSampling);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->addWidget(buttons, 5, 0, 1, 3);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
     connect(chooseTextures, &QPushButton::clicked, this, &SettingsDialog::ChooseTextureFolder);
@@ -98,6 +139,13 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     startExportPath_ = QString::fromStdString(ExportPath());
     texturePath_->setText(startTexturePath_);
     exportPath_->setText(startExportPath_);
+}
+
+void SettingsDialog::EnableSampling() {
+    const bool inSight = visibleSets_->currentIndex() == 1;
+    lowestEye_->setEnabled(inSight);
+    highestEye_->setEnabled(inSight);
+    thorough_->setEnabled(inSight);
 }
 
 void SettingsDialog::ChooseTextureFolder() {
@@ -120,7 +168,15 @@ void SettingsDialog::ChooseExportFile() {
 void SettingsDialog::accept() {
     const QString textures = texturePath_->text();
     const QString exportFile = exportPath_->text();
-    const QString problem = CheckSettings(textures, exportFile);
+    QString problem = CheckSettings(textures, exportFile);
+    PvsSightOptions sight;
+    sight.eyeLow = lowestEye_->value();
+    sight.eyeHigh = highestEye_->value();
+    sight.thorough = thorough_->isChecked();
+    if (problem.isEmpty() && !PvsEyeRangeValid(sight.eyeLow, sight.eyeHigh))
+        problem = QString("The lowest camera height (%1) is above the highest (%2).")
+                      .arg(sight.eyeLow)
+                      .arg(sight.eyeHigh);
     if (!problem.isEmpty()) {
         HostMessageBox(problem.toStdString().c_str(), "Settings", true, ICON_ERROR);
         return;
@@ -129,6 +185,8 @@ void SettingsDialog::accept() {
     // settings file as it was.
     if (!ApplySettings(textures == startTexturePath_ ? QString() : textures,
                        exportFile == startExportPath_ ? QString() : exportFile))
+        return;
+    if (!ApplyVisibleSets(visibleSets_->currentIndex() == 1 ? PVS_BUILDER_SIGHT : PVS_BUILDER_NEARBY, sight))
         return;
     QDialog::accept();
 }
@@ -155,6 +213,22 @@ bool ApplySettings(const QString& texturePath, const QString& exportPath) {
         return false;
     }
     if (!texturePath.isEmpty()) return ChangeTextureFolder(texturePath.toStdString());
+    return true;
+}
+
+bool ApplyVisibleSets(PvsBuilder builder, const PvsSightOptions& options) {
+    const bool same = builder == VisibleSetsBuilder && options.eyeLow == VisibleSetsSight.eyeLow &&
+                      options.eyeHigh == VisibleSetsSight.eyeHigh &&
+                      options.thorough == VisibleSetsSight.thorough;
+    if (same) return true;
+    if (!WriteVisibleSetsSettings(builder, options)) {
+        TellWriteFailure("visible sets");
+        return false;
+    }
+    VisibleSetsBuilder = builder;
+    VisibleSetsSight = options;
+    // The level check and the console look count and draw the other sets now.
+    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
     return true;
 }
 

@@ -1,13 +1,19 @@
 // settings_dialog.h — Tools > Settings: the texture folder and the export file, each
-// with a chooser, written to the user's settings.
+// with a chooser, and the visible sets with their sampling, written to the user's
+// settings.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <string>
 
+#include "export/pvs_sight.h"
+
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 // Runs a folder chooser and returns the chosen folder, or "" when the user cancelled.
 using FolderChooserFn = QString (*)(QWidget* owner, const QString& title, const QString& start);
@@ -21,16 +27,22 @@ class SettingsDialog : public QDialog {
   public:
     // Starts with the texture directory in use and the export file.
     explicit SettingsDialog(QWidget* owner);
-    // OK: checks both fields (a refused field is told and the dialog stays open),
-    // then applies them with ApplySettings and closes.
+    // OK: checks the fields (a refused field is told and the dialog stays open), then
+    // applies them with ApplySettings and ApplyVisibleSets and closes.
     void accept() override;
 
   private:
     void ChooseTextureFolder();
     void ChooseExportFile();
+    // The sampling's fields are enabled with the sets in sight.
+    void EnableSampling();
 
     QLineEdit* texturePath_;
     QLineEdit* exportPath_;
+    QComboBox* visibleSets_;
+    QSpinBox* lowestEye_;
+    QSpinBox* highestEye_;
+    QCheckBox* thorough_;
     QString startTexturePath_; // the values the dialog opened with
     QString startExportPath_;
 };
@@ -51,6 +63,12 @@ QString CheckSettings(const QString& texturePath, const QString& exportPath);
 // found nowhere are told). A write that fails is told and changes nothing more.
 // False when something could not be written.
 bool ApplySettings(const QString& texturePath, const QString& exportPath);
+
+// Makes `builder` and `options` the visible sets the export, the level check and the
+// console look use, writes them to the settings when they changed, and refreshes the
+// views and the level check. False (told) when they could not be written; nothing
+// changes then.
+bool ApplyVisibleSets(PvsBuilder builder, const PvsSightOptions& options);
 
 // Tools > Settings: runs the dialog over the frame.
 void ShowSettingsDialog();

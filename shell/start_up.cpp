@@ -61,6 +61,7 @@ MainFrame* StartEditor() {
     PreviewPsxLook = ReadPsxLookSetting();
     SelectToolOn = ReadSelectToolSetting();
     ReadDisplayAreasSetting();
+    ReadVisibleSetsSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();
     hMainWnd = frame;

@@ -26,6 +26,7 @@
 #include "base/byte_io.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/walls.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"
@@ -387,6 +388,86 @@ TEST_F(CliTest, CheckDisplayAreasFromOptionOrSetting) {
     }
     // The option belongs to check alone.
     EXPECT_EQ(Run("info level.map --display-areas none").status, 2);
+}
+
+// Two rooms of 3 x 3 tiles behind a wall block 384 high, everything textured.
+TEST_F(CliTest, ExportAndCheckTakeTheVisibleSetsToUse) {
+    const int red = Slot("red.tim");
+    for (int row = 0; row < 3; row++)
+        for (int col = 0; col < 7; col++)
+            Floor(col * 600, row * 600, col == 3 ? -384 : 0, red);
+    RegenerateWalls();
+    for (int w = 0; w < doc.numWalls; w++) {
+        ActiveWalls()[w].textureState = TEXTURE_STATE_TEXTURED;
+        ActiveWalls()[w].TexId = red;
+    }
+    SaveTestMap("rooms.map");
+    const std::string textures = " --textures " + Quote(tims);
+
+    auto places = [&](const std::string& options) {
+        RunResult r = Run("check --json rooms.map" + textures + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "") << "no progress line on a standard error that is no terminal";
+        return nlohmann::json::parse(r.out).at("budget");
+    };
+    const nlohmann::json nearby = places(""), sight = places(" --sets sight"),
+                         thorough = places(" --sets sight --thorough");
+    EXPECT_EQ(places(" --sets nearby"), nearby);
+    EXPECT_EQ(nearby.at("visibleSets"), "Nearby");
+    EXPECT_EQ(sight.at("visibleSets"), "Nearby and in sight");
+    EXPECT_EQ(thorough.at("thorough"), true);
+    EXPECT_LT(sight.at("setPlaces").get<int>(), nearby.at("setPlaces").get<int>());
+    EXPECT_GE(thorough.at("setPlaces").get<int>(), sight.at("setPlaces").get<int>());
+    RunResult line = Run("check rooms.map --sets=sight" + textures);
+    EXPECT_NE(line.out.find(std::to_string(sight.at("setPlaces").get<int>()) +
+                            " of 65535 visible-set places (sets in sight); 0 errors"),
+              std::string::npos)
+        << line.out;
+
+    // The export's list shrinks by the places the check counts.
+    ASSERT_EQ(Run("export rooms.map plain.psx" + textures).status, 0);
+    ASSERT_EQ(Run("export rooms.map --sets nearby nearby.psx" + textures).status, 0);
+    RunResult inSight = Run("export rooms.map --sets sight sight.psx" + textures);
+    ASSERT_EQ(inSight.status, 0) << inSight.err;
+    EXPECT_EQ(inSight.err, "");
+    EXPECT_EQ(ReadBytes(dir.File("nearby.psx")), ReadBytes(dir.File("plain.psx")));
+    EXPECT_EQ(ReadBytes(dir.File("nearby.psx")).size() - ReadBytes(dir.File("sight.psx")).size(),
+              2u * (nearby.at("setPlaces").get<size_t>() - sight.at("setPlaces").get<size_t>()));
+
+    // The editor's settings choose when the option does not; a value that cannot be read
+    // is bad input.
+    const std::string config = dir.File("sets-config");
+    ASSERT_EQ(system(("mkdir -p " + Quote(config)).c_str()), 0);
+    auto settings = [&](const std::string& text) {
+        ASSERT_TRUE(WriteBytes(config + "/Tarnwick.conf", std::vector<uint8_t>(text.begin(), text.end())));
+    };
+    const std::string env = "XDG_CONFIG_HOME=" + Quote(config) + " XDG_CONFIG_DIRS=/nonexistent";
+    settings("[General]\nVisibleSets=Nearby and in sight\nVisibleSetsThorough=1\n");
+    RunResult fromSettings = Run("check --json rooms.map" + textures, env);
+    ASSERT_EQ(fromSettings.status, 0) << fromSettings.err;
+    EXPECT_EQ(nlohmann::json::parse(fromSettings.out).at("budget"), thorough);
+    RunResult optionOver = Run("check --json rooms.map --sets nearby" + textures, env);
+    EXPECT_EQ(nlohmann::json::parse(optionOver.out).at("budget"), nearby);
+    settings("[General]\nVisibleSets=far\n");
+    RunResult broken = Run("export rooms.map out.psx" + textures, env);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("the settings: VisibleSets is \"far\""), std::string::npos) << broken.err;
+
+    struct Row {
+        const char* args;
+        const char* message;
+    } rows[] = {
+        {"export rooms.map out.psx --sets far", "--sets takes nearby or sight, not 'far'"},
+        {"export rooms.map out.psx --sets", "--sets needs nearby or sight"},
+        {"check rooms.map --thorough", "--thorough goes only with the sets in sight"},
+        {"info rooms.map --sets sight", "--sets does not go with info"},
+        {"regen rooms.map out.map --thorough", "--thorough does not go with regen"},
+    };
+    for (const Row& row : rows) {
+        RunResult r = Run(row.args);
+        EXPECT_EQ(r.status, 2) << row.args;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << row.args << ": " << r.err;
+    }
 }
 
 TEST_F(CliTest, CheckWritesOneJsonDocument) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -144,6 +145,42 @@ TEST(DifferentialExportTest, GatheringAnswersAsThePlainScan) {
                 << "trial " << trial << " probe " << probe;
         }
     }
+}
+
+// FNV-1a of the bytes.
+uint64_t Digest(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// The random maps' files with the nearby sets are the files the export wrote before
+// the sets in sight and the list compaction were added: tests/golden holds their
+// sizes and digests, one line per map.
+TEST(DifferentialExportTest, NearbySetsWriteTheFilesTheyAlwaysWrote) {
+    TempDir dir;
+    FakeTextures();
+    const std::string path = dir.Path() + "/map.psx";
+    const std::string goldenPath =
+        std::string(MAPEDIT_SOURCE_DIR) + "/tests/golden/differential_export_digests.txt";
+    const std::vector<uint8_t> goldenBytes = ReadBytes(goldenPath);
+    const std::string golden(goldenBytes.begin(), goldenBytes.end());
+    ASSERT_FALSE(golden.empty()) << goldenPath;
+    std::string lines;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 rng(seed);
+        BuildRandomTexturedMap(rng);
+        ScopedRecordingHost host;
+        std::remove(path.c_str());
+        const bool done = ExportPsx(path.c_str());
+        const std::vector<uint8_t> bytes = done ? ReadBytes(path) : std::vector<uint8_t>();
+        char line[96];
+        std::snprintf(line, sizeof line, "%u %d %zu %016llx\n", seed, done ? 1 : 0, bytes.size(),
+                      static_cast<unsigned long long>(Digest(bytes)));
+        lines += line;
+    }
+    EXPECT_EQ(lines, golden);
 }
 
 }  // namespace

@@ -435,6 +435,42 @@ TEST(LevelCheckTest, SetsPastTheAddressableStartNameTheFloorTheExportRefuses) {
     EXPECT_FALSE(LevelCheckBudget().setsOver);
 }
 
+TEST(LevelCheckTest, SetsPastTheAddressableStartAreCountedCompactedAsTheExportWritesThem) {
+    // Stacked floors all see each other. 300 whole runs would start past 65535 but fit
+    // when each is kept to its cut; 400 do not fit even so.
+    struct Case {
+        int floors;
+        long places; // as the export writes the list
+        int failed;  // floor of the set-unaddressable error, or -1
+        long start;
+    } cases[] = {{150, 150 * 150, -1, 0}, {300, 300 * 190, -1, 0}, {400, 400 * 190, 345, 345 * 190}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floors);
+        ScopedRecordingHost host;
+        ResetDocument();
+        CleanTextures();
+        AddFloorTile({0, 0, 0, 0});
+        TexturePolygon(doc.floors[0], 0);
+        while (doc.numFloors < c.floors)
+            doc.floors[doc.numFloors++] = doc.floors[0];
+        const LevelBudget budget = LevelCheckBudget();
+        EXPECT_EQ(budget.setPlaces, c.places);
+        EXPECT_EQ(budget.setsOver, c.failed >= 0);
+        const std::vector<LevelCheckFinding> findings = OfKind(CheckLevel(), CHECK_SET_UNADDRESSABLE);
+        PsxExportFiles files;
+        EXPECT_EQ(BuildPsxExport(files), c.failed < 0);
+        if (c.failed < 0) {
+            EXPECT_TRUE(findings.empty());
+            EXPECT_EQ(PvsTotal, c.places);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(Number(findings[0], "floor"), c.failed);
+        EXPECT_EQ(Number(findings[0], "start"), c.start);
+        EXPECT_EQ(Number(findings[0], "total"), c.places);
+    }
+}
+
 // The set of one floor, from the export's entries and the list that ends its file: the
 // polygons it keeps, then those the cap cut (the list holds the whole sorted run).
 FloorVisibleSet ExportedSet(const PsxExportFiles& files, int floor) {

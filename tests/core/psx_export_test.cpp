@@ -587,17 +587,46 @@ TEST_F(PsxExportTest, MoreVerticesThanTheFormatHoldsRefuses) {
     EXPECT_EQ(ParsePsx(ReadBytes(MapPath())).vertices.size(), 8000u);
 }
 
-TEST_F(PsxExportTest, SetStartBeyondSixteenBitsRefuses) {
-    // Stacked floors all see each other: each set holds 2000 numbers, so the set of
-    // floor 33 would start at 66000.
-    for (int i = 0; i < MAX_FLOORS; i++)
-        AddFlatFloor(0, 0);
-    ASSERT_TRUE(WriteBytes(MapPath(), {7}));
-    EXPECT_FALSE(ExportPsx(MapPath().c_str()));
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_NE(host.messages[1].text.find("floor 33 would start at list place 66000"), std::string::npos);
-    EXPECT_EQ(ReadBytes(MapPath()), (std::vector<uint8_t>{7}));
-    EXPECT_EQ(PvsList, nullptr) << "the list storage is released";
+TEST_F(PsxExportTest, SetStartBeyondSixteenBitsIsCompactedOrRefused) {
+    // Stacked floors all see each other: each set holds one number per floor. A list
+    // whose whole runs would start past 65535 is written with each run up to its cut
+    // of 190; when even that starts past 65535 the export refuses, naming the floor.
+    struct Case {
+        int floors;
+        bool exported;
+        const char* refusal; // the last message when refused
+    } cases[] = {
+        {300, true, ""},                                           // 90000 whole, 57000 cut
+        {400, false, "floor 345 would start at list place 65550"}, // 160000 whole, 76000 cut
+        {2000, false, "Failed on poly 90"},                        // the whole runs fill the list first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floors);
+        ResetDocument();
+        for (int i = 0; i < c.floors; i++)
+            AddFlatFloor(0, 0);
+        ASSERT_TRUE(WriteBytes(MapPath(), {7}));
+        host.Clear();
+        EXPECT_EQ(ExportPsx(MapPath().c_str()), c.exported);
+        EXPECT_EQ(PvsList, nullptr) << "the list storage is released";
+        if (!c.exported) {
+            ASSERT_FALSE(host.messages.empty());
+            EXPECT_NE(host.messages.back().text.find(c.refusal), std::string::npos)
+                << host.messages.back().text;
+            EXPECT_EQ(ReadBytes(MapPath()), (std::vector<uint8_t>{7}));
+            continue;
+        }
+        const PsxFile file = ParsePsx(ReadBytes(MapPath()));
+        ASSERT_EQ(file.sets.size(), static_cast<size_t>(c.floors));
+        EXPECT_EQ(file.list.size(), static_cast<size_t>(c.floors) * PVS_MAX_VISIBLE);
+        for (int f = 0; f < c.floors; f++) {
+            EXPECT_EQ(file.sets[f].Count, PVS_MAX_VISIBLE);
+            EXPECT_EQ(file.sets[f].Start, f * PVS_MAX_VISIBLE);
+        }
+        // Equal distances keep the gathering's order: the first 190 floors.
+        for (int k = 0; k < PVS_MAX_VISIBLE; k++)
+            EXPECT_EQ(file.list[static_cast<size_t>(c.floors - 1) * PVS_MAX_VISIBLE + k], k);
+    }
 }
 
 TEST_F(PsxExportTest, SetsAreGatheredByFirstCornerAndSortedByFirstRecordCorner) {

@@ -17,6 +17,8 @@
 #include "cli/png_file.h"
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "export/level_check.h"
+#include "export/pvs_sight.h"
 #include "psxlook/psx_gpu.h"
 #include "psxlook/psx_look.h"
 #include "tests/support/recording_host.h"
@@ -375,6 +377,40 @@ TEST_F(PsxLookTest, OnlyTheVisibleSetOfTheFloorUnderTheCameraIsDrawn) {
         const int bx = static_cast<int>(160 + 289.7056 * row.eyeX / 1500.0);
         EXPECT_NE(Pixel(bx, bY), 0) << "tile B is in every set";
     }
+}
+
+// With the sets in sight chosen, the camera floor's set leaves out the room behind the
+// wall block: found for the frame alone, or taken from sets already built, the same.
+TEST_F(PsxLookTest, TheChosenBuildersSetOfTheCameraFloorIsConsidered) {
+    ASSERT_EQ(SolidTexture(Rgb15(31, 0, 0), 448, "a.tim"), 0);
+    // Two rooms of 3 x 3 tiles, a block 384 high between them (column 3).
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 7; ++col)
+            Tile(col * 600, col == 3 ? -384 : 0, row * 600, 0);
+    RegenerateWalls();
+    for (int w = 0; w < doc.numWalls; ++w) {
+        ActiveWalls()[w].textureState = TEXTURE_STATE_TEXTURED;
+        ActiveWalls()[w].TexId = 0;
+    }
+    doc.previewX = -900, doc.previewZ = -900; // over the west room's middle tile
+    const PvsBuilder saved = VisibleSetsBuilder;
+    VisibleSetsBuilder = PVS_BUILDER_NEARBY;
+    ASSERT_TRUE(Render());
+    const int nearby = stats.considered, floor = stats.cameraFloor;
+    VisibleSetsBuilder = PVS_BUILDER_SIGHT;
+    ForgetSightSets();
+    ASSERT_TRUE(Render());
+    const int foundAlone = stats.considered;
+    ASSERT_NE(CurrentSightSets(VisibleSetsSight), nullptr);
+    ASSERT_TRUE(Render());
+    const int fromBuilt = stats.considered;
+    FloorVisibleSet set;
+    ASSERT_TRUE(LevelCheckFloorSet(floor, set));
+    VisibleSetsBuilder = saved;
+    EXPECT_LT(foundAlone, nearby);
+    EXPECT_EQ(fromBuilt, foundAlone);
+    EXPECT_EQ(static_cast<size_t>(foundAlone), set.keptFloors.size() + set.keptWalls.size());
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // Polygons the export would refuse are not drawn, and building their records shows no

@@ -166,7 +166,7 @@ mapedit-cli -|--help --textures --version
 mapedit-cli export -|--sets --textures --thorough
 mapedit-cli export a.map --sets |nearby sight
 mapedit-cli export a.map --sets s|sight
-mapedit-cli check a.map -|--display-areas --json --textures
+mapedit-cli check a.map -|--display-areas --json --sets --textures --thorough
 mapedit-cli check --display-areas |none
 mapedit-cli import-image -|--at --clut --depth --fit --no-dither --textures
 mapedit-cli import-image --depth |16 4 8

@@ -71,6 +71,23 @@ struct GroundTurn {
     }
 };
 
+// x / y rounded down, for y > 0.
+int64_t FloorDivide(int64_t x, int64_t y) {
+    return x >= 0 ? x / y : -((-x + y - 1) / y);
+}
+
+// Twice the point the block turns or mirrors about, in world units (see TransformBlock).
+void BlockPivot(const Block& block, bool turning, int64_t* px2, int64_t* pz2) {
+    *px2 = 2 * int64_t(block.originX) + int64_t(block.width) * TILESIZE;
+    *pz2 = 2 * int64_t(block.originZ) + int64_t(block.depth) * TILESIZE;
+    if (!turning || block.width % 2 == block.depth % 2) return;
+    // The centre lies half a tile off the grid along the odd side: of the two grid points
+    // half a tile either side of it, the one whose tile numbers add up to an even number.
+    int64_t* odd = block.width % 2 ? px2 : pz2;
+    *odd -= TILESIZE;
+    if ((FloorDivide(*px2 / 2, TILESIZE) + FloorDivide(*pz2 / 2, TILESIZE)) & 1) *odd += 2 * TILESIZE;
+}
+
 } // namespace
 
 bool FloorTileCell(const MapPolygon& floor, int32_t* x0, int32_t* z0) {
@@ -166,16 +183,9 @@ bool TakeSelectedBlock(Block* block, BlockSource* source) {
 }
 
 Block TransformBlock(const Block& block, BlockTurn turn) {
-    // The centre, doubled, in world units.
-    int64_t px2 = 2 * int64_t(block.originX) + int64_t(block.width) * TILESIZE;
-    int64_t pz2 = 2 * int64_t(block.originZ) + int64_t(block.depth) * TILESIZE;
     const bool turning = turn == TURN_CLOCKWISE || turn == TURN_ANTICLOCKWISE;
-    if (turning && (block.width % 2) != (block.depth % 2)) {
-        if (block.width % 2)
-            px2 -= TILESIZE;
-        else
-            pz2 -= TILESIZE;
-    }
+    int64_t px2, pz2;
+    BlockPivot(block, turning, &px2, &pz2);
     const GroundTurn g = {turn, px2, pz2};
 
     Block out;

@@ -77,9 +77,14 @@ enum BlockTurn {
 bool TakeSelectedBlock(Block* block, BlockSource* source);
 
 // The block turned or mirrored about its centre, origin included (the new origin is the
-// smallest corner of the turned tiles). Mirrors keep the centre exactly. A turn keeps it
-// when width and depth are both even or both odd; otherwise the centre moves half a tile
-// towards the origin along the odd side, so that the tiles stay on the grid.
+// smallest corner of the turned tiles). Mirrors, and turns of a block whose width and
+// depth are both even or both odd, keep the centre exactly. Otherwise no point a quarter
+// turn keeps the tiles on the grid about lies on the centre, which is half a tile off the
+// grid along the odd side: the block turns about the grid point half a tile from its
+// centre whose tile numbers along x and z (world position / TILESIZE, rounded down) add up
+// to an even number. That point is again half a tile from the turned block's centre, with
+// the same even sum, so every further turn of the block, either way, is about the same
+// point: four turns, or a turn and its reverse, give the block back where it was.
 Block TransformBlock(const Block& block, BlockTurn turn);
 
 // The cell of a block tile whose ground box is exactly one tile, or false for any other

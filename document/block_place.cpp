@@ -167,9 +167,16 @@ void CarryWallTextures(const Block& b, const CellMap& placed) {
             const int i = exact->second;
             for (int k = 0; k < 4; ++k)
                 wall.uv[k] = from->uv[k];
+            // Each corner takes the first corner of the block's wall at its place not taken
+            // yet: a wall folded flat has two corners at one place, each with its own uv.
+            unsigned taken = 0;
             for (int k = 0; k < count; ++k)
                 for (int j = 0; j < from->cornerCount; ++j)
-                    if (wx[i][j] == x[k] && from->y[j] == y[k] && wz[i][j] == z[k]) wall.uv[k] = from->uv[j];
+                    if (!(taken & (1u << j)) && wx[i][j] == x[k] && from->y[j] == y[k] && wz[i][j] == z[k]) {
+                        wall.uv[k] = from->uv[j];
+                        taken |= 1u << j;
+                        break;
+                    }
             if (count == 3) wall.vertexIndex[3] = from->unusedCorner;
         } else {
             auto same = onEdge.find(key);

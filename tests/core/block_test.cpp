@@ -1,8 +1,9 @@
 // block_test.cpp — blocks of tiles: copy and paste at an offset, moving, turning and
-// mirroring in place, the refusal of a block that does not fit, and the undo steps.
+// mirroring in place (uneven blocks too), the refusal of a block that does not fit, and the undo steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -282,6 +283,128 @@ TEST_F(BlockTest, TurnsAndMirrorsComeBackToTheSameBytes) {
     }
 }
 
+// Tiles on `cells` (in tiles), each at a height of its own, the second one sloped, every
+// one textured with its own turn; a light on the first, and a tile and a light far away.
+// The shape's floors are selected.
+void BuildShape(const std::vector<std::pair<int, int>>& cells) {
+    std::vector<int> shape;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int f = Tile(cells[i].first, cells[i].second, -64 * static_cast<int>(i));
+        Texture(doc.floors[f], static_cast<int>(i) % 3, static_cast<int>(i) % 4);
+        shape.push_back(f);
+    }
+    if (shape.size() > 1) SetCorner(shape[1], 2, -300), SetCorner(shape[1], 3, -300);
+    Tile(20, 20, 0);
+    MakeEntity("lamp", cells[0].first * TILESIZE + 150.0f, cells[0].second * TILESIZE + 450.0f, true);
+    MakeEntity("away", 9000, 9000, true);
+    RegenerateWalls();
+    TextureWalls();
+    RefreshEdgeFlags();
+    SelectPolygons(shape, {});
+}
+
+// Blocks whose width and depth differ in parity, where no point a turn keeps the tiles on
+// the grid about lies on the centre; some lie below zero, where tile numbers round down.
+struct Shape {
+    const char* name;
+    std::vector<std::pair<int, int>> cells;
+};
+const Shape UNEVEN_SHAPES[] = {
+    {"3 x 2", {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}},
+    {"2 x 3 below zero", {{-4, -3}, {-3, -3}, {-4, -2}, {-3, -2}, {-4, -1}, {-3, -1}}},
+    {"1 x 2", {{3, 5}, {3, 6}}},
+    {"1 x 2 below zero", {{-1, -7}, {-1, -6}}},
+    {"2 x 1 on an odd column", {{5, 2}, {6, 2}}},
+    {"5 x 2", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+    {"L in 3 x 2", {{0, 0}, {1, 0}, {2, 0}, {0, 1}}},
+    {"L in 2 x 3 below zero", {{-2, -2}, {-2, -1}, {-2, 0}, {-1, -2}}},
+    {"L in 4 x 3", {{7, 0}, {7, 1}, {7, 2}, {8, 0}, {9, 0}, {10, 0}}},
+};
+
+TEST_F(BlockTest, UnevenBlocksTurnBackToTheSameBytes) {
+    const BlockTurn CW = TURN_CLOCKWISE, ACW = TURN_ANTICLOCKWISE;
+    struct Turns {
+        const char* name;
+        std::vector<BlockTurn> turns;
+    };
+    const Turns runs[] = {
+        {"four clockwise turns", {CW, CW, CW, CW}},
+        {"four anticlockwise turns", {ACW, ACW, ACW, ACW}},
+        {"clockwise, then back", {CW, ACW}},
+        {"anticlockwise, then back", {ACW, CW}},
+        {"two clockwise, two anticlockwise", {CW, CW, ACW, ACW}},
+        {"eight clockwise turns", {CW, CW, CW, CW, CW, CW, CW, CW}},
+        {"two left-right mirrors", {MIRROR_LEFT_RIGHT, MIRROR_LEFT_RIGHT}},
+        {"two front-back mirrors", {MIRROR_FRONT_BACK, MIRROR_FRONT_BACK}},
+    };
+    for (const Shape& shape : UNEVEN_SHAPES)
+        for (const Turns& run : runs) {
+            SCOPED_TRACE(std::string(shape.name) + ": " + run.name);
+            ResetDocument();
+            SeedRandom(7);
+            BuildShape(shape.cells);
+            undoHistory.Reset();
+            std::vector<std::vector<uint8_t>> before; // the bytes before each turn
+            for (BlockTurn t : run.turns) {
+                before.push_back(MapBytes());
+                EXPECT_TRUE(EditTurnSelection(t));
+                EXPECT_STREQ(undoHistory.UndoName(), TurnStepName(t));
+                EXPECT_EQ(doc.numSelected, static_cast<int>(shape.cells.size()));
+            }
+            EXPECT_TRUE(MapBytes() == before[0]) << "map bytes differ";
+            for (size_t i = before.size(); i-- > 0;) {
+                ASSERT_TRUE(undoHistory.Undo());
+                EXPECT_TRUE(MapBytes() == before[i]) << "undo of turn " << i + 1;
+            }
+        }
+}
+
+// Each quarter turn of an uneven block is about a grid point half a tile from its centre:
+// the centre moves half a tile along x and half a tile along z, the tiles stay whole.
+TEST_F(BlockTest, AnUnevenBlockTurnsAboutAGridPointBesideItsCentre) {
+    for (const Shape& shape : UNEVEN_SHAPES)
+        for (BlockTurn t : {TURN_CLOCKWISE, TURN_ANTICLOCKWISE}) {
+            SCOPED_TRACE(std::string(shape.name) + (t == TURN_CLOCKWISE ? ", clockwise" : ", anticlockwise"));
+            ResetDocument();
+            BuildShape(shape.cells);
+            Block block;
+            for (int turn = 0; turn < 4; ++turn) {
+                ASSERT_TRUE(TakeSelectedBlock(&block, nullptr));
+                const int64_t cx2 = 2 * int64_t(block.originX) + block.width * TILESIZE;
+                const int64_t cz2 = 2 * int64_t(block.originZ) + block.depth * TILESIZE;
+                ASSERT_TRUE(EditTurnSelection(t));
+                Block turned;
+                ASSERT_TRUE(TakeSelectedBlock(&turned, nullptr));
+                EXPECT_EQ(turned.tiles.size(), shape.cells.size());
+                EXPECT_EQ(turned.width, block.depth);
+                EXPECT_EQ(turned.depth, block.width);
+                EXPECT_EQ(std::abs(2 * int64_t(turned.originX) + turned.width * TILESIZE - cx2), TILESIZE);
+                EXPECT_EQ(std::abs(2 * int64_t(turned.originZ) + turned.depth * TILESIZE - cz2), TILESIZE);
+            }
+        }
+    // The 3 x 2 block at cells (0..2, 0..1), centre (900, 600), turns clockwise about
+    // (600, 600) (tile numbers 1 + 1, even), not (1200, 600): (x, z) -> (z, 1200 - x).
+    ResetDocument();
+    BuildShape(UNEVEN_SHAPES[0].cells);
+    const SeenTile first = See(0, 0), sloped = See(TILESIZE, 0), last = See(2 * TILESIZE, TILESIZE);
+    ASSERT_TRUE(EditTurnSelection(TURN_CLOCKWISE));
+    // Cell (0, 0) went to (0, 1), its corner 0 to the new corner 3.
+    const SeenTile turnedFirst = See(0, TILESIZE);
+    EXPECT_EQ(turnedFirst.texture, first.texture);
+    EXPECT_EQ(turnedFirst.uv[3].u, first.uv[0].u);
+    EXPECT_EQ(turnedFirst.uv[3].v, first.uv[0].v);
+    // The sloped cell (1, 0) went to (0, 0): its high far edge is now its right edge.
+    const SeenTile turnedSloped = See(0, 0);
+    EXPECT_EQ(turnedSloped.height[0], sloped.height[1]);
+    EXPECT_EQ(turnedSloped.height[1], sloped.height[2]);
+    EXPECT_EQ(turnedSloped.height[2], sloped.height[3]);
+    EXPECT_NE(turnedSloped.height[1], turnedSloped.height[0]);
+    EXPECT_EQ(See(TILESIZE, -TILESIZE).texture, last.texture);
+    EXPECT_EQ(FloorOn(2 * TILESIZE, 0), -1);
+    EXPECT_EQ(doc.entities[0].x, 450.0f);
+    EXPECT_EQ(doc.entities[0].z, 1200.0f - 150.0f);
+}
+
 TEST_F(BlockTest, ATurnLooksTurned) {
     BuildBlock(false);
     const SeenTile raised = See(TILESIZE, 0), sloped = See(2 * TILESIZE, TILESIZE);
@@ -307,7 +430,9 @@ TEST_F(BlockTest, ATurnLooksTurned) {
 
 // The clock the history's joining reads in these tests, in seconds.
 double testNow = 0;
-double TestClock() { return testNow; }
+double TestClock() {
+    return testNow;
+}
 
 TEST_F(BlockTest, MovesComeBackAndReplaceTheTilesLandedOn) {
     BuildBlock(false);
@@ -316,9 +441,9 @@ TEST_F(BlockTest, MovesComeBackAndReplaceTheTilesLandedOn) {
     const std::vector<uint8_t> before = MapBytes();
     ASSERT_TRUE(EditMoveSelection(1, 0));
     EXPECT_STREQ(undoHistory.UndoName(), "Move Selection");
-    EXPECT_EQ(FloorOn(0, 0), -1);  // left behind
+    EXPECT_EQ(FloorOn(0, 0), -1); // left behind
     EXPECT_EQ(doc.entities[0].x, 900.0f);
-    testNow += 5;  // not a quick repeat: a step of its own
+    testNow += 5; // not a quick repeat: a step of its own
     ASSERT_TRUE(EditMoveSelection(-1, 0));
     EXPECT_EQ(undoHistory.StepCount(), 2);
     EXPECT_TRUE(MapBytes() == before);
@@ -341,7 +466,8 @@ TEST_F(BlockTest, MovesComeBackAndReplaceTheTilesLandedOn) {
     const int floors = doc.numFloors;
     const SeenTile raised = See(TILESIZE, 0);
     std::vector<int> block;
-    for (int f = 0; f < 9; ++f) block.push_back(f);
+    for (int f = 0; f < 9; ++f)
+        block.push_back(f);
     SelectPolygons(block, {});
     testNow += 5;
     ASSERT_TRUE(EditMoveSelection(2, 0));
@@ -417,7 +543,7 @@ TEST_F(BlockTest, ABlockThatDoesNotFitIsRefusedAndChangesNothing) {
         }
         c.fill();
         RegenerateWalls();
-        RefreshEdgeFlags();  // as the top view leaves them
+        RefreshEdgeFlags(); // as the top view leaves them
         undoHistory.Reset();
         const std::vector<uint8_t> before = MapBytes();
         const int floors = doc.numFloors, vertices = doc.numVertices, entities = doc.numEntities;

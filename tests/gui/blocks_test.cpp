@@ -1,12 +1,17 @@
 // blocks_test.cpp — blocks of tiles through the real frame: the select tool's click and
 // Ctrl + click, copy and paste with the outline placed by a click or cancelled by
-// Escape, the Delete and arrow keys, an entity dragged, the eyedropper, and every step
-// undone back to the bytes before it.
+// Escape, the Delete and arrow keys, an entity dragged, the eyedropper, Replace Texture
+// Everywhere through its dialog, Select Same Texture and Select Connected from the menu,
+// and every step undone back to the bytes before it.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +35,7 @@
 #include "topview/pointer_field.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
+#include "ui/view_host.h"
 
 namespace {
 
@@ -67,6 +73,56 @@ int FloorAt(int x, int z) {
         if (v.x == x && v.z == z) return i;
     }
     return -1;
+}
+
+// Gives a polygon a library texture, as assigning it would.
+void GiveTexture(MapPolygon& p, const char* name) {
+    p.textureState = TEXTURE_STATE_TEXTURED;
+    p.TexId = SlotNamed(name);
+}
+
+// The selection as (kind, index) pairs, in order.
+std::vector<std::pair<int, int>> Selection() {
+    std::vector<std::pair<int, int>> entries;
+    for (int i = 0; i < doc.numSelected; ++i)
+        entries.push_back({doc.selection[i].kind, doc.selection[i].index});
+    return entries;
+}
+
+// In Replace Texture Everywhere's dialog: OK is off until a name is chosen; clicks the
+// row of `name` and then OK, or Cancel when `name` is null. Tells what it saw.
+struct ReplaceDialogSeen {
+    bool shown = false, okOffAtFirst = false, named = false, okOnWhenChosen = false;
+    QString label;
+};
+void AnswerReplaceDialog(const char* name, ReplaceDialogSeen* seen) {
+    WhenDialogOpens<QDialog>(
+        [name, seen](QDialog* dialog) {
+            auto* names = dialog->findChild<QListWidget*>("textureNames");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!names || !buttons || dialog->objectName() != "replaceTextureDialog") {
+                dialog->reject();
+                return;
+            }
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                seen->label += label->text();
+            seen->okOffAtFirst = !buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            if (!name) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            const QList<QListWidgetItem*> rows = names->findItems(name, Qt::MatchExactly);
+            seen->named = rows.size() == 1;
+            if (!seen->named) {
+                dialog->reject();
+                return;
+            }
+            names->scrollToItem(rows[0]);
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(rows[0]).center());
+            seen->okOnWhenChosen = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        &seen->shown);
 }
 
 class BlocksTest : public QObject {
@@ -275,6 +331,96 @@ class BlocksTest : public QObject {
         QCOMPARE(CurrentTexture, SlotNamed("stone.tim"));
         QVERIFY(MapBytes() == before);
         QCOMPARE(doc.numFloors, 3);
+    }
+
+    // Texture > Replace Texture Everywhere…: the dialog names the selected floor's texture
+    // and lists the library; Cancel changes nothing; a name and OK give every polygon of
+    // that texture, floors and walls, the chosen one as one step, the count on the
+    // status line, and the undo gives the bytes before.
+    void replaceTextureEverywhereThroughItsDialog() {
+        QVERIFY(SlotNamed("brick.tim") >= 0);
+        GiveTexture(doc.floors[2], "stone.tim");
+        QVERIFY(doc.numWalls >= 2);
+        GiveTexture(ActiveWalls()[1], "stone.tim");
+        GiveTexture(ActiveWalls()[0], "grass.tim");
+        undoHistory.Reset();
+        UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+        const std::vector<uint8_t> before = MapBytes();
+        CurrentTexture = SlotNamed("grass.tim"); // the selection's texture comes first
+        SelectToolOn = true;
+        Click(TopTile(0, 0));
+
+        ReplaceDialogSeen cancelled;
+        AnswerReplaceDialog(nullptr, &cancelled);
+        ClickMenuItem("Texture", IDM_REPLACE_TEXTURE);
+        QTRY_VERIFY(cancelled.shown);
+        QVERIFY(cancelled.okOffAtFirst);
+        QVERIFY2(cancelled.label.contains("stone.tim"), qPrintable(cancelled.label));
+        QVERIFY(MapBytes() == before);
+        QCOMPARE(undoHistory.StepCount(), 0);
+
+        ReplaceDialogSeen chosen;
+        AnswerReplaceDialog("brick.tim", &chosen);
+        ClickMenuItem("Texture", IDM_REPLACE_TEXTURE);
+        QTRY_VERIFY(chosen.shown);
+        QVERIFY(chosen.named);
+        QVERIFY(chosen.okOnWhenChosen);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        const int brick = SlotNamed("brick.tim");
+        QCOMPARE(doc.floors[0].TexId, brick);
+        QCOMPARE(doc.floors[2].TexId, brick);
+        QCOMPARE(ActiveWalls()[1].TexId, brick);
+        QCOMPARE(ActiveWalls()[0].TexId, SlotNamed("grass.tim")); // another texture: kept
+        QCOMPARE(doc.floors[1].textureState, TEXTURE_STATE_UNTEXTURED);
+        QCOMPARE(QString(StatusText()), QString("Replaced the texture of 3 polygons"));
+        QCOMPARE(undoHistory.StepCount(), 1);
+        QCOMPARE(QString(undoHistory.UndoName()), QString("Replace Texture"));
+        ClickMenuItem("&Edit", IDM_UNDO);
+        QVERIFY(MapBytes() == before);
+    }
+
+    // Edit > Select Connected and Select Same Texture, chosen from the menu with the mouse:
+    // the selection grows as the status line says; the map and the history stay as they
+    // were. With nothing selected, Same Texture looks for the browser's current texture.
+    void selectSameTextureAndConnectedFromTheMenu() {
+        AddFloorTile(MapVertex{0, 0, 600, 0}); // floor 3, level with floor 0 beside it
+        RegenerateWalls();
+        RefreshEdgeFlags();
+        GiveTexture(doc.floors[2], "stone.tim");
+        QVERIFY(doc.numWalls >= 2);
+        GiveTexture(ActiveWalls()[1], "stone.tim");
+        undoHistory.Reset();
+        UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+        const std::vector<uint8_t> before = MapBytes();
+        SelectToolOn = true;
+        const std::vector<std::pair<int, int>> stone = {
+            {SELECT_FLOOR, 0}, {SELECT_FLOOR, 2}, {SELECT_WALL, 1}};
+
+        Click(TopTile(0, 0));
+        ClickMenuItem("&Edit", IDM_SELECT_CONNECTED); // floor 1 is raised: a step
+        QCOMPARE(SelectedFloors(), (std::vector<int>{0, 3}));
+        QCOMPARE(QString(StatusText()), QString("1 floor tiles added to the selection"));
+
+        Click(TopTile(0, 0));
+        ClickMenuItem("&Edit", IDM_SELECT_SAME_TEXTURE);
+        QCOMPARE(Selection(), stone);
+        QCOMPARE(QString(StatusText()), QString("3 polygons selected"));
+
+        ClickMenuItem("&Edit", IDM_UNSELECT_ALL);
+        CurrentTexture = -1;
+        ClickMenuItem("&Edit", IDM_SELECT_SAME_TEXTURE);
+        QCOMPARE(doc.numSelected, 0);
+        QVERIFY(QString(StatusText()).startsWith("No texture to look for"));
+
+        const int slot = SlotNamed("stone.tim");
+        QVERIFY(static_cast<QWidget*>(hTextureWnd)->rect().contains(BrowserPixel(slot)));
+        QTest::mouseClick(hTextureWnd, Qt::LeftButton, {}, BrowserPixel(slot));
+        QCOMPARE(CurrentTexture, slot);
+        ClickMenuItem("&Edit", IDM_SELECT_SAME_TEXTURE);
+        QCOMPARE(Selection(), stone);
+
+        QVERIFY(MapBytes() == before);
+        QCOMPARE(undoHistory.StepCount(), 0);
     }
 };
 

@@ -191,22 +191,6 @@ std::array<double, 3> PreviewColourAround(QPoint at) {
     return sum;
 }
 
-// Runs `act` on the next modal dialog of type T as soon as it is shown.
-template <typename T>
-void WhenDialogOpens(std::function<void(T*)> act, bool* seen) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        *seen = true;
-        act(dialog);
-    });
-    poll->start();
-}
-
 // Replaces a line edit's text the way a user does: select everything, type.
 void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();

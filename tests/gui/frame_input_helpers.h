@@ -1,6 +1,7 @@
 // frame_input_helpers.h — driving the editor frame's windows from a test as a user
 // does: mouse events in the top view, toolbox buttons, menu items and thumbnails in
-// the texture browser; and a temporary working folder for the whole frame.
+// the texture browser, answers to modal dialogs; and a temporary working folder for the
+// whole frame.
 #pragma once
 
 #include <QAbstractButton>
@@ -8,12 +9,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "browser/texture_browser_widget.h"
 #include "document/map_document.h"
@@ -70,6 +75,37 @@ inline void ChooseMenu(int id) {
     QAction* action = hMainWnd->CommandAction(id);
     QVERIFY2(action, qPrintable(QString("menu item %1").arg(id)));
     action->trigger();
+}
+
+// Opens popup `title` of the frame's menu bar and clicks item `id` in it, with the mouse.
+inline void ClickMenuItem(const QString& title, int id) {
+    QMenuBar* bar = hMainWnd->menuBar();
+    QAction* popup = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == title) popup = a;
+    QVERIFY2(popup && popup->menu(), qPrintable("no popup " + title));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
+    QMenu* menu = popup->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* item = hMainWnd->CommandAction(id);
+    QVERIFY2(item, qPrintable(QString("menu item %1").arg(id)));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// Runs `act` on the next modal dialog of type T as soon as it is shown.
+template <typename T> inline void WhenDialogOpens(std::function<void(T*)> act, bool* seen) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        *seen = true;
+        act(dialog);
+    });
+    poll->start();
 }
 
 // The texture browser pixel showing the middle of slot `slot`'s thumbnail.

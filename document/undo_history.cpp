@@ -1,6 +1,8 @@
 // undo_history.cpp — the steps, their memory bound and the clean point.
 #include "document/undo_history.h"
 
+#include <chrono>
+
 #include "document/lighting.h"
 
 UndoHistory undoHistory;
@@ -10,6 +12,10 @@ namespace {
 std::vector<SelectionEntry> CurrentSelection() {
     int32_t n = doc.numSelected < 0 ? 0 : (doc.numSelected > MAX_SELECTION ? MAX_SELECTION : doc.numSelected);
     return std::vector<SelectionEntry>(doc.selection, doc.selection + n);
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SetSelection(const std::vector<SelectionEntry>& selection) {
@@ -24,7 +30,7 @@ size_t UndoStep::MemorySize() const {
            (selectionBefore.capacity() + selectionAfter.capacity()) * sizeof(SelectionEntry);
 }
 
-UndoHistory::UndoHistory(size_t memoryBound) : bound_(memoryBound) {}
+UndoHistory::UndoHistory(size_t memoryBound) : clock_(SteadySeconds), bound_(memoryBound) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -37,6 +43,7 @@ void UndoHistory::Reset() {
     clean_ = 0;
     depth_ = 0;
     used_ = 0;
+    newestJoinKey_.clear();
 }
 
 void UndoHistory::EnsureStarted() {
@@ -57,6 +64,53 @@ void UndoHistory::Begin(const char* name) {
     if (depth_++ > 0) return;
     pendingName_ = name ? name : "";
     pendingSelection_ = CurrentSelection();
+    pendingJoinKey_.clear();
+}
+
+void UndoHistory::BeginJoining(const char* name, const char* joinKey) {
+    const bool outermost = depth_ == 0;
+    Begin(name);
+    if (outermost && joinKey) pendingJoinKey_ = joinKey;
+}
+
+void UndoHistory::SetClock(Clock clock) {
+    clock_ = clock ? clock : SteadySeconds;
+}
+
+bool UndoHistory::JoinsNewest() const {
+    return !pendingJoinKey_.empty() && pendingJoinKey_ == newestJoinKey_ && position_ > 0 &&
+           position_ == static_cast<int>(steps_.size()) && clean_ != position_ &&
+           clock_() - newestTime_ < UNDO_JOIN_SECONDS && LibraryMatches(*recordedTextures_);
+}
+
+// Folds the changes just recorded (recorded_ already holds them) into the newest step:
+// its record becomes the difference between the state before it and now. Returns false
+// when that difference shows nothing and the newest step was dropped (what remains of
+// it, walls generated again into the other bank, joins the next step's record).
+bool UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) {
+    UndoStep& newest = steps_.back();
+    used_ -= newest.MemorySize();
+    ApplyDelta(*recorded_, newest.delta); // recorded_ after the newest step, then before it
+    newest.delta = TakeChanges(*recorded_, doc);
+    newestTime_ = clock_();
+    bool showsNothing = newest.delta.Empty();
+    if (!showsNothing && OnlyWallBanksOrDirtyFlag(newest.delta)) {
+        ApplyDelta(*recorded_, newest.delta);
+        showsNothing = SameVisibleMap(*recorded_, doc, newest.delta);
+        if (!showsNothing) ApplyDelta(*recorded_, newest.delta);
+    }
+    if (showsNothing) { // back where the newest step began: it goes, as if never made
+        steps_.pop_back();
+        --position_;
+        newestJoinKey_.clear();
+        return false;
+    }
+    newest.selectionAfter = selectionAfter;
+    newest.texturesAfter = recordedTextures_;
+    used_ += newest.MemorySize();
+    while (used_ > bound_ && position_ > 1)
+        DropOldest();
+    return true;
 }
 
 bool UndoHistory::End() {
@@ -78,6 +132,11 @@ bool UndoHistory::End() {
         ApplyDelta(*recorded_, delta);
     }
 
+    if (JoinsNewest()) {
+        ApplyDelta(*recorded_, delta); // back to the state after the newest step
+        return JoinNewest(CurrentSelection());
+    }
+
     UndoStep step;
     step.name = std::move(pendingName_);
     step.delta = std::move(delta);
@@ -95,6 +154,8 @@ bool UndoHistory::End() {
     used_ += step.MemorySize();
     steps_.push_back(std::move(step));
     ++position_;
+    newestJoinKey_ = std::move(pendingJoinKey_);
+    newestTime_ = clock_();
     while (used_ > bound_ && position_ > 1)
         DropOldest();
     return true;
@@ -117,6 +178,7 @@ const char* UndoHistory::RedoName() const {
 
 bool UndoHistory::Undo() {
     if (!CanUndo()) return false;
+    newestJoinKey_.clear();
     const UndoStep& step = steps_[--position_];
     ApplyDelta(*recorded_, step.delta);
     Restore(step.selectionBefore, step.texturesBefore);
@@ -125,6 +187,7 @@ bool UndoHistory::Undo() {
 
 bool UndoHistory::Redo() {
     if (!CanRedo()) return false;
+    newestJoinKey_.clear();
     const UndoStep& step = steps_[position_++];
     ApplyDelta(*recorded_, step.delta);
     Restore(step.selectionAfter, step.texturesAfter);

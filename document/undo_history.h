@@ -8,6 +8,9 @@
 // a step and kept: the selection, the view state and the editing height; edge flags
 // refreshed and walls generated again unchanged are recomputations and may happen
 // anywhere.
+// Edits repeated in quick succession (the toolbox's Up/Dn on one edge, Raise and
+// Lower Selection) begin with BeginJoining and a key naming what they repeat on, so a
+// run of clicks undoes as one step.
 // End() records nothing when the command changed nothing, so a refused or cancelled
 // command needs no special case. Selection commands, camera, zoom, panning, render
 // mode, move speed and the editing height are not steps: call nothing for them.
@@ -27,6 +30,11 @@
 
 #include "document/undo_record.h"
 #include "document/library_names.h"
+
+// Quick repeats of one command become one step: a step begun with BeginJoining joins
+// the newest step when that one had the same join key and was recorded (or last joined)
+// less than this many seconds before.
+constexpr double UNDO_JOIN_SECONDS = 1.0;
 
 // Memory the steps may hold together before the oldest are dropped: 500 steps that each
 // replace every recorded byte of a full map (about 850 KiB, an Open of another full map)
@@ -58,6 +66,11 @@ class UndoHistory {
     // Before a command: remembers the selection. Nested calls count; only the
     // outermost Begin/End pair records.
     void Begin(const char* name);
+    // Like Begin; when the step is recorded and the newest step (nothing undone or
+    // redone since, not the clean point) was recorded with the same non-empty joinKey
+    // less than UNDO_JOIN_SECONDS before, the two become one step with the earlier
+    // name. A joined step that ends where the earlier one began is dropped.
+    void BeginJoining(const char* name, const char* joinKey);
     // After it: records a step named as Begin said when the map changed (drops the
     // steps that could be redone). Returns true when a step was recorded.
     bool End();
@@ -79,6 +92,10 @@ class UndoHistory {
     // because nothing was recorded since); false for good once that point was dropped.
     bool IsClean() const { return clean_ == position_; }
 
+    // The clock joining reads, in seconds (a steady clock unless a test sets another).
+    using Clock = double (*)();
+    void SetClock(Clock clock);
+
     void SetMemoryBound(size_t bytes);
     size_t MemoryBound() const { return bound_; }
     size_t MemoryUsed() const { return used_; }
@@ -92,6 +109,8 @@ class UndoHistory {
                  std::shared_ptr<const TextureNameTable> textures);
     std::shared_ptr<const TextureNameTable> TexturesNow();
     void DropOldest();
+    bool JoinsNewest() const;
+    bool JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
 
     std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
     std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under
@@ -102,6 +121,10 @@ class UndoHistory {
     int depth_ = 0;
     std::string pendingName_;
     std::vector<SelectionEntry> pendingSelection_;
+    std::string pendingJoinKey_;
+    std::string newestJoinKey_; // join key of the newest step; "" when it may not be joined
+    double newestTime_ = 0;     // when the newest step was recorded or last joined
+    Clock clock_;
     size_t bound_;
     size_t used_ = 0;
 };

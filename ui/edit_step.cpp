@@ -2,10 +2,15 @@
 #include "ui/edit_step.h"
 
 #include "document/map_edits.h"
+#include "document/undo_history.h"
 #include "ui/view_host.h"
 
 EditStep::EditStep(const char* name) {
     BeginEdit(name);
+}
+
+EditStep::EditStep(const char* name, const char* joinKey) {
+    undoHistory.BeginJoining(name, joinKey);
 }
 
 EditStep::~EditStep() {

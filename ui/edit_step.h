@@ -11,6 +11,9 @@
 class EditStep {
   public:
     explicit EditStep(const char* name);
+    // A step that joins the newest one when it repeats the same joinKey quickly
+    // (UndoHistory::BeginJoining).
+    EditStep(const char* name, const char* joinKey);
     ~EditStep();
     EditStep(const EditStep&) = delete;
     EditStep& operator=(const EditStep&) = delete;

@@ -596,4 +596,135 @@ TEST_F(UndoHistoryTest, ALibraryRebuildAloneRecordsNoStep) {
         EXPECT_EQ(Textures[doc.floors[f].TexId].FileName, std::string("a.tim")) << "floor " << f;
 }
 
+// --- joining quick repeats ---
+
+double fakeNow = 0;
+double FakeClock() {
+    return fakeNow;
+}
+
+class UndoJoiningTest : public UndoHistoryTest {
+  protected:
+    void SetUp() override {
+        UndoHistoryTest::SetUp();
+        fakeNow = 100;
+        history.SetClock(FakeClock);
+        SelectFloors({4});
+    }
+    void TearDown() override { history.SetClock(nullptr); }
+
+    // One Up or Dn click on floor 4's first edge, begun with `key`, `gap` seconds after
+    // the previous one.
+    bool Click(int step, const char* key, double gap = 0.2) {
+        fakeNow += gap;
+        history.BeginJoining(step > 0 ? "Move Edge Up" : "Move Edge Down", key);
+        StepEditingHeight(step);
+        MoveActiveEdgeToEditingHeight(0);
+        RegenerateWalls();
+        return history.End();
+    }
+};
+
+// Quick clicks with one key are one step named after the first; the step undoes to
+// the state before the first click and redoes to the state after the last.
+TEST_F(UndoJoiningTest, QuickRepeatsWithOneKeyAreOneStep) {
+    const State start;
+    for (int i = 0; i < 10; ++i)
+        Click(HEIGHT_STEP, "edge 4.0");
+    const State end;
+    EXPECT_EQ(history.StepCount(), 1);
+    EXPECT_STREQ(history.UndoName(), "Move Edge Up");
+    ASSERT_TRUE(history.Undo());
+    ExpectState(start, "undo");
+    EXPECT_FALSE(history.CanUndo());
+    ASSERT_TRUE(history.Redo());
+    ExpectState(end, "redo");
+}
+
+// What keeps two clicks apart, each as a row: what happens between them and the
+// key and gap of the second.
+TEST_F(UndoJoiningTest, StepsStayApartWhenTheyShould) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        const char* secondKey;
+        double gap;
+    };
+    const std::vector<Case> cases = {
+        {"a second later", [] {}, "edge 4.0", UNDO_JOIN_SECONDS},
+        {"another key", [] {}, "edge 4.1", 0.1},
+        {"no key", [] {}, "", 0.1},
+        {"no key given", [] {}, nullptr, 0.1},
+        {"saved in between", [&] { history.SetClean(); }, "edge 4.0", 0.1},
+        {"undone and redone in between", [&] { history.Undo(), history.Redo(); }, "edge 4.0", 0.1},
+        {"another command in between",
+         [&] {
+             history.Begin("Assign Height");
+             doc.workPlane.y = -640;
+             AssignEditingHeightToSelected();
+             RegenerateWalls();
+             history.End();
+         },
+         "edge 4.0", 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.Reset();
+        const int before = history.StepCount();
+        ASSERT_TRUE(Click(HEIGHT_STEP, "edge 4.0"));
+        c.between();
+        const int steps = history.StepCount();
+        ASSERT_TRUE(Click(HEIGHT_STEP, c.secondKey, c.gap));
+        EXPECT_EQ(history.StepCount(), steps + 1);
+        EXPECT_GT(history.StepCount(), before);
+    }
+}
+
+// A slow run keeps joining while every click follows the previous one quickly.
+TEST_F(UndoJoiningTest, EachClickRestartsTheJoiningTime) {
+    for (int i = 0; i < 6; ++i)
+        Click(HEIGHT_STEP, "edge 4.0", 0.9);
+    EXPECT_EQ(history.StepCount(), 1);
+}
+
+// Up then Dn back to where it started is no step at all, and a saved map is clean
+// again; a plain Begin after that records its own step.
+// (Untextured flat tiles: walls that vanish and come back keep no texture to lose.)
+TEST_F(UndoJoiningTest, RepeatsThatCancelOutLeaveNoStep) {
+    ResetDocument();
+    DragTiles(0, 0, 2, 2);
+    SelectFloors({4});
+    history.Reset();
+    const State start;
+    history.SetClean();
+    ASSERT_TRUE(Click(HEIGHT_STEP, "edge 4.0"));
+    EXPECT_FALSE(history.IsClean());
+    EXPECT_FALSE(Click(-HEIGHT_STEP, "edge 4.0"));
+    EXPECT_EQ(history.StepCount(), 0);
+    EXPECT_TRUE(history.IsClean());
+    EXPECT_TRUE(MapBytes() == start.map);
+    history.Begin("Move Edge Up");
+    StepEditingHeight(HEIGHT_STEP);
+    MoveActiveEdgeToEditingHeight(0);
+    RegenerateWalls();
+    EXPECT_TRUE(history.End());
+    ASSERT_EQ(history.StepCount(), 1);
+    ASSERT_TRUE(history.Undo());
+    ExpectState(start, "undo");
+}
+
+// A nested Begin inside a joining step neither drops nor replaces the join key.
+TEST_F(UndoJoiningTest, NestedBeginKeepsTheOuterJoinKey) {
+    Click(HEIGHT_STEP, "edge 4.0");
+    fakeNow += 0.1;
+    history.BeginJoining("Move Edge Up", "edge 4.0");
+    history.Begin("inner");
+    StepEditingHeight(HEIGHT_STEP);
+    MoveActiveEdgeToEditingHeight(0);
+    history.End();
+    RegenerateWalls();
+    history.End();
+    EXPECT_EQ(history.StepCount(), 1);
+}
+
 } // namespace

@@ -72,7 +72,9 @@ class UndoHistory {
     // name. A joined step that ends where the earlier one began is dropped.
     void BeginJoining(const char* name, const char* joinKey);
     // After it: records a step named as Begin said when the map changed (drops the
-    // steps that could be redone). Returns true when a step was recorded.
+    // steps that could be redone). Returns true when a step was recorded, or joined to
+    // the newest one (also when the joined step ended where it began and went): the
+    // history and the map changed and the editor shows it.
     bool End();
     bool Recording() const { return depth_ > 0; }
 
@@ -110,7 +112,7 @@ class UndoHistory {
     std::shared_ptr<const TextureNameTable> TexturesNow();
     void DropOldest();
     bool JoinsNewest() const;
-    bool JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
+    void JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
 
     std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
     std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under

@@ -5,10 +5,13 @@
 #include <GL/gl.h>
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "document/map_document.h"
 #include "topview/top_view.h"
+#include "topview/top_view_labels.h"
 #include "ui/gl_support.h"
 #include "ui/pointer_flags.h"
 #include "ui/view_host.h"
@@ -48,7 +51,23 @@ void TopViewWidget::resizeGL(int width, int height) {
     update();
 }
 
-void TopViewWidget::paintGL() { PaintTopView(); }
+void TopViewWidget::paintGL() {
+    PaintTopView();
+    if (!TopShowHeights) return;
+    QPainter painter(this);
+    PaintHeightLabels(painter, width(), height());
+}
+
+// The wheel zooms about the pointer: each notch (120) forward magnifies.
+void TopViewWidget::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) return;
+    const QPointF at = event->position();
+    ZoomTopViewAbout(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())), width(),
+                     height(), notches);
+    RequestTopViewPaint(false);
+    event->accept();
+}
 
 void TopViewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)

@@ -699,7 +699,7 @@ TEST_F(UndoJoiningTest, RepeatsThatCancelOutLeaveNoStep) {
     history.SetClean();
     ASSERT_TRUE(Click(HEIGHT_STEP, "edge 4.0"));
     EXPECT_FALSE(history.IsClean());
-    EXPECT_FALSE(Click(-HEIGHT_STEP, "edge 4.0"));
+    EXPECT_TRUE(Click(-HEIGHT_STEP, "edge 4.0")) << "the history changed";
     EXPECT_EQ(history.StepCount(), 0);
     EXPECT_TRUE(history.IsClean());
     EXPECT_TRUE(MapBytes() == start.map);

@@ -18,6 +18,7 @@
 #include "document/selection.h"
 #include "document/texture_coords.h"
 #include "document/undo_history.h"
+#include "document/height_commands.h"
 #include "document/walls.h"
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
@@ -677,6 +678,25 @@ TEST_F(UndoJoiningTest, StepsStayApartWhenTheyShould) {
         ASSERT_TRUE(Click(HEIGHT_STEP, c.secondKey, c.gap));
         EXPECT_EQ(history.StepCount(), steps + 1);
         EXPECT_GT(history.StepCount(), before);
+    }
+}
+
+// The toolbox's Up/Dn edit joins only when asked to, and only on one edge.
+TEST_F(UndoJoiningTest, MoveEdgeJoinsQuickClicksOnOneEdgeWhenAsked) {
+    struct Case {
+        const char* name;
+        bool join;
+        int secondEdge;
+        int steps;
+    };
+    for (const Case& c : {Case{"joined", true, 4, 1}, Case{"not asked", false, 0, 2}, Case{"another edge", true, 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        history.Reset();
+        EditMoveEdge(HEIGHT_STEP, 0, nullptr, c.join);
+        fakeNow += 0.2;
+        EditMoveEdge(HEIGHT_STEP, c.secondEdge, nullptr, c.join);
+        EXPECT_EQ(history.StepCount(), c.steps);
+        EXPECT_STREQ(history.UndoName(), "Move Edge Up");
     }
 }
 

@@ -13,7 +13,7 @@
 
 #include "base/host.h"
 #include "bench/full_map.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "topview/top_view.h"
 #include "topview/top_view_labels.h"
 

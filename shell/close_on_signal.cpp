@@ -35,7 +35,7 @@ void CloseFrameFor(int signal) {
         return;
     }
     closing = true;
-    static_cast<QWidget*>(hMainWnd)->close();  // writes the autosave
+    hMainWnd->CloseWithoutAsking(); // writes the autosave
     QCoreApplication::exit(status);
 }
 

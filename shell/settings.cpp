@@ -2,6 +2,8 @@
 // folder and the autosave path.
 #include "shell/settings.h"
 
+#include "base/recent_maps.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <cstring>
 
 #include "base/host.h"
+#include "base/recent_maps.h"
 #include "base/settings_keys.h"
 #include "export/level_check.h"
 #include "textures/texture_directory.h"
@@ -59,11 +62,27 @@ bool WriteExportPathSetting(const std::string& path) {
 }
 
 bool ReadPsxLookSetting() {
-    return SettingOrDefault(EditorSettingsFiles(), SETTING_PSX_LOOK) == "1";
+    return ReadSwitchSetting(SETTING_PSX_LOOK);
 }
 
 bool WritePsxLookSetting(bool on) {
-    return WriteSettingsValue(SettingName(SETTING_PSX_LOOK), on ? "1" : "0");
+    return WriteSwitchSetting(SETTING_PSX_LOOK, on);
+}
+
+bool ReadSwitchSetting(SettingKey key) {
+    return SettingOrDefault(EditorSettingsFiles(), key) == "1";
+}
+
+bool WriteSwitchSetting(SettingKey key, bool on) {
+    return WriteSettingsValue(SettingName(key), on ? "1" : "0");
+}
+
+std::vector<std::string> ReadRecentMapsSetting() {
+    return RecentMapsFromText(SettingOrDefault(EditorSettingsFiles(), SETTING_RECENT_MAPS));
+}
+
+bool WriteRecentMapsSetting(const std::vector<std::string>& list) {
+    return WriteSettingsValue(SettingName(SETTING_RECENT_MAPS), RecentMapsText(list));
 }
 
 void ReadDisplayAreasSetting() {

@@ -13,12 +13,14 @@
 #include "shell/layout.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
+#include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
 #include "shell/undo_commands.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
+#include "topview/top_view.h"
 #include "ui/editing_state.h"
 
 namespace {
@@ -29,6 +31,7 @@ MainFrame* MakeFrame() {
     MainFrame* frame = new MainFrame;
     frame->SetDeskResized([](MainFrame* resized) { LayoutChildWindows(resized); });
     frame->SetDestroyed(ForgetFrameWindows);
+    frame->SetMayClose(MayCloseFrame); // "Save changes to NAME?" on unsaved work
     AddLevelCheckField(frame->statusBar());
     frame->AddMapStateField(MapStateText());
     BuildFrameMenu(frame->menuBar());
@@ -52,6 +55,9 @@ MainFrame* StartEditor() {
     SetApplicationNames();
     ReadTexturePath();
     PreviewPsxLook = ReadPsxLookSetting();
+    TopShowHeights = ReadSwitchSetting(SETTING_SHOW_HEIGHTS);
+    TopShowTextures = ReadSwitchSetting(SETTING_SHOW_TEXTURES);
+    TopSquareTiles = ReadSwitchSetting(SETTING_SQUARE_TILES);
     ReadDisplayAreasSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();

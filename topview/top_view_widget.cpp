@@ -65,7 +65,7 @@ void TopViewWidget::wheelEvent(QWheelEvent* event) {
     const QPointF at = event->position();
     ZoomTopViewAbout(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())), width(),
                      height(), notches);
-    RequestTopViewPaint(false);
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
     event->accept();
 }
 

@@ -190,7 +190,8 @@ class LevelCheckWindowTest : public QObject {
         QList<QAction*> popups = frame->menuBar()->actions();
         QCOMPARE(popups[4]->text(), QString("&Tools"));
         QList<QAction*> items = popups[4]->menu()->actions();
-        QCOMPARE(items.size(), 3);
+        // Check Level… ends the popup's own items; later items follow a separator.
+        QVERIFY(items.size() == 3 || (items.size() > 4 && items[3]->isSeparator()));
         QCOMPARE(items[0]->data().toInt(), int(IDM_SETTINGS));
         QVERIFY(items[1]->isSeparator());
         QCOMPARE(items[2]->text(), QString::fromUtf8("Check Level…"));

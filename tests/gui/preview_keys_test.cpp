@@ -10,7 +10,7 @@
 #include "document/preview_flight.h"
 #include "document/selection.h"
 #include "preview/preview_widget.h"
-#include "shell/app_globals.h"
+#include "shell/frame_views.h"
 #include "tests/support/recording_host.h"
 
 namespace {

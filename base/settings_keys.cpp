@@ -14,6 +14,10 @@ const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
     {SETTING_PSX_LOOK, "PsxLook", "0"},
     {SETTING_DISPLAY_AREAS, "DisplayAreas", "0,0,320,240;0,240,320,240"},
     {SETTING_SELECT_TOOL, "SelectTool", "0"},
+    {SETTING_SHOW_HEIGHTS, "ShowHeights", "0"},
+    {SETTING_SHOW_TEXTURES, "ShowTextures", "0"},
+    {SETTING_SQUARE_TILES, "SquareTiles", "0"},
+    {SETTING_RECENT_MAPS, "RecentMaps", ""},
 };
 
 const char* SettingName(SettingKey key) {

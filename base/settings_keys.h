@@ -16,6 +16,10 @@ enum SettingKey {
     SETTING_PSX_LOOK,      // Preview > PlayStation Look: "1" on
     SETTING_DISPLAY_AREAS, // the display areas the level check keeps textures out of
     SETTING_SELECT_TOOL,   // Edit > Select Tool: "1" on
+    SETTING_SHOW_HEIGHTS,  // Tools > Show Heights: "1" on
+    SETTING_SHOW_TEXTURES, // Tools > Show Textures: "1" on
+    SETTING_SQUARE_TILES,  // Tools > Square Tiles: "1" on
+    SETTING_RECENT_MAPS,   // the maps File lists, newest first, one path a line
     SETTING_KEY_COUNT
 };
 

@@ -18,6 +18,10 @@ const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
     {SETTING_VISIBLE_SETS_LOWEST_EYE, "VisibleSetsLowestEye", "100"},
     {SETTING_VISIBLE_SETS_HIGHEST_EYE, "VisibleSetsHighestEye", "200"},
     {SETTING_VISIBLE_SETS_THOROUGH, "VisibleSetsThorough", "0"},
+    {SETTING_SHOW_HEIGHTS, "ShowHeights", "0"},
+    {SETTING_SHOW_TEXTURES, "ShowTextures", "0"},
+    {SETTING_SQUARE_TILES, "SquareTiles", "0"},
+    {SETTING_RECENT_MAPS, "RecentMaps", ""},
 };
 
 const char* SettingName(SettingKey key) {

@@ -20,6 +20,10 @@ enum SettingKey {
     SETTING_VISIBLE_SETS_LOWEST_EYE,  // the sets in sight: lowest eye above a floor, units
     SETTING_VISIBLE_SETS_HIGHEST_EYE, // the sets in sight: highest eye above a floor, units
     SETTING_VISIBLE_SETS_THOROUGH,    // the sets in sight sampled thoroughly: "1" on
+    SETTING_SHOW_HEIGHTS,  // Tools > Show Heights: "1" on
+    SETTING_SHOW_TEXTURES, // Tools > Show Textures: "1" on
+    SETTING_SQUARE_TILES,  // Tools > Square Tiles: "1" on
+    SETTING_RECENT_MAPS,   // the maps File lists, newest first, one path a line
     SETTING_KEY_COUNT
 };
 

@@ -2,9 +2,11 @@
 # settings text and the key index (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/base/atomic_file.cpp
+  ${CMAKE_SOURCE_DIR}/base/controls.cpp
   ${CMAKE_SOURCE_DIR}/base/format_text.cpp
   ${CMAKE_SOURCE_DIR}/base/host.cpp
   ${CMAKE_SOURCE_DIR}/base/key_index.cpp
+  ${CMAKE_SOURCE_DIR}/base/recent_maps.cpp
   ${CMAKE_SOURCE_DIR}/base/settings_keys.cpp
   ${CMAKE_SOURCE_DIR}/base/settings_text.cpp
 )

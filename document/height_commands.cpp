@@ -1,6 +1,10 @@
 // height_commands.cpp — editing height, active edge and "Assign To Selected".
 #include "document/height_commands.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
 #include "document/map_document.h"
 
 namespace {
@@ -18,6 +22,22 @@ void SetCornerHeight(const MapPolygon& polygon, int corner) {
 }
 
 }  // namespace
+
+bool ParseEditingHeight(const char* text, int16_t* height) {
+    if (!text) return false;
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    const char* digits = text + (*text == '+' || *text == '-');
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (*end != '\0' || errno == ERANGE || value < INT16_MIN || value > INT16_MAX) return false;
+    *height = static_cast<int16_t>(value);
+    return true;
+}
 
 bool StepEditingHeight(int step) {
     if (step > 0 && doc.workPlane.y >= EDITING_HEIGHT_LIMIT) return false;

@@ -1,9 +1,13 @@
 // map_edits.cpp — the undoable edits, each one named step of the undo history.
 #include "document/map_edits.h"
 
+#include <cstdio>
+#include <string>
+
 #include "document/entities.h"
 #include "document/height_commands.h"
 #include "document/lighting.h"
+#include "document/raise_selection.h"
 #include "document/selection.h"
 #include "document/texture_assign.h"
 #include "document/undo_history.h"
@@ -60,8 +64,12 @@ bool EditOrientTexture(TextureOrientation how) {
     return EndEdit();
 }
 
-bool EditMoveEdge(int step, int activeEdge, bool* moved) {
-    BeginEdit(step > 0 ? "Move Edge Up" : "Move Edge Down");
+bool EditMoveEdge(int step, int activeEdge, bool* moved, bool joinRepeats) {
+    const char* name = step > 0 ? "Move Edge Up" : "Move Edge Down";
+    char edge[48] = ""; // the edge moved: one floor's active edge
+    if (joinRepeats && doc.numSelected == 1 && doc.selection[0].kind == SELECT_FLOOR)
+        std::snprintf(edge, sizeof edge, "edge %d.%d", doc.selection[0].index, ((activeEdge % 4) + 4) % 4);
+    undoHistory.BeginJoining(name, edge);
     const bool done = StepEditingHeight(step) && MoveActiveEdgeToEditingHeight(activeEdge);
     if (done) RegenerateWalls();
     if (moved) *moved = done;
@@ -73,6 +81,36 @@ bool EditAssignHeight() {
     AssignEditingHeightToSelected();
     RegenerateWalls();
     return EndEdit();
+}
+
+namespace {
+
+// A key that changes with the selection, so presses on another selection stay apart.
+std::string SelectionKey() {
+    uint32_t hash = 2166136261u;
+    const int count = doc.numSelected < MAX_SELECTION ? doc.numSelected : MAX_SELECTION;
+    for (int s = 0; s < count; ++s)
+        for (int32_t value : {doc.selection[s].kind, doc.selection[s].index})
+            hash = (hash ^ static_cast<uint32_t>(value)) * 16777619u;
+    char key[48];
+    std::snprintf(key, sizeof key, "raise or lower %d %08x", count, static_cast<unsigned>(hash));
+    return key;
+}
+
+bool EditMoveSelection(int dy, const char* name) {
+    undoHistory.BeginJoining(name, SelectionKey().c_str());
+    MoveSelectedFloors(dy);
+    return EndEdit();
+}
+
+} // namespace
+
+bool EditRaiseSelection() {
+    return EditMoveSelection(-HEIGHT_STEP, "Raise Selection");
+}
+
+bool EditLowerSelection() {
+    return EditMoveSelection(HEIGHT_STEP, "Lower Selection");
 }
 
 bool EditDeleteEntity(int i) {

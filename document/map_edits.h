@@ -18,8 +18,12 @@
 //                                                        Texture > Assign to selection
 //   "Rotate Texture", "Flip Texture V", "Flip Texture H"
 //                                      EditOrientTexture toolbox Rotate, Flip (V), Flip (H)
-//   "Move Edge Up" / "Move Edge Down"  EditMoveEdge      toolbox Up / Dn
+//   "Move Edge Up" / "Move Edge Down"  EditMoveEdge      toolbox Up / Dn (quick clicks on one edge join)
 //   "Assign Height"                    EditAssignHeight  toolbox Assign To Selected
+//   "Raise Selection" / "Lower Selection"
+//                                      EditRaiseSelection, EditLowerSelection
+//                                                        Edit > Raise / Lower Selection (Page Up /
+//                                                        Page Down; quick presses join)
 //   "Delete Entity"                    EditDeleteEntity  toolbox Delete Entity, after its list
 //   "Copy Entity"                      EditCopyEntity    toolbox Copy Entity, after its list
 //   "Paste" / "Duplicate"              EditPasteBlock    a click placing Edit > Paste's or Duplicate's block
@@ -86,12 +90,22 @@ bool EditOrientTexture(TextureOrientation how);
 // (StepEditingHeight) and, when it moved and one floor is selected, puts the floor's
 // active edge at the new height (MoveActiveEdgeToEditingHeight) and generates the walls
 // again. Only a moved edge changes the map. *moved, when given, tells whether an edge
-// was moved, also to where it already was.
-bool EditMoveEdge(int step, int activeEdge, bool* moved = nullptr);
+// was moved, also to where it already was. With joinRepeats, a move of the same edge of
+// the same floor less than UNDO_JOIN_SECONDS after the last one joins its step (the
+// toolbox's quick clicks are one step).
+bool EditMoveEdge(int step, int activeEdge, bool* moved = nullptr, bool joinRepeats = false);
 
 // "Assign Height": the editing height on every selected floor quad
 // (AssignEditingHeightToSelected), then the walls generated again.
 bool EditAssignHeight();
+
+// "Raise Selection": every corner of the selected floors HEIGHT_STEP higher as the
+// preview shows it (toward negative y), then the walls generated again; "Lower
+// Selection" the other way. Presses on the same selection less than UNDO_JOIN_SECONDS
+// apart join one step (raise and lower alike). Nothing selected, or a corner that would
+// leave the 16-bit range (with a beep), changes nothing (MoveSelectedFloors).
+bool EditRaiseSelection();
+bool EditLowerSelection();
 
 // "Delete Entity": entity i (DeleteEntity), then the lighting.
 bool EditDeleteEntity(int i);

@@ -21,7 +21,10 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_file_read.cpp
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
   ${CMAKE_SOURCE_DIR}/document/select_more.cpp
+  ${CMAKE_SOURCE_DIR}/document/raise_selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/preview_flight.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/selection_bounds.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_assign.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp

@@ -112,10 +112,10 @@ bool UndoHistory::JoinsNewest() const {
 }
 
 // Folds the changes just recorded (recorded_ already holds them) into the newest step:
-// its record becomes the difference between the state before it and now. Returns false
-// when that difference shows nothing and the newest step was dropped (what remains of
-// it, walls generated again into the other bank, joins the next step's record).
-bool UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) {
+// its record becomes the difference between the state before it and now. When that
+// difference shows nothing the newest step goes (what remains of it, walls generated
+// again into the other bank, joins the next step's record).
+void UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) {
     UndoStep& newest = steps_.back();
     used_ -= newest.MemorySize();
     ApplyDelta(*recorded_, newest.delta); // recorded_ after the newest step, then before it
@@ -131,14 +131,13 @@ bool UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) 
         steps_.pop_back();
         --position_;
         newestJoinKey_.clear();
-        return false;
+        return;
     }
     newest.selectionAfter = selectionAfter;
     newest.texturesAfter = recordedTextures_;
     used_ += newest.MemorySize();
     while (used_ > bound_ && position_ > 1)
         DropOldest();
-    return true;
 }
 
 bool UndoHistory::End() {
@@ -171,7 +170,8 @@ bool UndoHistory::End() {
 
     if (JoinsNewest()) {
         ApplyDelta(*recorded_, delta); // back to the state after the newest step
-        return JoinNewest(CurrentSelection());
+        JoinNewest(CurrentSelection());
+        return true;
     }
 
     UndoStep step;

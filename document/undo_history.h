@@ -8,7 +8,7 @@
 // a step and kept: the selection, the view state and the editing height; edge flags
 // refreshed and walls generated again unchanged are recomputations and may happen
 // anywhere.
-// Commands repeated in quick succession (the toolbox's Up/Dn on one edge, Raise and
+// Edits repeated in quick succession (the toolbox's Up/Dn on one edge, Raise and
 // Lower Selection) begin with BeginJoining and a key naming what they repeat on, so a
 // run of clicks undoes as one step.
 // End() records nothing when the command changed nothing, so a refused or cancelled
@@ -75,7 +75,8 @@ class UndoHistory {
     // After it: records a step named as Begin said when the map changed, that is when
     // its file bytes (the view state and the editing height aside) differ from those
     // at Begin (drops the steps that could be redone). Returns true when a step was
-    // recorded.
+    // recorded, or joined to the newest one (also when the joined step ended where it
+    // began and went): the history and the map changed and the editor shows it.
     bool End();
     bool Recording() const { return depth_ > 0; }
 
@@ -113,7 +114,7 @@ class UndoHistory {
     std::shared_ptr<const TextureNameTable> TexturesNow();
     void DropOldest();
     bool JoinsNewest() const;
-    bool JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
+    void JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
 
     std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
     std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under

@@ -13,6 +13,7 @@
 
 #include "document/map_document.h"
 #include "document/selection.h"
+#include "document/selection_bounds.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
 #include "ui/view_host.h"
@@ -148,6 +149,7 @@ void LevelCheckWindow::Choose(int row) {
     // Copies: the refresh the title update brings replaces the findings.
     const std::vector<int> floors = f.floors, walls = f.walls;
     SelectPolygons(floors, walls);
+    CentreTopViewOnSelection(); // the top view shows what the finding is about
     UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 

@@ -2,13 +2,16 @@
 // mouse rules for turning, height drags, flying and Shift-click picking.
 #include "preview/preview_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <cstdio>
 
 #include "preview/preview_camera.h"
+#include "document/preview_flight.h"
 #include "preview/preview_draw.h"
 #include "preview/preview_eyedropper.h"
+#include "preview/preview_keys.h"
 #include "preview/preview_pick.h"
 #include "preview/preview_psx_look.h"
 #include "ui/editing_state.h"
@@ -35,6 +38,11 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QOpenGLWidget(parent) {
     flyBackwardTimer_.setTimerType(Qt::PreciseTimer);
     connect(&flyForwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(true); });
     connect(&flyBackwardTimer_, &QTimer::timeout, this, [this] { FlyTimerStep(false); });
+    setFocusPolicy(Qt::ClickFocus); // a click gives the keys to the preview
+    keyFlightTimer_.setInterval(FLY_INTERVAL_MS);
+    keyFlightTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&keyFlightTimer_, &QTimer::timeout, this, [this] { KeyFlightStep(); });
+    sinceKeyStep_.start();
     SetPickView(this);
 }
 
@@ -120,6 +128,56 @@ void PreviewWidget::FlyTimerStep(bool forward) {
         CameraStepBackward();
     update();
     UpdateViews(VIEW_TOP, VIEWS_LATER);
+}
+
+bool PreviewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsPreviewKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QOpenGLWidget::event(event);
+}
+
+// The distance flown is the pace times the time the keys were held, however often
+// the timer manages to step: each step flies the time since the one before.
+void PreviewWidget::KeyFlightStep() {
+    const double seconds = sinceKeyStep_.nsecsElapsed() / 1e9;
+    sinceKeyStep_.restart();
+    if (!keysHeld_) return;
+    FlyPreviewCamera(keysHeld_, shiftHeld_, seconds);
+    update();
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
+}
+
+void PreviewWidget::keyPressEvent(QKeyEvent* event) {
+    if (!IsPreviewKey(event->key(), event->modifiers())) return QOpenGLWidget::keyPressEvent(event);
+    if (event->isAutoRepeat()) return;
+    KeyFlightStep(); // what was held until now, at the old keys
+    shiftHeld_ = event->key() == Qt::Key_Shift || (event->modifiers() & Qt::ShiftModifier);
+    if (const int direction = FlightDirectionOfKey(event->key())) {
+        keysHeld_ |= direction;
+        keyFlightTimer_.start();
+    }
+    FrameByKey(event->key());
+}
+
+void PreviewWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;
+    KeyFlightStep();
+    shiftHeld_ = event->key() == Qt::Key_Shift ? false : bool(event->modifiers() & Qt::ShiftModifier);
+    keysHeld_ &= ~FlightDirectionOfKey(event->key());
+    if (!keysHeld_) keyFlightTimer_.stop();
+}
+
+void PreviewWidget::focusOutEvent(QFocusEvent* event) {
+    KeyFlightStep();
+    keysHeld_ = 0;
+    shiftHeld_ = false;
+    keyFlightTimer_.stop();
+    QOpenGLWidget::focusOutEvent(event);
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {

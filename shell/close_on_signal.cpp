@@ -37,7 +37,7 @@ void CloseFrameFor(int signal) {
     }
     closingOnSignal = true;
     TellCloseFailuresOnStandardError();
-    static_cast<QWidget*>(hMainWnd)->close();  // writes the autosave
+    hMainWnd->CloseWithoutAsking(); // writes the autosave, asks nothing
     QCoreApplication::exit(status);
 }
 

@@ -3,17 +3,20 @@
 #include "shell/file_choosers.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "base/atomic_file.h"
 #include "base/host.h"
+#include "base/recent_maps.h"
 #include "document/map_edits.h"
 #include "document/map_file.h"
 #include "document/map_file_read.h"
 #include "document/undo_history.h"
 #include "shell/frame_views.h"
 #include "shell/load_progress.h"
+#include "shell/settings.h"
 #include "ui/view_host.h"
 
 FileChooserFn RunFileChooser = RunFileDialog;
@@ -21,6 +24,14 @@ FileChooserFn RunFileChooser = RunFileDialog;
 namespace {
 std::string lastImportedTexture; // the import chooser's starting file
 std::string mapFilePath;         // the map file opened or saved last ("" before any)
+
+// Puts the map first in File's recent maps (kept in the settings; a settings file that
+// cannot be written only loses the list).
+void RememberRecentMap(const std::string& path) {
+    const std::string full =
+        QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
+    WriteRecentMapsSetting(WithRecentMap(ReadRecentMapsSetting(), full));
+}
 } // namespace
 
 QString RunFileDialog(const FileChooserRequest& request) {
@@ -30,15 +41,17 @@ QString RunFileDialog(const FileChooserRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }
 
 std::string ChooseMapFile(QWidget* owner, const char* title, int mode) {
-    FileChooserRequest request{owner,    QString::fromLatin1(title), {"Map files (*.map)", "All Files (*.*)"},
-                               "map",    mode == CHOOSE_SAVE,        false,
-                               QString()};
+    FileChooserRequest request{
+        owner,     QString::fromLatin1(title), {"Map files (*.map)", "All Files (*.*)"},
+        "map",     mode == CHOOSE_SAVE,        false,
+        QString(), MapChooserFolder()};
     QString path = RunFileChooser(request);
     if (path.isEmpty()) return std::string();
     // A typed name without an extension gets the default one, whatever chooser ran.
@@ -87,6 +100,7 @@ bool OpenMapFile(const std::string& path) {
         }
         if (loaded) {
             mapFilePath = path;
+            RememberRecentMap(path);
         }
     }
     // The views follow the document whether or not the load was refused; the note
@@ -100,6 +114,10 @@ const std::string& MapFilePath() {
     return mapFilePath;
 }
 
+void ForgetMapFile() {
+    mapFilePath.clear();
+}
+
 bool SaveMapFile(const std::string& path) {
     std::string error;
     if (!SaveMap(path.c_str(), &error)) {
@@ -109,6 +127,18 @@ bool SaveMapFile(const std::string& path) {
         return false;
     }
     mapFilePath = path;
+    RememberRecentMap(path);
     undoHistory.SetClean();
     return true;
+}
+
+QString MapChooserFolder() {
+    std::string map = mapFilePath;
+    if (map.empty()) {
+        const std::vector<std::string> recent = ReadRecentMapsSetting();
+        if (!recent.empty()) map = recent.front();
+    }
+    if (map.empty()) return QString();
+    const QFileInfo file(QString::fromLocal8Bit(map.c_str()));
+    return file.absoluteDir().exists() ? file.absolutePath() : QString();
 }

@@ -20,6 +20,7 @@ struct FileChooserRequest {
     bool save;             // save chooser (no question before replacing a file)
     bool mustExist;        // the chosen file must exist
     QString initialPath;   // file name the chooser starts with
+    QString directory = {}; // folder the chooser starts in ("": its own choice)
 };
 
 // Runs a chooser and returns the chosen path, or "" when the user cancelled.
@@ -51,3 +52,11 @@ bool SaveMapFile(const std::string& path);
 // The map file opened or saved last, whose folder is searched for textures the
 // library lacks ("" before any).
 const std::string& MapFilePath();
+// After File > New: the map has no file yet, so Save to Current File asks for a name
+// instead of writing over the file opened before.
+void ForgetMapFile();
+
+// The folder the map and export choosers start in: the current map's, else the folder
+// of the map opened or saved last in an earlier run (the first recent map); "" when
+// there is none.
+QString MapChooserFolder();

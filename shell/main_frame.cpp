@@ -75,8 +75,18 @@ void MainFrame::DeskResized() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
+    if (askBeforeClosing_ && mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     AutosaveOnClose();
     QMainWindow::closeEvent(event);
+}
+
+void MainFrame::CloseWithoutAsking() {
+    askBeforeClosing_ = false;
+    close();
+    askBeforeClosing_ = true;
 }
 
 MainFrame::~MainFrame() {

@@ -63,10 +63,17 @@ class MainFrame : public QMainWindow {
     // the frame is destroyed (the handles forgotten); nullptr runs nothing.
     void SetDeskResized(void (*resized)(MainFrame* frame)) { deskResized_ = resized; }
     void SetDestroyed(void (*destroyed)(MainFrame* frame)) { destroyed_ = destroyed; }
+    // What closing asks first (the question on unsaved work): false keeps the frame
+    // open; nullptr asks nothing.
+    void SetMayClose(bool (*mayClose)()) { mayClose_ = mayClose; }
     void DeskResized();
+    // Closes the frame without the question (a termination signal: the autosave keeps
+    // the work).
+    void CloseWithoutAsking();
 
   protected:
-    // Closing the frame writes the autosave one last time, without asking.
+    // Closing the frame first asks what SetMayClose gave (the editor: "Save changes to
+    // NAME?" on unsaved work); when it closes, it writes the autosave one last time.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -74,6 +81,8 @@ class MainFrame : public QMainWindow {
     QLabel* statusLabel_;
     QLabel* mapStateField_ = nullptr;
     QLabel* textureFolderField_ = nullptr;
+    bool askBeforeClosing_ = true;
+    bool (*mayClose_)() = nullptr;
     QTimer autosaveTimer_;
     void (*deskResized_)(MainFrame*) = nullptr;
     void (*destroyed_)(MainFrame*) = nullptr;

@@ -18,20 +18,22 @@
 #include "document/map_edits.h"
 #include "document/selection.h"
 #include "document/undo_history.h"
-#include "export/psx_export.h"
 #include "preview/preview_camera.h"
 #include "shell/autosave.h"
 #include "shell/block_commands.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/info_dialogs.h"
+#include "shell/controls_window.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
+#include "shell/map_file_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
+#include "topview/top_view.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -59,28 +61,10 @@ void SetMoveSpeed(int which) {
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
-// After a complete export the status line names both files; after a refused or
-// failed one it says that the export did not complete.
-void ExportToPsx() {
-    const std::string path = ExportPath();
-    if (ExportPsx(path.c_str())) {
-        const std::string text = "Exported " + path + " and " + TexturesInUsePath(path.c_str());
-        SetStatusText(text.c_str());
-    } else {
-        SetStatusText("Export to Psx did not complete");
-    }
-}
-
 void OpenMapCommand() {
     std::string path = ChooseMapFile(DialogOwner(), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
     OpenMapFile(path);
-}
-
-void SaveMapCommand() {
-    std::string path = ChooseMapFile(DialogOwner(), "Save Map in Internal Format", CHOOSE_SAVE);
-    if (path.empty()) return;
-    if (SaveMapFile(path)) ShowMenuState();
 }
 
 void CloseFrame() {
@@ -94,9 +78,12 @@ void AssignToSelection() {
     if (assigned) Refresh();
 }
 
-// File > New and Edit > Delete Selected Polygons, each one step.
+// File > New and Edit > Delete Selected Polygons, each one step. The new map has no
+// file: saving it asks for a name.
 void NewMapStep() {
-    if (EditNew()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditNew();
+    ForgetMapFile();
+    UpdateViews(VIEW_TITLE, VIEWS_NOW); // the map's state field says "untitled"
 }
 void DeleteSelectedStep() {
     if (EditDeletePolygons()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
@@ -107,6 +94,25 @@ void ShowGlInfo() {
 }
 void ShowAbout() {
     ShowAboutDialog(DialogOwner());
+}
+
+// Edit > Raise Selection / Lower Selection: one step each, quick presses joined.
+void MoveSelectionStep(bool raise) {
+    if (raise ? EditRaiseSelection() : EditLowerSelection()) Refresh();
+}
+
+// A Tools item of the plan view: turns it on or off, remembers it and repaints the
+// top view. A settings file that cannot be written is told; the option holds until
+// the editor is closed.
+void TogglePlanOption(bool& option, SettingKey key) {
+    option = !option;
+    if (!WriteSwitchSetting(key, option)) {
+        const std::string text = "The setting " + std::string(SettingName(key)) +
+                                 " could not be saved to \"" + UserSettingsFile() +
+                                 "\".\nIt holds until the editor is closed.";
+        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
+    }
+    UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
 // One item of the menu. Adding a command to the menu is one row here and its id in a
@@ -122,6 +128,7 @@ struct MenuItem {
     // The keys reach the command in every window of the frame, before a focused text
     // box could take them for itself.
     bool frameWide = false;
+    bool (*visible)() = nullptr; // nullptr: always shown
 };
 
 bool RenderModeIs(int32_t mode) {
@@ -132,12 +139,42 @@ bool MoveSpeedIs(int which) {
     return doc.moveSpeed == MOVE_SPEEDS[which];
 }
 
+// Recent map i of File: "&1 name", shown only while the list holds it.
+template <int i> MenuItem RecentMapItem() {
+    MenuItem item{IDM_RECENT_MAP_1 + i, "", {}, [] { OpenRecentMap(i); }};
+    item.label = [] { return RecentMapLabel(i); };
+    item.visible = [] { return !RecentMapLabel(i).isEmpty(); };
+    return item;
+}
+
 const MenuItem ITEMS[] = {
-    {IDM_NEW, "New", {}, AndRefresh<NewMapStep>},
-    {IDM_OPEN, "Open", {}, OpenMapCommand},
-    {IDM_SAVE, "Save", {}, SaveMapCommand},
-    {IDM_EXPORT_PSX, "Export to Psx", {}, ExportToPsx},
+    {IDM_NEW, "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}, AndRefresh<NewMapStep>},
+    {IDM_OPEN, "Open", {QKeySequence(Qt::CTRL | Qt::Key_O)}, OpenMapCommand},
+    {IDM_SAVE, "Save", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [] { SaveAsCommand(); }},
+    {IDM_EXPORT_PSX, "Export to Psx", {}, ExportToPsxCommand},
     {IDM_EXIT, "Exit", {}, CloseFrame},
+    {IDM_SAVE_CURRENT,
+     "Save to Current File",
+     {QKeySequence(Qt::CTRL | Qt::Key_S)},
+     [] { SaveToCurrentFile(); }},
+    {IDM_EXPORT_AS, "Export As…", {}, ExportAsCommand},
+    RecentMapItem<0>(),
+    RecentMapItem<1>(),
+    RecentMapItem<2>(),
+    RecentMapItem<3>(),
+    RecentMapItem<4>(),
+    RecentMapItem<5>(),
+    RecentMapItem<6>(),
+    RecentMapItem<7>(),
+    {IDM_RAISE, "Raise Selection", {QKeySequence(Qt::Key_PageUp)}, [] { MoveSelectionStep(true); }},
+    {IDM_LOWER, "Lower Selection", {QKeySequence(Qt::Key_PageDown)}, [] { MoveSelectionStep(false); }},
+    {IDM_SHOW_HEIGHTS, "Show Heights", {}, [] { TogglePlanOption(TopShowHeights, SETTING_SHOW_HEIGHTS); },
+     [] { return TopShowHeights; }},
+    {IDM_SHOW_TEXTURES, "Show Textures", {}, [] { TogglePlanOption(TopShowTextures, SETTING_SHOW_TEXTURES); },
+     [] { return TopShowTextures; }},
+    {IDM_SQUARE_TILES, "Square Tiles", {}, [] { TogglePlanOption(TopSquareTiles, SETTING_SQUARE_TILES); },
+     [] { return TopSquareTiles; }},
+    {IDM_CONTROLS, "Controls…", {}, ShowControlsWindow},
     {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
     {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
     {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", {}, AndRefresh<SelectAllTriangles>},
@@ -201,20 +238,24 @@ struct Popup {
 };
 
 const Popup POPUPS[] = {
-    {"File", {IDM_NEW, IDM_OPEN, 0, IDM_SAVE, IDM_EXPORT_PSX, 0, IDM_EXIT}},
+    {"File",
+     {IDM_NEW, IDM_OPEN, 0, IDM_SAVE, IDM_EXPORT_PSX, 0, IDM_EXIT, 0, IDM_SAVE_CURRENT, IDM_EXPORT_AS, 0,
+      IDM_RECENT_MAP_1, IDM_RECENT_MAP_1 + 1, IDM_RECENT_MAP_1 + 2, IDM_RECENT_MAP_1 + 3, IDM_RECENT_MAP_1 + 4,
+      IDM_RECENT_MAP_1 + 5, IDM_RECENT_MAP_1 + 6, IDM_RECENT_MAP_1 + 7}},
     {"&Edit",
      {IDM_SELECT_ALL_FLOORS, IDM_SELECT_ALL_WALLS, IDM_SELECT_ALL_TRIANGLES, 0, IDM_SELECT_ALL_UNTEXTURED,
       IDM_SELECT_UNTEXTURED_FLOORS, IDM_SELECT_UNTEXTURED_WALLS, IDM_SELECT_UNTEXTURED_TRIANGLES, 0,
       IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO,
       0, IDM_SELECT_TOOL, 0, IDM_COPY, IDM_CUT, IDM_PASTE, IDM_DUPLICATE,
-      0, IDM_ROTATE_CW, IDM_ROTATE_CCW, IDM_MIRROR_X, IDM_MIRROR_Z,
+      0, IDM_ROTATE_CW, IDM_ROTATE_CCW, IDM_MIRROR_X, IDM_MIRROR_Z, IDM_RAISE, IDM_LOWER,
       0, IDM_SELECT_SAME_TEXTURE, IDM_SELECT_CONNECTED}},
     {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION, 0, IDM_REPLACE_TEXTURE, IDM_IMPORT_IMAGE}},
     {"&Preview",
      {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
       IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK}},
-    {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY}},
-    {"Help", {IDM_OPENGL_INFO, IDM_ABOUT}},
+    {"&Tools",
+     {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES, IDM_SQUARE_TILES}},
+    {"Help", {IDM_OPENGL_INFO, IDM_ABOUT, 0, IDM_CONTROLS}},
 };
 
 // The frame-wide command a key event asks for, or 0.
@@ -297,6 +338,7 @@ void ShowMenuState() {
         QAction* action = hMainWnd->CommandAction(item.id);
         if (!action) continue;
         if (item.checked) action->setChecked(item.checked());
+        if (item.visible) action->setVisible(item.visible());
         if (recording) continue;
         if (item.enabled) action->setEnabled(item.enabled());
         if (item.label) action->setText(item.label());

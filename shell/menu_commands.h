@@ -57,6 +57,15 @@ enum MenuCommandId {
     IDM_REPLACE_TEXTURE = 40061,
     IDM_IMPORT_IMAGE = 40100,
     IDM_VIDEO_MEMORY = 40101,
+    IDM_SAVE_CURRENT = 40070,
+    IDM_EXPORT_AS = 40071,
+    IDM_RAISE = 40072,
+    IDM_LOWER = 40073,
+    IDM_SHOW_HEIGHTS = 40074,
+    IDM_SHOW_TEXTURES = 40075,
+    IDM_SQUARE_TILES = 40076,
+    IDM_CONTROLS = 40077,
+    IDM_RECENT_MAP_1 = 40090, // the recent maps: 40090 (newest) to 40097
 };
 
 // Index of the "&Preview" popup in the menu bar.

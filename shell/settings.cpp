@@ -2,6 +2,8 @@
 // folder and the autosave path.
 #include "shell/settings.h"
 
+#include "base/recent_maps.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <cstring>
 
 #include "base/host.h"
+#include "base/recent_maps.h"
 #include "base/settings_keys.h"
 #include "export/level_check.h"
 #include "textures/texture_directory.h"
@@ -59,16 +62,6 @@ bool WriteExportPathSetting(const std::string& path) {
     return WriteSettingsValue(SettingName(SETTING_EXPORT_PATH), path);
 }
 
-namespace {
-// A setting that is on ("1") or off (anything else, or missing).
-bool ReadSwitchSetting(SettingKey key) {
-    return SettingOrDefault(EditorSettingsFiles(), key) == "1";
-}
-bool WriteSwitchSetting(SettingKey key, bool on) {
-    return WriteSettingsValue(SettingName(key), on ? "1" : "0");
-}
-} // namespace
-
 bool ReadPsxLookSetting() {
     return ReadSwitchSetting(SETTING_PSX_LOOK);
 }
@@ -83,6 +76,23 @@ bool ReadSelectToolSetting() {
 
 bool WriteSelectToolSetting(bool on) {
     return WriteSwitchSetting(SETTING_SELECT_TOOL, on);
+}
+
+// A setting that is on ("1") or off (anything else, or missing).
+bool ReadSwitchSetting(SettingKey key) {
+    return SettingOrDefault(EditorSettingsFiles(), key) == "1";
+}
+
+bool WriteSwitchSetting(SettingKey key, bool on) {
+    return WriteSettingsValue(SettingName(key), on ? "1" : "0");
+}
+
+std::vector<std::string> ReadRecentMapsSetting() {
+    return RecentMapsFromText(SettingOrDefault(EditorSettingsFiles(), SETTING_RECENT_MAPS));
+}
+
+bool WriteRecentMapsSetting(const std::vector<std::string>& list) {
+    return WriteSettingsValue(SettingName(SETTING_RECENT_MAPS), RecentMapsText(list));
 }
 
 void ReadDisplayAreasSetting() {

@@ -55,6 +55,13 @@ bool WriteExportPathSetting(const std::string& path);
 // off. Writing stores "1" or "0" as WriteSettingsValue does.
 bool ReadPsxLookSetting();
 bool WritePsxLookSetting(bool on);
+// The same for any on/off setting (Show Heights, Show Textures, Square Tiles).
+bool ReadSwitchSetting(SettingKey key);
+bool WriteSwitchSetting(SettingKey key, bool on);
+
+// The RecentMaps setting: the maps File lists, newest first (at most eight).
+std::vector<std::string> ReadRecentMapsSetting();
+bool WriteRecentMapsSetting(const std::vector<std::string>& list);
 
 // The SelectTool setting (Edit > Select Tool), read and written as PsxLook is.
 bool ReadSelectToolSetting();

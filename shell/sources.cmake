@@ -5,6 +5,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/block_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
+  ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
@@ -12,6 +13,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/level_check_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp
   ${CMAKE_SOURCE_DIR}/shell/main_frame.cpp
+  ${CMAKE_SOURCE_DIR}/shell/map_file_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp

@@ -14,6 +14,7 @@
 #include "shell/layout.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
+#include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
@@ -21,6 +22,7 @@
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "topview/pointer_field.h"
+#include "topview/top_view.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 
@@ -32,6 +34,7 @@ MainFrame* MakeFrame() {
     MainFrame* frame = new MainFrame;
     frame->SetDeskResized([](MainFrame* resized) { LayoutChildWindows(resized); });
     frame->SetDestroyed(ForgetFrameWindows);
+    frame->SetMayClose(MayCloseFrame); // "Save changes to NAME?" on unsaved work
     AddLevelCheckField(frame->statusBar());
     frame->ShowTextureFolderNote(QString());
     frame->AddMapStateField(MapStateText());
@@ -60,6 +63,9 @@ MainFrame* StartEditor() {
     ReadTexturePath();
     PreviewPsxLook = ReadPsxLookSetting();
     SelectToolOn = ReadSelectToolSetting();
+    TopShowHeights = ReadSwitchSetting(SETTING_SHOW_HEIGHTS);
+    TopShowTextures = ReadSwitchSetting(SETTING_SHOW_TEXTURES);
+    TopSquareTiles = ReadSwitchSetting(SETTING_SQUARE_TILES);
     ReadDisplayAreasSetting();
     ReadVisibleSetsSetting();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));

@@ -3,6 +3,7 @@
 #include "document/entities.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
+#include "document/height_commands.h"
 #include "document/map_edits.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
@@ -29,10 +30,11 @@ void CreateContour(int) {
 
 // Up and Dn: the editing height, and with one floor selected its active edge. Only a
 // moved edge is a step: the height alone changes nothing the history keeps.
+// Quick clicks on one edge of one floor join one step, Up and Dn alike.
 void StepHeight(int step) {
     const int16_t height = doc.workPlane.y;
     bool moved = false;
-    const bool changed = EditMoveEdge(step, ActiveEdge, &moved);
+    const bool changed = EditMoveEdge(step, ActiveEdge, &moved, true);
     if (doc.workPlane.y != height) SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
     if (moved) RepaintEditingViews();
     if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
@@ -131,6 +133,17 @@ const ToolboxCommandEntry kCommands[] = {
 };
 
 }  // namespace
+
+bool TakeTypedHeight(const char* text) {
+    int16_t height;
+    if (!ParseEditingHeight(text, &height)) {
+        if (ToolboxDialog* toolbox = TheToolbox()) toolbox->ShowHeight();
+        HostBeepSound(BEEP_WARNING);
+        return false;
+    }
+    SetHeight(height);
+    return true;
+}
 
 void ToolboxCommand(int id, int value) {
     for (const ToolboxCommandEntry& entry : kCommands) {

@@ -1,7 +1,9 @@
 // toolbox_dialog.cpp — the toolbox's controls, laid out in dialog units.
 #include "toolbox/toolbox_dialog.h"
 
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,7 @@ ToolboxDialog::ToolboxDialog(QWidget* parent) : QDialog(parent, Qt::Widget) {
     edit->setAlignment(Qt::AlignRight);
     edit->setGeometry(DialogRect(base, 14, 51, 22, 13));
     controls_[IDC_HEIGHT_EDIT - 1000] = edit;
+    edit->installEventFilter(this);
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -91,6 +94,20 @@ QWidget* ToolboxDialog::Control(int id) const {
 
 void ToolboxDialog::ShowHeight() {
     static_cast<QLineEdit*>(controls_[0])->setText(QString::asprintf("%d", doc.workPlane.y));
+}
+
+bool ToolboxDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = static_cast<QLineEdit*>(controls_[IDC_HEIGHT_EDIT - 1000]);
+    if (watched != edit) return QDialog::eventFilter(watched, event);
+    bool take = event->type() == QEvent::FocusOut;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        take = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    // Only a changed text is read: leaving the box as it was says nothing.
+    if (take && edit->text() != QString::number(doc.workPlane.y))
+        TakeTypedHeight(edit->text().toUtf8().constData());
+    return false; // Enter goes on to the default button, as before
 }
 
 void ToolboxDialog::PlaceContour() {

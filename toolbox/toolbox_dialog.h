@@ -45,6 +45,9 @@ public:
     ContourWidget* Contour() const { return contour_; }
 
 protected:
+    // The height box: Enter (before the dialog's default button sees it) and leaving
+    // the box take the typed height.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The toolbox cannot be closed or cancelled: Escape and the close box do nothing.
     void reject() override {}
 
@@ -59,6 +62,12 @@ ToolboxDialog* TheToolbox();
 // Sends the toolbox a private command (CMD_SET_HEIGHT with the height, or
 // CMD_CREATE_CONTOUR). Does nothing while the toolbox does not exist.
 void SendToolboxCommand(int id, int value);
+
+// The height box's text as the editing height: a whole number in the 16-bit range
+// becomes workPlane.y as CMD_SET_HEIGHT sets it (box, contour widget, title); anything
+// else puts the current height back into the box and beeps. Not an undo step.
+// Returns true when the text was taken.
+bool TakeTypedHeight(const char* text);
 
 // Runs a toolbox command: a button id (1001-1012) or CMD_SET_HEIGHT / CMD_CREATE_CONTOUR
 // with its value. Other ids are ignored.

@@ -12,6 +12,17 @@ constexpr double TOP_DEPTH_NEAR = -5000.0;  // depth range of the orthographic p
 constexpr double TOP_DEPTH_FAR = 5000.0;
 constexpr double MIN_TOP_ZOOM = 0.1;  // zooming in stops here: at 0 the projection degenerates
 
+// Farthest the mouse wheel zooms out: the whole 16-bit world across the view.
+constexpr double MAX_WHEEL_ZOOM = 128.0;
+// Zoom factor per wheel notch (120 units of angle): forward magnifies.
+constexpr double WHEEL_ZOOM_STEP = 0.8;
+
+// --- plan view options (Tools menu; all off by default, the view then draws exactly
+// the outlines, selection and markers; the frame keeps them in the settings) ---
+extern bool TopShowHeights;  // floors tinted by height, a legend, corner heights when large
+extern bool TopShowTextures; // floors filled with their textures
+extern bool TopSquareTiles;  // world units square on the screen instead of stretched
+
 // --- drag state (not saved with the map) ---
 extern int AddingTiles;     // 1 while a left drag without Shift is in progress
 extern int SelectingArea;   // 1 while a Shift + left drag is in progress
@@ -20,6 +31,17 @@ extern GridRect DragRect;   // world rectangle being dragged: x0, z0 fixed at th
 extern int32_t TopLastMouseX, TopLastMouseY;  // pointer at the last right press or right drag step
 
 // --- screen_to_world.cpp ---
+// World units the view shows across its width and down its height: 512 x zoom both
+// ways, or with TopSquareTiles 512 x zoom along the shorter side and as much more
+// along the longer one as keeps the units square.
+void TopViewExtent(int width, int height, double* across, double* down);
+// The window position of world (x, z) in a view of width x height: the inverse of
+// ScreenToWorld, unrounded.
+void WorldToScreen(double x, double z, int width, int height, double* mx, double* my);
+// The mouse wheel: zooms by WHEEL_ZOOM_STEP per notch (`notches` > 0 magnifies), kept
+// between MIN_TOP_ZOOM and MAX_WHEEL_ZOOM (a zoom already beyond stays put), moving the
+// view so the world point under the pointer (mx, my) stays under it.
+void ZoomTopViewAbout(int mx, int my, int width, int height, double notches);
 // World position (wx, wz) under the pointer (mx, my) of a view width x height pixels.
 // Each coordinate is clamped to the 16-bit range rather than wrapped.
 void ScreenToWorld(int mx, int my, int width, int height, int32_t* wx, int32_t* wz);
@@ -32,10 +54,21 @@ int32_t SnapToCell(int32_t w);
 void InitTopProjection(int width, int height);
 // Whole frame: clear, projection from zoom, grid, map, camera marker, drag rectangle.
 void PaintTopView();
-void DrawTopGrid();
+void DrawTopGrid(double widen = 1.0);
 void DrawTopMap();
 void DrawCameraMarker();
 void DrawDragRect();
+
+// --- height_tint.cpp ---
+// The heights of the floor quads' corners: `high` the most negative y (highest in the
+// preview), `low` the largest; `any` false without floor quads.
+struct HeightSpan {
+    int high, low;
+    bool any;
+};
+HeightSpan FloorHeightSpan();
+// The tint of height y within the span (the low end blue, the high end pale yellow).
+void HeightTint(int y, const HeightSpan& span, unsigned char rgb[3]);
 
 // --- top_view_edit.cpp ---
 // One pointer message: client position, key/button state and the view's size.

@@ -3,9 +3,14 @@
 // being dragged.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "textures/texture_library.h"
 #include "ui/gl_support.h"
+#include "ui/upload_textures.h"
 #include "ui/visible_set_overlay.h"
 #include "topview/top_view.h"
 #include "topview/top_view_select.h"
@@ -109,6 +114,69 @@ void DrawVisibleSet() {
     ShadeSetPart({}, set.cutWalls);
 }
 
+// True when every textured floor's slot has a GL texture in this context's share
+// group (a top view made on its own shares with no view that uploaded them).
+bool FloorTexturesUploaded() {
+    for (int i = 0; i < doc.numFloors; i++) {
+        const MapPolygon& p = doc.floors[i];
+        if (p.vertexCount == 4 && p.textureState == TEXTURE_STATE_TEXTURED && p.TexId >= 0 &&
+            p.TexId < TextureCount && SlotTextureName(p.TexId) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Issues floor quad p's corners filled: texture coordinates, and the tint of each
+// corner's height when heights are shown (white otherwise, leaving the texture as is).
+void FillCorners(const MapPolygon& p, const HeightSpan& span) {
+    for (int j = 0; j < 4; j++) {
+        const MapVertex& v = doc.vertices[p.vertexIndex[j]];
+        unsigned char tint[3] = {255, 255, 255};
+        if (TopShowHeights) HeightTint(v.y, span, tint);
+        glColor3ub(tint[0], tint[1], tint[2]);
+        glTexCoord2d(p.uv[j].u, p.uv[j].v);
+        PlanVertex(v.x, v.z);
+    }
+}
+
+// "Show Textures" and "Show Heights": floor quads filled with their textures (an
+// untextured floor stays white), tinted by the height of each corner when heights
+// are shown too, or filled with the tints alone. The quads go by texture, one
+// glBegin for each, so a full map binds a few textures instead of thousands.
+void DrawFloorFills() {
+    const HeightSpan span = FloorHeightSpan();
+    if (TopShowTextures && !FloorTexturesUploaded()) UploadTextures();
+    static std::vector<int> bySlot[MAX_TEXTURES + 1]; // the last: drawn without a texture
+    for (std::vector<int>& quads : bySlot) quads.clear();
+    for (int i = 0; i < doc.numFloors; i++) {
+        const MapPolygon& p = doc.floors[i];
+        if (p.vertexCount != 4) continue;
+        const bool textured = TopShowTextures && p.textureState == TEXTURE_STATE_TEXTURED && p.TexId >= 0 &&
+                              p.TexId < TextureCount && p.TexId < MAX_TEXTURES;
+        if (textured)
+            bySlot[p.TexId].push_back(i);
+        else if (TopShowHeights)
+            bySlot[MAX_TEXTURES].push_back(i);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (int slot = 0; slot <= MAX_TEXTURES; slot++) {
+        if (bySlot[slot].empty()) continue;
+        if (slot < MAX_TEXTURES) {
+            glBindTexture(GL_TEXTURE_2D, SlotTextureName(slot));
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        glBegin(GL_QUADS);
+        for (int i : bySlot[slot]) FillCorners(doc.floors[i], span);
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+}
+
 // The state every paint relies on: no depth test, textures, lighting or blending.
 void ResetTopState() {
     glDisable(GL_DEPTH_TEST);
@@ -117,6 +185,7 @@ void ResetTopState() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LINE_STIPPLE);
+    glDisable(GL_SCISSOR_TEST); // the height labels' painter may have used it
     glShadeModel(GL_FLAT);
 }
 }  // namespace
@@ -143,12 +212,16 @@ void PaintTopView() {
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    const double s = doc.zoom;
+    // 512 x zoom units each way, or more along the longer side with square tiles.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double across, down;
+    TopViewExtent(viewport[2], viewport[3], &across, &down);
     glMatrixMode(GL_PROJECTION);
     GL_CHECK(GL_SOURCE_TOPVIEW, "glMatrixMode (GL_PROJECTION)");
     glLoadIdentity();
     GL_CHECK(GL_SOURCE_TOPVIEW, "glLoadIdentity()");
-    glOrtho(-GRIDSIZE * s, GRIDSIZE * s, -GRIDSIZE * s, GRIDSIZE * s, TOP_DEPTH_NEAR, TOP_DEPTH_FAR);
+    glOrtho(-across / 2, across / 2, -down / 2, down / 2, TOP_DEPTH_NEAR, TOP_DEPTH_FAR);
     GL_CHECK(GL_SOURCE_TOPVIEW,
              "glOrtho (-GRIDSIZE*zoom, GRIDSIZE*zoom, -GRIDSIZE*zoom, GRIDSIZE*zoom, -5000, 5000)");
     glRotatef(-90, 1, 0, 0);
@@ -156,7 +229,7 @@ void PaintTopView() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    DrawTopGrid();
+    DrawTopGrid(std::max(across, down) / (2.0 * GRIDSIZE * doc.zoom));
     DrawTopMap();
     DrawCameraMarker();
     if (AddingTiles || SelectingArea) DrawDragRect();
@@ -164,8 +237,9 @@ void PaintTopView() {
 }
 
 // Points at every world position whose X and Z are multiples of 600 over the view,
-// then the two world axes.
-void DrawTopGrid() {
+// then the two world axes. `widen` is how many times the longer side of the view
+// shows more than 512 x zoom (1 unless tiles are kept square).
+void DrawTopGrid(double widen) {
     glPushMatrix();
     glTranslated(0.0, doc.TopY, 0.0);
     glColor3f(0.3f, 0.3f, 0.3f);
@@ -173,7 +247,7 @@ void DrawTopGrid() {
     const int offZ = doc.TopZ % TILESIZE;
     // zoom + 1 cells each way cover the view; past MAX_GRID_REACH the points are
     // only a few pixels apart and a map with an enormous zoom would ask for billions.
-    double reach = doc.zoom + 1.0;
+    double reach = doc.zoom * widen + 1.0;
     if (!(reach <= MAX_GRID_REACH)) reach = MAX_GRID_REACH;
     const int first = static_cast<int>(-reach);
     glBegin(GL_POINTS);
@@ -199,6 +273,7 @@ void DrawTopGrid() {
 void DrawTopMap() {
     glPushMatrix();
     glTranslated(-static_cast<double>(doc.TopX), doc.TopY, doc.TopZ);
+    if (TopShowTextures || TopShowHeights) DrawFloorFills();
     DrawVisibleSet();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (doc.edgeFlagsDirty) RefreshEdgeFlags();

@@ -6,14 +6,17 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "document/map_document.h"
 #include "topview/top_view.h"
+#include "topview/top_view_labels.h"
 #include "topview/top_view_select.h"
-#include "ui/select_tool.h"
 #include "ui/gl_support.h"
 #include "ui/pointer_flags.h"
+#include "ui/select_tool.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -52,7 +55,23 @@ void TopViewWidget::resizeGL(int width, int height) {
     update();
 }
 
-void TopViewWidget::paintGL() { PaintTopView(); }
+void TopViewWidget::paintGL() {
+    PaintTopView();
+    if (!TopShowHeights) return;
+    QPainter painter(this);
+    PaintHeightLabels(painter, width(), height());
+}
+
+// The wheel zooms about the pointer: each notch (120) forward magnifies.
+void TopViewWidget::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) return;
+    const QPointF at = event->position();
+    ZoomTopViewAbout(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())), width(),
+                     height(), notches);
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
+    event->accept();
+}
 
 // The select tool and a block being placed see each event first; with the select
 // tool on, a left press that starts a rectangle selects as Shift + press does.

@@ -22,4 +22,5 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // Arrows move the selected tiles, Escape cancels a block being placed.
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };

@@ -19,6 +19,7 @@
 #include "document/selection.h"
 #include "document/texture_coords.h"
 #include "document/undo_history.h"
+#include "document/height_commands.h"
 #include "document/walls.h"
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
@@ -763,6 +764,25 @@ TEST_F(UndoJoiningTest, StepsStayApartWhenTheyShould) {
     }
 }
 
+// The toolbox's Up/Dn edit joins only when asked to, and only on one edge.
+TEST_F(UndoJoiningTest, MoveEdgeJoinsQuickClicksOnOneEdgeWhenAsked) {
+    struct Case {
+        const char* name;
+        bool join;
+        int secondEdge;
+        int steps;
+    };
+    for (const Case& c : {Case{"joined", true, 4, 1}, Case{"not asked", false, 0, 2}, Case{"another edge", true, 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        history.Reset();
+        EditMoveEdge(HEIGHT_STEP, 0, nullptr, c.join);
+        fakeNow += 0.2;
+        EditMoveEdge(HEIGHT_STEP, c.secondEdge, nullptr, c.join);
+        EXPECT_EQ(history.StepCount(), c.steps);
+        EXPECT_STREQ(history.UndoName(), "Move Edge Up");
+    }
+}
+
 // A slow run keeps joining while every click follows the previous one quickly.
 TEST_F(UndoJoiningTest, EachClickRestartsTheJoiningTime) {
     for (int i = 0; i < 6; ++i)
@@ -782,7 +802,7 @@ TEST_F(UndoJoiningTest, RepeatsThatCancelOutLeaveNoStep) {
     history.SetClean();
     ASSERT_TRUE(Click(HEIGHT_STEP, "edge 4.0"));
     EXPECT_FALSE(history.IsClean());
-    EXPECT_FALSE(Click(-HEIGHT_STEP, "edge 4.0"));
+    EXPECT_TRUE(Click(-HEIGHT_STEP, "edge 4.0")) << "the history changed";
     EXPECT_EQ(history.StepCount(), 0);
     EXPECT_TRUE(history.IsClean());
     EXPECT_TRUE(MapBytes() == start.map);

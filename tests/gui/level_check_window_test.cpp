@@ -234,8 +234,11 @@ class LevelCheckWindowTest : public QObject {
         QVERIFY2(rows[1].startsWith("Error: The images of \"moss.tim\""), qPrintable(rows[1]));
         QCOMPARE(rows[2], QString("Warning: Entity 0 \"lost\" at (9000, 0) stands over no floor"));
 
-        // The untextured polygon.
+        // The untextured polygon; the top view is centred on it.
+        doc.TopX = 5000, doc.TopZ = 4000;
         ClickRow(window, 0);
+        QCOMPARE(doc.TopX, 900);
+        QCOMPARE(doc.TopZ, -300);
         QCOMPARE(doc.numSelected, 1);
         QCOMPARE(doc.selection[0].kind, SELECT_FLOOR);
         QCOMPARE(doc.selection[0].index, 1);
@@ -250,9 +253,11 @@ class LevelCheckWindowTest : public QObject {
         QCOMPARE(doc.selection[1].index, 2);
         QVERIFY(frame->windowTitle().contains("Selected[2]"));
 
-        // A finding that concerns no polygon leaves the selection as it is.
+        // A finding that concerns no polygon leaves the selection and the view as they are.
+        doc.TopX = 77;
         ClickRow(window, 2);
         QCOMPARE(doc.numSelected, 2);
+        QCOMPARE(doc.TopX, 77);
         QVERIFY(window->Note()->text().contains("no polygon"));
 
         // Return on the list chooses too, and leaves the window open.

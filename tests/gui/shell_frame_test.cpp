@@ -39,6 +39,7 @@
 #include "shell/layout.h"
 #include "shell/load_progress.h"
 #include "shell/main_frame.h"
+#include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/title_and_menu.h"
@@ -169,14 +170,19 @@ class ShellFrameTest : public QObject {
     void menuHoldsEveryPopupAndItemInOrder() {
         // 0 stands for a separator.
         const QList<QPair<QString, QList<int>>> expected = {
-            {"File", {40001, 40014, 0, 40013, 40016, 0, 40002}},
+            {"File",
+             {40001, 40014, 0, 40013, 40016, 0, 40002, 0, IDM_SAVE_CURRENT, IDM_EXPORT_AS, 0, 40090, 40091,
+              40092, 40093, 40094, 40095, 40096, 40097}},
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
-              IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 0, 40059, 40060}},
+              IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 40072, 40073,
+              0, 40059, 40060}},
             {"Texture", {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
-            {"&Tools", {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY}},
-            {"Help", {40023, 40031}},
+            {"&Tools",
+             {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES,
+              IDM_SQUARE_TILES}},
+            {"Help", {40023, 40031, 0, IDM_CONTROLS}},
         };
         QList<QAction*> popups = frame->menuBar()->actions();
         QCOMPARE(popups.size(), expected.size());
@@ -827,7 +833,11 @@ class ShellFrameTest : public QObject {
         int floors = doc.numFloors;
         NewMap(); // an accidental New, then the program is closed
         host->Clear();
+        // Should the map count as changed, the question before closing is answered
+        // Discard: the autosave is written all the same.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         QVERIFY(frame->close());
+        AskSaveChanges = AskSaveChangesBox;
         QCOMPARE(host->messages.size(), size_t(0)); // nothing is asked
         QVERIFY(LoadMap(path.toLocal8Bit().constData()));
         QCOMPARE(doc.numFloors, 0);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "document/map_document.h"
+#include "document/undo_history.h"
 #include "tests/support/recording_host.h"
 #include "shell/frame_views.h"
 #include "toolbox/contour_widget.h"
@@ -121,18 +122,76 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), box->Control(id));
         }
-        // Enter in the height box presses "Assign To Selected"; typing there changes nothing.
+        // Typing alone changes nothing; Enter in the height box takes the typed height,
+        // then presses "Assign To Selected" with it.
         int f = AddTile(0, 0);
         Select(SELECT_FLOOR, f);
-        doc.workPlane.y = -256;
+        SendToolboxCommand(CMD_SET_HEIGHT, -256);
         edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, "999");
         QCOMPARE(doc.workPlane.y, (int16_t)-256);
         QTest::keyClick(edit, Qt::Key_Return);
-        for (int c = 0; c < 4; ++c) QCOMPARE(CornerHeight(f, c), (int16_t)-256);
+        QCOMPARE(doc.workPlane.y, (int16_t)999);
+        for (int c = 0; c < 4; ++c) QCOMPARE(CornerHeight(f, c), (int16_t)999);
         // Escape neither closes nor hides the toolbox.
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(box->isVisible());
+    }
+
+    // The height box read on Enter and on leaving it: a whole 16-bit number is taken
+    // (box, contour line, no undo step); anything else puts the height back and beeps.
+    void heightBoxTakesTypedHeights() {
+        struct Row {
+            const char* typed;
+            bool byEnter;
+            int height; // the editing height afterwards (start -768)
+            bool beeps;
+        } rows[] = {
+            {"-128", true, -128, false},  {"-128", false, -128, false}, {" 4000", true, 4000, false},
+            {"32767", false, 32767, false}, {"-32768", true, -32768, false}, {"32768", true, -768, true},
+            {"-40000", false, -768, true}, {"12ab", true, -768, true},   {"", true, -768, true},
+            {"", false, -768, true},      {"-768", false, -768, false},
+        };
+        auto* edit = qobject_cast<QLineEdit*>(box->Control(IDC_HEIGHT_EDIT));
+        box->activateWindow();
+        for (const Row& row : rows) {
+            const QByteArray what = QByteArray(row.typed) + (row.byEnter ? " + Enter" : " + Tab");
+            SendToolboxCommand(CMD_SET_HEIGHT, -768);
+            undoHistory.Reset();
+            host.Clear();
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, row.typed);
+            QTest::keyClick(edit, row.byEnter ? Qt::Key_Return : Qt::Key_Tab);
+            QVERIFY2(doc.workPlane.y == row.height, what);
+            QVERIFY2(edit->text() == QString::number(row.height), what);
+            QVERIFY2(host.beeps.size() == (row.beeps ? 1u : 0u), what);
+            QVERIFY2(!undoHistory.CanUndo(), what);
+        }
+        // The contour widget draws the taken height.
+        QVERIFY(hContourWnd);
+        SendToolboxCommand(CMD_SET_HEIGHT, 0);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "-8192");
+        QTest::keyClick(edit, Qt::Key_Return);
+        const QImage contour = hContourWnd->grab().toImage();
+        QCOMPARE(contour.pixel(contour.width() / 2, 0), qRgb(255, 255, 255));
+    }
+
+    // Ten quick Up clicks on one floor's edge undo as one step.
+    void tenUpClicksAreOneUndoStep() {
+        int f = AddTile(0, 0);
+        Select(SELECT_FLOOR, f);
+        undoHistory.Reset();
+        for (int i = 0; i < 10; ++i) Click(IDC_UP);
+        QCOMPARE(CornerHeight(f, 0), (int16_t)640);
+        QCOMPARE(undoHistory.StepCount(), 1);
+        QVERIFY(undoHistory.Undo());
+        for (int c = 0; c < 4; ++c) QCOMPARE(CornerHeight(f, c), (int16_t)0);
     }
 
     void upAndDnStopAtTheLimits() {

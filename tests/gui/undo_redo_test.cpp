@@ -290,6 +290,9 @@ class UndoRedoTest : public QObject {
         };
         for (const Row& row : rows) {
             ResetDocument();
+            // The box shows the height again: text typed in an earlier row would be
+            // taken as the height when the focus leaves the box.
+            hToolboxDlg->ShowHeight();
             StartHistoryHere();
             DragFourTiles();
             QWidget* target = row.target();

@@ -1,0 +1,100 @@
+// controls.cpp — the table of the editor's mouse actions and keys.
+#include "base/controls.h"
+
+namespace {
+constexpr const char* ANYWHERE = "Anywhere in the editor";
+constexpr const char* TOP = "Top view";
+constexpr const char* PREVIEW = "Preview";
+constexpr const char* BROWSER = "Texture browser";
+constexpr const char* TOOLBOX = "Toolbox";
+constexpr const char* LEVEL_CHECK = "Level Check window";
+} // namespace
+
+const ControlRow CONTROLS[] = {
+    {ANYWHERE, "Ctrl+N", "File > New"},
+    {ANYWHERE, "Ctrl+O", "File > Open"},
+    {ANYWHERE, "Ctrl+S",
+     "File > Save to Current File: saves to the map's own file (asks for a name only when the map has none)"},
+    {ANYWHERE, "Ctrl+Shift+S", "File > Save: saves under a name chosen each time"},
+    {ANYWHERE, "Ctrl+Z", "undoes the last step (Edit > Undo)"},
+    {ANYWHERE, "Ctrl+Shift+Z, Ctrl+Y", "redoes the step undone last (Edit > Redo)"},
+    {ANYWHERE, "S",
+     "Edit > Select Tool: the top view's left button selects instead of adding tiles, or adds tiles again "
+     "(while the preview has the keys, S flies back)"},
+    {ANYWHERE, "Ctrl+C",
+     "Edit > Copy: puts the block of selected floor tiles, with its walls and entities, on the clipboard"},
+    {ANYWHERE, "Ctrl+X", "Edit > Cut: copies the block, then removes its tiles and entities"},
+    {ANYWHERE, "Ctrl+V",
+     "Edit > Paste: the clipboard's block follows the pointer in the top view as an outline until it is "
+     "placed"},
+    {ANYWHERE, "Ctrl+D", "Edit > Duplicate: the selected block, placed as Paste does"},
+    {ANYWHERE, "Delete", "Edit > Delete Selected Polygons"},
+    {ANYWHERE, "Page Up",
+     "Edit > Raise Selection: the selected floors one step (64) higher; quick presses are one undo step"},
+    {ANYWHERE, "Page Down", "Edit > Lower Selection: the selected floors one step lower"},
+    {ANYWHERE, "Alt + underlined letter", "opens that menu"},
+
+    {TOP, "Left drag (or click)",
+     "adds a 600 x 600 tile at the editing height in every grid cell of the rectangle; the walls are "
+     "regenerated"},
+    {TOP, "Shift + left drag",
+     "selects every floor tile, then every wall, lying wholly inside the rectangle"},
+    {TOP, "Left click after Add Entity", "places the new entity there through the Entity Properties dialog"},
+    {TOP, "Right drag", "pans the view"},
+    {TOP, "Ctrl + right drag", "zooms (down magnifies, up shows more)"},
+    {TOP, "Mouse wheel", "zooms about the pointer (forward magnifies)"},
+    {TOP, "Moving the pointer", "shows its world position on the status line and in the pointer field"},
+    {TOP, "Alt + left click",
+     "eyedropper: the floor tile's texture becomes the browser's current texture (the map does not change)"},
+    {TOP, "Arrow keys",
+     "move the selected tiles one tile with their entities (click the top view first to give it the keys); "
+     "quick presses are one undo step"},
+    {TOP, "With Select Tool on: left click",
+     "selects the floor tile under the pointer (the selection is replaced); no tile is added"},
+    {TOP, "With Select Tool on: Ctrl + left click",
+     "adds the floor tile to the selection, or removes it when it was selected"},
+    {TOP, "With Select Tool on: left drag", "selects as Shift + left drag does"},
+    {TOP, "With Select Tool on: left drag from an entity's marker",
+     "moves the entity over the ground; Shift snaps it to tile centres; one undo step"},
+    {TOP, "Left click while a pasted block is placed",
+     "places the block at its outline, snapped to the grid"},
+    {TOP, "Right button or Escape while a pasted block is placed", "cancels the paste"},
+
+    {PREVIEW, "Left drag",
+     "turns the camera (up and down pitch, left and right heading) in steps of 5 degrees"},
+    {PREVIEW, "Ctrl + left drag", "raises or lowers the camera"},
+    {PREVIEW, "Hold the right button",
+     "flies forward; with Shift backward (speed from Preview > Move Speed)"},
+    {PREVIEW, "Shift + left click",
+     "selects the polygon under the pointer, or unselects it; a floor sets the editing height"},
+    {PREVIEW, "Alt + left click",
+     "eyedropper: the polygon's texture becomes the browser's current texture (the browser scrolls to it); "
+     "the map does not change"},
+    {PREVIEW, "W, S or Up, Down",
+     "fly forward or back while held (click the preview first to give it the keys)"},
+    {PREVIEW, "A, D or Left, Right", "fly left or right while held"},
+    {PREVIEW, "Q, E", "fly down or up while held"},
+    {PREVIEW, "Shift with a flying key", "flies twice as fast"},
+    {PREVIEW, "F", "frames the selection: the camera looks down at it from above and behind"},
+    {PREVIEW, "Home", "frames the whole map"},
+
+    {BROWSER, "Left click", "chooses the texture (a click on the background chooses none)"},
+    {BROWSER, "Double-click", "puts the texture on every selected polygon, once per polygon"},
+    {BROWSER, "Shift + double-click", "spans one texture over the whole selection"},
+    {BROWSER, "Hold the right button", "shows the texture enlarged, at its size on a PlayStation screen"},
+    {BROWSER, "Scroll bar, mouse wheel", "scroll the thumbnails"},
+
+    {TOOLBOX, "Up, Dn",
+     "editing height up or down 64; with one floor tile selected its active edge follows; quick clicks on "
+     "one edge are one undo step"},
+    {TOOLBOX, "Height box, Enter or leaving it",
+     "takes the typed height (a whole number from -32768 to 32767); Enter then presses Assign To Selected"},
+    {TOOLBOX, "Contour widget click", "sets the editing height (top -8192, bottom 8192)"},
+    {TOOLBOX, "Enter", "presses Assign To Selected: every selected floor tile takes the editing height"},
+    {TOOLBOX, "Tab", "moves between the fields and buttons"},
+
+    {LEVEL_CHECK, "Click or Return on a finding",
+     "selects the polygons it concerns and centres the top view on them"},
+};
+
+const int CONTROL_COUNT = sizeof CONTROLS / sizeof CONTROLS[0];

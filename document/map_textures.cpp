@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/library_names.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
@@ -16,6 +17,19 @@ namespace {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
+}
+
+// Textured polygons whose TexId names no filled library slot.
+int CountMissing(const MapPolygon* walls) {
+    auto missing = [](const MapPolygon& p) {
+        return p.textureState == TEXTURE_STATE_TEXTURED && (p.TexId < 0 || p.TexId >= TextureCount);
+    };
+    int n = 0;
+    for (int32_t i = 0; i < doc.numFloors; ++i)
+        n += missing(doc.floors[i]);
+    for (int32_t i = 0; i < doc.numWalls; ++i)
+        n += missing(walls[i]);
+    return n;
 }
 
 } // namespace
@@ -61,8 +75,13 @@ int RelinkMapTextures(const char* mapPath) {
     for (int32_t i = 0; i < doc.numWalls; ++i)
         wallNames[i] = PolygonTextureName(walls[i]);
 
+    TextureNameTable before;
+    TakeTextureNames(&before);
     TextureCount = 0;
     ScanTextureDirectory(TextureDirectory);
+    // The same library again (the folder and its files unchanged): every slot names the
+    // file it named, and the map stays byte for byte as it was, as undo finds it.
+    if (LibraryMatches(before) && before.mapFolder == MapFolder(mapPath)) return CountMissing(walls);
     std::memset(doc.keptNames, 0, sizeof doc.keptNames);
     doc.numKeptNames = 0;
 

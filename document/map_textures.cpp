@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "document/library_names.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
@@ -17,6 +16,14 @@ namespace {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
+}
+
+// The FileName of every filled library slot, in slot order.
+std::vector<std::string> SlotNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i)
+        names.emplace_back(Textures[i].FileName, strnlen(Textures[i].FileName, TEXTURE_NAME_SIZE));
+    return names;
 }
 
 // Textured polygons whose TexId names no filled library slot.
@@ -75,13 +82,13 @@ int RelinkMapTextures(const char* mapPath) {
     for (int32_t i = 0; i < doc.numWalls; ++i)
         wallNames[i] = PolygonTextureName(walls[i]);
 
-    TextureNameTable before;
-    TakeTextureNames(&before);
+    const std::vector<std::string> before = SlotNames();
+    const std::string folderBefore = LibraryMapFolder;
     TextureCount = 0;
     ScanTextureDirectory(TextureDirectory);
     // The same library again (the folder and its files unchanged): every slot names the
     // file it named, and the map stays byte for byte as it was, as undo finds it.
-    if (LibraryMatches(before) && before.mapFolder == MapFolder(mapPath)) return CountMissing(walls);
+    if (SlotNames() == before && folderBefore == MapFolder(mapPath)) return CountMissing(walls);
     std::memset(doc.keptNames, 0, sizeof doc.keptNames);
     doc.numKeptNames = 0;
 

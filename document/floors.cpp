@@ -5,6 +5,7 @@
 
 #include "base/host.h"
 #include "document/map_document.h"
+#include "document/texture_names.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ int AddFloorTile(MapVertex origin) {
             poly.edgeFlags[k] = 1;
         }
         poly.vertexCount = 4;
+        // A new tile gets the fields a fresh table's slot holds, not those of a polygon
+        // deleted from the slot before: its bytes are the same whatever came before.
+        poly.reserved1 = 0;
+        poly.TexId = NewPolygonTexId();
+        poly.reserved2 = 0;
         poly.keptName = 0;
         poly.uv[0] = {0.0, 0.0};
         poly.uv[1] = {1.0, 0.0};

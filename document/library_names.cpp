@@ -16,7 +16,8 @@ const char* SlotName(int i) {
 
 // Gives the first `count` polygons the slot of the file they named before: the slot
 // of their old one's name, or the kept name of a missing texture. A texture the
-// library does not hold is kept by name (and saved with it), as opening a map does.
+// library does not hold is kept by name (and saved with it), as opening a map does; a
+// polygon that named no file names none after, whatever its old TexId.
 void Retarget(MapPolygon* polygons, int32_t count, const TextureNameTable& before, TextureResolver& resolver) {
     for (int32_t i = 0; i < count; ++i) {
         MapPolygon& p = polygons[i];
@@ -24,6 +25,8 @@ void Retarget(MapPolygon* polygons, int32_t count, const TextureNameTable& befor
             resolver.Resolve(before.names[p.TexId], p);
         else if (p.TexId == -1 && KeptTextureName(p))
             resolver.Resolve(std::string(KeptTextureName(p)), p);
+        else
+            resolver.Resolve(std::string(), p); // names no file: as opening finds it, -1
     }
 }
 

@@ -28,6 +28,7 @@ bool LibraryMatches(const TextureNameTable& table);
 // names a slot of `before` gets the slot of the same file name found as opening a map
 // finds it: in the library as it is now, else in `before`'s map folder (loaded into
 // the library); -1 with the name kept when neither has it. A polygon that kept the
-// name of a missing texture gets that texture when it is found so. Other TexIds stay
-// as they are. Call after the library was rebuilt, with the names taken before.
+// name of a missing texture gets that texture when it is found so. A polygon that
+// named no file gets -1, as rebuilding the library under the open map gives it (the
+// rebuild names nothing a slot number past the old library). Call after the library was rebuilt, with the names taken before.
 void RetargetTextureIds(const TextureNameTable& before);

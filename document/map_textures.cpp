@@ -18,6 +18,27 @@ bool IsPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
+// The FileName of every filled library slot, in slot order.
+std::vector<std::string> SlotNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < TextureCount && i < MAX_TEXTURES; ++i)
+        names.emplace_back(Textures[i].FileName, strnlen(Textures[i].FileName, TEXTURE_NAME_SIZE));
+    return names;
+}
+
+// Textured polygons whose TexId names no filled library slot.
+int CountMissing(const MapPolygon* walls) {
+    auto missing = [](const MapPolygon& p) {
+        return p.textureState == TEXTURE_STATE_TEXTURED && (p.TexId < 0 || p.TexId >= TextureCount);
+    };
+    int n = 0;
+    for (int32_t i = 0; i < doc.numFloors; ++i)
+        n += missing(doc.floors[i]);
+    for (int32_t i = 0; i < doc.numWalls; ++i)
+        n += missing(walls[i]);
+    return n;
+}
+
 } // namespace
 
 std::string LibraryMapFolder;
@@ -61,8 +82,13 @@ int RelinkMapTextures(const char* mapPath) {
     for (int32_t i = 0; i < doc.numWalls; ++i)
         wallNames[i] = PolygonTextureName(walls[i]);
 
+    const std::vector<std::string> before = SlotNames();
+    const std::string folderBefore = LibraryMapFolder;
     TextureCount = 0;
     ScanTextureDirectory(TextureDirectory);
+    // The same library again (the folder and its files unchanged): every slot names the
+    // file it named, and the map stays byte for byte as it was, as undo finds it.
+    if (SlotNames() == before && folderBefore == MapFolder(mapPath)) return CountMissing(walls);
     std::memset(doc.keptNames, 0, sizeof doc.keptNames);
     doc.numKeptNames = 0;
 

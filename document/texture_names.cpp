@@ -20,6 +20,10 @@ int32_t KeepTextureName(const char* name) {
     return count + 1;
 }
 
+int32_t NewPolygonTexId() {
+    return TextureCount > 0 ? 0 : -1;
+}
+
 const char* KeptTextureName(const MapPolygon& polygon) {
     int32_t ref = polygon.keptName;
     if (ref < 1 || ref > doc.numKeptNames || ref > MAX_KEPT_NAMES) return nullptr;

@@ -14,6 +14,10 @@
 // or when the table is full.
 int32_t KeepTextureName(const char* name);
 
+// The TexId a new floor tile or wall gets: the library's first slot, or -1 (no file)
+// when the library is empty, so that every polygon names a filled slot or nothing.
+int32_t NewPolygonTexId();
+
 // The polygon's kept name, or nullptr when it has none.
 const char* KeptTextureName(const MapPolygon& polygon);
 

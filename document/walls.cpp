@@ -12,6 +12,7 @@
 #include "base/host.h"
 #include "document/light_grid.h"
 #include "document/lighting.h"
+#include "document/texture_names.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ SideVertex At(const MapVertex& v, int h) {
 void FinishNewWall(MapPolygon& wall, int n) {
     wall.vertexCount = n;
     wall.textureState = TEXTURE_STATE_UNTEXTURED;
+    // Not those of the wall the bank's slot held before: the same bytes whatever came
+    // before.
+    wall.reserved1 = 0;
+    wall.TexId = NewPolygonTexId();
+    wall.reserved2 = 0;
     wall.keptName = 0;
     wall.colour[0] = RandomColourComponent();
     wall.colour[1] = RandomColourComponent();

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/byte_io.h"
 #include "document/entities.h"
 #include "document/map_document.h"
 #include "document/height_commands.h"
@@ -32,18 +31,10 @@
 
 namespace {
 
-// A 16-bit direct-colour TIM of 2 x 2 pixels.
-std::vector<uint8_t> SmallTim() {
-    ByteWriter out;
-    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 2 * 2 * 2);
-    out.I16(0), out.I16(0), out.I16(2), out.I16(2);
-    out.Zeros(8);
-    return std::move(out.bytes);
-}
 
 void MakeTextures(const TempDir& dir, const std::vector<std::string>& names) {
     for (const std::string& name : names)
-        WriteBytes(dir.File(name), SmallTim());
+        WriteBytes(dir.File(name), TinyTim());
 }
 
 void UseLibrary(const TempDir& dir) {

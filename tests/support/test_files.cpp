@@ -8,6 +8,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "base/byte_io.h"
+#include "textures/texture_library.h"
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "mapedit-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -35,3 +38,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<uint8_t> TinyTim() {
+    ByteWriter out;
+    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 2 * 2 * 2);
+    out.I16(0), out.I16(0), out.I16(2), out.I16(2);
+    out.Zeros(8);
+    return std::move(out.bytes);
+}

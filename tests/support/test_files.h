@@ -24,3 +24,6 @@ private:
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+
+// A 16-bit direct-colour TIM of 2 x 2 pixels: the smallest texture the library loads.
+std::vector<uint8_t> TinyTim();

@@ -8,7 +8,7 @@ _mapedit_cli_options() {
     case $1 in
     export) echo "--sets --thorough" ;;
     check) echo "--json --display-areas --sets --thorough" ;;
-    import-image) echo "--depth --at --clut --fit --no-dither" ;;
+    import-image) echo "--depth --at --clut --fit --no-dither --semi-transparent" ;;
     vram) echo "--png --json" ;;
     esac
 }

@@ -168,7 +168,7 @@ mapedit-cli export a.map --sets |nearby sight
 mapedit-cli export a.map --sets s|sight
 mapedit-cli check a.map -|--display-areas --json --sets --textures --thorough
 mapedit-cli check --display-areas |none
-mapedit-cli import-image -|--at --clut --depth --fit --no-dither --textures
+mapedit-cli import-image -|--at --clut --depth --fit --no-dither --semi-transparent --textures
 mapedit-cli import-image --depth |16 4 8
 mapedit-cli vram a.map -|--json --png --textures
 mapedit-cli regen -|--textures

@@ -13,6 +13,7 @@
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
 #include "base/host.h"
+#include "document/edge_flags.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "bench/full_map.h"
 #include "document/block.h"
 #include "document/block_edits.h"
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/select_more.h"
 #include "document/selection.h"
 #include "document/undo_history.h"

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "bench/full_map.h"
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/map_file.h"
 #include "document/selection.h"

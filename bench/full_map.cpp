@@ -1,6 +1,8 @@
 // full_map.cpp — builds the benchmark map from a fixed recipe (no randomness beyond
 // a seeded generator), so every run measures the same tables.
 #include "bench/full_map.h"
+#include "document/edge_flags.h"
+#include "document/floors.h"
 
 #include <cstdio>
 #include <cstring>

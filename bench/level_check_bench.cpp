@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/full_map.h"
+#include "document/floors.h"
 #include "document/walls.h"
 #include "export/level_check.h"
 

@@ -1,6 +1,7 @@
 // sight_levels.cpp — the halls and the mazes, built tile by tile with the editor's own
 // operations.
 #include "bench/sight_levels.h"
+#include "document/floors.h"
 
 #include <random>
 #include <utility>

@@ -14,7 +14,7 @@
 #include "base/host.h"
 #include "bench/full_map.h"
 #include "shell/frame_views.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "topview/top_view_labels.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "bench/full_map.h"
 #include "bench/undo_bench.h"
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/map_file.h"
 #include "document/selection.h"

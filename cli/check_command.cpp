@@ -1,5 +1,7 @@
 // check_command.cpp — mapedit-cli check: the level check's findings as lines or as one
 // JSON document, and an exit status a build script can stop on.
+#include "cli/check_command.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "cli/png_file.h"
 #include "base/atomic_file.h"
 #include "base/format_text.h"
+#include "document/edge_flags.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

@@ -27,8 +27,5 @@ int RunExport(const std::string& mapPath, const std::string& outPath);
 int RunRegen(const std::string& mapPath, const std::string& outPath);
 // Prints the counts of the loaded map, its format version and its texture names.
 int RunInfo(const std::string& mapPath);
-// Loads MAP as File > Open does and prints the level check's findings, one line each
-// (or, with `json`, one JSON document); 1 when one of them is an error.
-int RunCheck(const std::string& mapPath, bool json);
 // Decodes one TIM file as the texture library does and writes it as an RGB PNG.
 int RunTim2Png(const std::string& timPath, const std::string& pngPath);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/settings_keys.h"
+#include "cli/check_command.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_host.h"
 #include "cli/texture_commands.h"

@@ -8,6 +8,7 @@
 
 #include "document/block_geometry.h"
 #include "document/floor_edges.h"
+#include "document/floors.h"
 #include "document/texture_names.h"
 
 namespace {

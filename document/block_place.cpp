@@ -15,6 +15,7 @@
 #include "base/host.h"
 #include "base/key_index.h"
 #include "document/block_geometry.h"
+#include "document/edge_flags.h"
 #include "document/floor_edges.h"
 #include "document/selection.h"
 #include "document/texture_names.h"

@@ -2,7 +2,10 @@
 //
 // An edge is smooth (flag 0) when another floor polygon has the same edge at the same
 // height at its first end; a border (only this polygon has it) or a step gets flag 1.
+#include "document/edge_flags.h"
+
 #include "document/edge_index.h"
+#include "document/map_document.h"
 #include "document/walls.h"
 
 uint8_t ClassifyFloorEdge(int32_t i, int k) {

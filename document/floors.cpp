@@ -1,4 +1,6 @@
 // floors.cpp — adding floor tiles and finding the floor polygon on a cell.
+#include "document/floors.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>

@@ -167,33 +167,9 @@ uint8_t RandomColourComponent();
 // Seeds the colour generator (the editor uses the current time in seconds).
 void SeedRandom(unsigned seed);
 
-// Adds the 600 x 600 floor quad with corner `origin` (smallest x and z) at height
-// origin.y, or flattens and resets the existing tile on the same four (x, z) corners.
-// A full vertex or floor table warns; a new tile is then refused and nothing is
-// written (an existing tile is still reset), as is a tile whose far corners would not
-// fit in 16 bits. Returns the polygon index, or -1 when refused.
-int AddFloorTile(MapVertex origin);
-
 // A rectangle of whole grid cells in world x and z, as a top-view drag gives it; once
 // normalised x0 <= x1 and z1 <= z0, so that (x0, z1) is its smallest corner.
 struct GridRect {
     int32_t x0, z0;
     int32_t x1, z1;
 };
-
-// Adds a tile at the editing height on every cell of the normalised rectangle r, x
-// outer and z inner, skipping cells whose tile would not fit in 16-bit coordinates.
-// Stops at the first tile a full table refuses (it has already warned). The walls
-// are not generated again.
-void AddTilesInRect(const GridRect& r);
-
-// Index of the first floor polygon whose corners cover the (x, z) of every given
-// point; heights are not compared. -1 if none.
-int32_t FindFloorAt(const MapVertex* points, int n);
-
-// The ground extent (x and z) of a polygon's corners; x1 < x0 when it has no corner
-// that names a vertex.
-struct GroundBox {
-    int x0, z0, x1, z1;
-};
-GroundBox FloorGroundBox(const MapPolygon& floor);

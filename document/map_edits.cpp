@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "document/edge_flags.h"
 #include "document/entities.h"
+#include "document/floors.h"
 #include "document/height_commands.h"
 #include "document/lighting.h"
 #include "document/raise_selection.h"

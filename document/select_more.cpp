@@ -6,6 +6,7 @@
 
 #include "base/key_index.h"
 #include "document/edge_index.h"
+#include "document/floors.h"
 #include "document/selection.h"
 #include "textures/texture_library.h"
 

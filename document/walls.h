@@ -1,5 +1,4 @@
-// walls.h — wall generation from tile corner heights, the two wall banks and the
-// floor edge flags.
+// walls.h — wall generation from tile corner heights and the two wall banks.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +22,6 @@ WallDemand CountWallsNeeded();
 
 // Makes bank 0 active with no side vertices; numWalls is left alone.
 void ResetWallBanks();
-
-// Recomputes edgeFlags of every floor polygon (1 outline, 0 smooth shared edge) and
-// clears edgeFlagsDirty.
-void RefreshEdgeFlags();
 
 // The searches wall generation is built from: first match in table order wins. During a
 // regeneration they use its hash indexes, otherwise they scan the tables.
@@ -55,15 +50,9 @@ bool AddQuadWall(const SideVertex& p0, const SideVertex& p1, const SideVertex& p
 // previous wall. Returns the new wall's index, or -1 when the bank is full.
 int32_t EmitWall(const SideVertex* corners, int n);
 
-// Edge flag (1 step or border, 0 smooth) of edge k of floor polygon i, found by
-// scanning every floor edge in table order.
-uint8_t ClassifyFloorEdge(int32_t i, int k);
-
 // The reference versions: the same operations done with plain scans over the tables
-// in table order, as slow as they are simple. RegenerateWalls, RefreshEdgeFlags and the
-// searches above give exactly the same tables through hash indexes; tests and
+// in table order, as slow as they are simple. RegenerateWalls and the searches above give exactly the same tables through hash indexes; tests and
 // benchmarks compare the two.
 bool RegenerateWallsLiteral();
-void RefreshEdgeFlagsLiteral();
 int32_t FindNeighbourLiteral(const MapVertex& a, const MapVertex& b, int32_t self);
 int32_t FindPreviousWallLiteral(const SideVertex* corners, int n);

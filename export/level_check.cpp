@@ -12,6 +12,7 @@
 
 #include "base/format_text.h"
 #include "base/key_index.h"
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/texture_names.h"
 #include "export/export_indexes.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/host.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

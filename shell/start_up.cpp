@@ -22,7 +22,7 @@
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "topview/pointer_field.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 

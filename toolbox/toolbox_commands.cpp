@@ -1,4 +1,6 @@
 // toolbox_commands.cpp — what the toolbox's buttons and private commands do.
+#include "toolbox/toolbox_commands.h"
+
 #include "base/host.h"
 #include "document/entities.h"
 #include "document/lighting.h"
@@ -6,7 +8,6 @@
 #include "document/height_commands.h"
 #include "document/map_edits.h"
 #include "toolbox/entity_dialogs.h"
-#include "toolbox/toolbox_dialog.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
@@ -18,16 +19,6 @@ void RepaintEditingViews() {
     UpdateViews(VIEWS_MAP | VIEW_TOOLBOX | VIEW_TITLE, VIEWS_NOW);
 }
 
-void SetHeight(int value) {
-    doc.workPlane.y = (int16_t)(value & 0xFFFF);
-    if (ToolboxDialog* toolbox = TheToolbox()) toolbox->ShowHeight();
-    UpdateViews(VIEW_CONTOUR | VIEW_TITLE, VIEWS_NOW);
-}
-
-void CreateContour(int) {
-    if (ToolboxDialog* toolbox = TheToolbox()) toolbox->PlaceContour();
-}
-
 // Up and Dn: the editing height, and with one floor selected its active edge. Only a
 // moved edge is a step: the height alone changes nothing the history keeps.
 // Quick clicks on one edge of one floor join one step, Up and Dn alike.
@@ -35,21 +26,21 @@ void StepHeight(int step) {
     const int16_t height = doc.workPlane.y;
     bool moved = false;
     const bool changed = EditMoveEdge(step, ActiveEdge, &moved, true);
-    if (doc.workPlane.y != height) SendToolboxCommand(CMD_SET_HEIGHT, doc.workPlane.y);
+    if (doc.workPlane.y != height) ShowEditingHeight(doc.workPlane.y);
     if (moved) RepaintEditingViews();
     if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
-void HeightUp(int) { StepHeight(HEIGHT_STEP); }
-void HeightDown(int) { StepHeight(-HEIGHT_STEP); }
+void HeightUp() { StepHeight(HEIGHT_STEP); }
+void HeightDown() { StepHeight(-HEIGHT_STEP); }
 
-void AssignToSelected(int) {
+void AssignToSelected() {
     const bool changed = EditAssignHeight();
     RepaintEditingViews();
     if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
-void SwitchVertices(int) {
+void SwitchVertices() {
     ActiveEdge += 1;
     RepaintEditingViews();
 }
@@ -60,12 +51,12 @@ void OrientTextures(TextureOrientation how) {
     if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
 
-void RotateTexture(int) { OrientTextures(TEXTURE_ROTATE); }
-void FlipTextureV(int) { OrientTextures(TEXTURE_FLIP_V); }
-void FlipTextureH(int) { OrientTextures(TEXTURE_FLIP_H); }
+void RotateTexture() { OrientTextures(TEXTURE_ROTATE); }
+void FlipTextureV() { OrientTextures(TEXTURE_FLIP_V); }
+void FlipTextureH() { OrientTextures(TEXTURE_FLIP_H); }
 
 // Arms the top view: the next left release there places the entity.
-void AddEntity(int) {
+void AddEntity() {
     if (!EntityTableHasRoom()) return;
     PlaceEntityPending = 1;
     PointAtTopView();
@@ -78,7 +69,7 @@ void RepaintAfterEntityChange() {
     UpdateViews(VIEWS_MAP, VIEWS_NOW);
 }
 
-void DeleteChosenEntity(int) {
+void DeleteChosenEntity() {
     int i = ChooseEntity();
     if (i == -1) return;
     const bool changed = EditDeleteEntity(i);
@@ -95,7 +86,7 @@ bool HaveEntities() {
 }
 
 // The entity dialog stays open while the step runs: one step around all of it.
-void EditChosenEntity(int) {
+void EditChosenEntity() {
     EditStep step("Edit Entity");
     if (!HaveEntities()) return;
     int i = ChooseEntity();
@@ -104,7 +95,7 @@ void EditChosenEntity(int) {
     RepaintAfterEntityChange();
 }
 
-void CopyChosenEntity(int) {
+void CopyChosenEntity() {
     if (!HaveEntities()) return;
     int i = ChooseEntity();
     const bool changed = i != -1 && EditCopyEntity(i);
@@ -114,11 +105,9 @@ void CopyChosenEntity(int) {
 
 struct ToolboxCommandEntry {
     int id;
-    void (*run)(int value);
+    void (*run)();
 };
 const ToolboxCommandEntry kCommands[] = {
-    {CMD_SET_HEIGHT, SetHeight},
-    {CMD_CREATE_CONTOUR, CreateContour},
     {IDC_UP, HeightUp},
     {IDC_DOWN, HeightDown},
     {IDC_ASSIGN, AssignToSelected},
@@ -134,21 +123,10 @@ const ToolboxCommandEntry kCommands[] = {
 
 }  // namespace
 
-bool TakeTypedHeight(const char* text) {
-    int16_t height;
-    if (!ParseEditingHeight(text, &height)) {
-        if (ToolboxDialog* toolbox = TheToolbox()) toolbox->ShowHeight();
-        HostBeepSound(BEEP_WARNING);
-        return false;
-    }
-    SetHeight(height);
-    return true;
-}
-
-void ToolboxCommand(int id, int value) {
+void ToolboxCommand(int id) {
     for (const ToolboxCommandEntry& entry : kCommands) {
         if (entry.id == id) {
-            entry.run(value);
+            entry.run();
             return;
         }
     }

@@ -8,13 +8,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/host.h"
+#include "document/height_commands.h"
 #include "document/map_document.h"
 #include "toolbox/contour_widget.h"
 #include "ui/dialog_units.h"
+#include "ui/view_host.h"
 
 namespace {
 
 ToolboxDialog* theToolbox = nullptr;
+
+// CMD_SET_HEIGHT: the editing height, shown in the box and the contour widget.
+void SetHeight(int value) {
+    doc.workPlane.y = (int16_t)(value & 0xFFFF);
+    if (theToolbox) theToolbox->ShowHeight();
+    UpdateViews(VIEW_CONTOUR | VIEW_TITLE, VIEWS_NOW);
+}
 
 // The buttons of the toolbox, in Tab order after the height box.
 struct ButtonPlace {
@@ -66,7 +76,7 @@ ToolboxDialog::ToolboxDialog(QWidget* parent) : QDialog(parent, Qt::Widget) {
         auto* button = new QPushButton(QString::fromLatin1(place.text), this);
         button->setGeometry(DialogRect(base, place.x, place.y, place.width, place.height));
         int id = place.id;
-        connect(button, &QPushButton::clicked, this, [id] { ToolboxCommand(id, 0); });
+        connect(button, &QPushButton::clicked, this, [id] { ToolboxCommand(id); });
         controls_[id - 1000] = button;
         setTabOrder(previous, button);
         previous = button;
@@ -123,5 +133,22 @@ void ToolboxDialog::PlaceContour() {
 }
 
 void SendToolboxCommand(int id, int value) {
-    if (theToolbox) ToolboxCommand(id, value);
+    if (!theToolbox) return;
+    if (id == CMD_SET_HEIGHT)
+        SetHeight(value);
+    else if (id == CMD_CREATE_CONTOUR)
+        theToolbox->PlaceContour();
+    else
+        ToolboxCommand(id);
+}
+
+bool TakeTypedHeight(const char* text) {
+    int16_t height;
+    if (!ParseEditingHeight(text, &height)) {
+        if (theToolbox) theToolbox->ShowHeight();
+        HostBeepSound(BEEP_WARNING);
+        return false;
+    }
+    SetHeight(height);
+    return true;
 }

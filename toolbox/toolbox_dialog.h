@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "toolbox/toolbox_commands.h"
+
 class QLineEdit;
 class QFrame;
 class ContourWidget;
@@ -11,23 +13,6 @@ class ContourWidget;
 // Private commands of the toolbox (besides its buttons' ids).
 constexpr int CMD_SET_HEIGHT = 1524;     // show this editing height
 constexpr int CMD_CREATE_CONTOUR = 1525; // place the contour widget again
-
-// Control ids of the toolbox; each control's objectName is its id in decimal.
-enum ToolboxControl {
-    IDC_HEIGHT_EDIT = 1000,
-    IDC_UP = 1001,
-    IDC_DOWN = 1002,
-    IDC_CONTOUR_FRAME = 1003,
-    IDC_ASSIGN = 1004,
-    IDC_SWITCH_VERTICES = 1005,
-    IDC_ROTATE_TEXTURE = 1006,
-    IDC_ADD_ENTITY = 1007,
-    IDC_DELETE_ENTITY = 1008,
-    IDC_FLIP_V = 1009,
-    IDC_EDIT_ENTITY = 1010,
-    IDC_COPY_ENTITY = 1011,
-    IDC_FLIP_H = 1012,
-};
 
 class ToolboxDialog : public QDialog {
     Q_OBJECT
@@ -59,8 +44,9 @@ private:
 // The toolbox: the last one created that still exists, or nullptr.
 ToolboxDialog* TheToolbox();
 
-// Sends the toolbox a private command (CMD_SET_HEIGHT with the height, or
-// CMD_CREATE_CONTOUR). Does nothing while the toolbox does not exist.
+// Sends the toolbox a command: a private one (CMD_SET_HEIGHT with the height, or
+// CMD_CREATE_CONTOUR) or a button's id, run as ToolboxCommand runs it. Does nothing
+// while the toolbox does not exist.
 void SendToolboxCommand(int id, int value);
 
 // The height box's text as the editing height: a whole number in the 16-bit range
@@ -68,7 +54,3 @@ void SendToolboxCommand(int id, int value);
 // else puts the current height back into the box and beeps. Not an undo step.
 // Returns true when the text was taken.
 bool TakeTypedHeight(const char* text);
-
-// Runs a toolbox command: a button id (1001-1012) or CMD_SET_HEIGHT / CMD_CREATE_CONTOUR
-// with its value. Other ids are ignored.
-void ToolboxCommand(int id, int value);

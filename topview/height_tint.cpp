@@ -1,8 +1,9 @@
 // height_tint.cpp — the colours "Show Heights" gives the floors.
+#include "topview/height_tint.h"
+
 #include <algorithm>
 
 #include "document/map_document.h"
-#include "topview/top_view.h"
 
 namespace {
 // The ramp from the lowest floor (first) to the highest (last).

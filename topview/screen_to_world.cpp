@@ -1,10 +1,11 @@
 // screen_to_world.cpp — mapping from top-view pointer positions to world positions
 // and snapping to the tile grid. The exact inverse of the top view's projection.
+#include "topview/screen_to_world.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "document/map_document.h"
-#include "topview/top_view.h"
 
 namespace {
 // Truncates toward zero into the signed 16-bit range; out-of-range values (and NaN)

@@ -1,18 +1,23 @@
 // top_view_draw.cpp — the top view's projection and drawing: grid, a floor's visible
 // set, floor outlines, selected floors, entities, the preview camera and the rectangle
 // being dragged.
+#include "topview/top_view_draw.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "document/edge_flags.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"
 #include "ui/gl_support.h"
 #include "ui/upload_textures.h"
 #include "ui/visible_set_overlay.h"
-#include "topview/top_view.h"
+#include "topview/height_tint.h"
+#include "topview/screen_to_world.h"
+#include "topview/top_view_edit.h"
 #include "topview/top_view_select.h"
 
 namespace {

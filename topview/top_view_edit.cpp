@@ -1,5 +1,7 @@
 // top_view_edit.cpp — editing in the top view with the mouse: adding tiles over a
 // dragged rectangle, selecting polygons by area, placing entities, panning, zooming.
+#include "topview/top_view_edit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +10,7 @@
 #include "document/map_document.h"
 #include "document/map_edits.h"
 #include "document/selection.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"

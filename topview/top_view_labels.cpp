@@ -6,7 +6,8 @@
 #include <QPainter>
 
 #include "document/map_document.h"
-#include "topview/top_view.h"
+#include "topview/height_tint.h"
+#include "topview/screen_to_world.h"
 
 namespace {
 // A tile must be this many pixels across (both ways) before its corners are labelled.

@@ -15,6 +15,7 @@
 #include "document/map_edits.h"
 #include "document/walls.h"
 #include "topview/pointer_field.h"
+#include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
 #include "ui/eyedropper.h"
 #include "ui/select_tool.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "topview/top_view.h"
+#include "topview/top_view_edit.h"
 
 // Bit of TopPointer::keys set while Alt is held (the top view's own; not an MK_ flag).
 constexpr int TOP_ALT = 0x10000;

@@ -11,7 +11,9 @@
 #include <cmath>
 
 #include "document/map_document.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
+#include "topview/top_view_draw.h"
+#include "topview/top_view_edit.h"
 #include "topview/top_view_labels.h"
 #include "topview/top_view_select.h"
 #include "ui/gl_support.h"

@@ -1,5 +1,5 @@
 // top_view_widget.h — the top view (plan) window: an OpenGL widget that turns Qt
-// events into the top view's operations (topview/top_view.h).
+// events into the top view's operations (topview/top_view_edit.h, top_view_draw.h).
 #pragma once
 
 #include <QOpenGLWidget>

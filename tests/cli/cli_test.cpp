@@ -24,6 +24,7 @@
 #include "cli/png_file.h"
 #include "cli/texture_setting.h"
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/walls.h"

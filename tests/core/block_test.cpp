@@ -11,6 +11,8 @@
 #include "document/block.h"
 #include "document/block_edits.h"
 #include "document/block_geometry.h"
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/texture_names.h"

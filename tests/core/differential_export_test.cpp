@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "document/floors.h"
 #include "document/walls.h"
 #include "export/export_indexes.h"
 #include "export/psx_export.h"

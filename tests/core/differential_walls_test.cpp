@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_flags.h"
 #include "document/edge_index.h"
 #include "document/walls.h"
 #include "tests/support/recording_host.h"

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "tests/support/recording_host.h"

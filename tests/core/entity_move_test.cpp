@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/entity_move.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_edits.h"
 #include "document/undo_history.h"

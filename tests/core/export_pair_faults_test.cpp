@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "document/floors.h"
 #include "export/psx_export.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "tests/support/recording_host.h"
 

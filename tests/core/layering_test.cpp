@@ -136,10 +136,10 @@ TEST(Layering, RulesForEachKindOfInclude) {
         {"ui", "base/host.h", false, true},
         {"ui", "GL/gl.h", true, true},
         {"ui", "QWidget", true, true},
-        {"ui", "topview/top_view.h", false, false},
+        {"ui", "topview/top_view_edit.h", false, false},
         {"ui", "shell/main_frame.h", false, false},
         // a window: the core, the seam and its own folder
-        {"topview", "topview/top_view.h", false, true},
+        {"topview", "topview/top_view_edit.h", false, true},
         {"preview", "ui/view_host.h", false, true},
         {"browser", "textures/texture_browser_logic.h", false, true},
         {"toolbox", "QDialog", true, true},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/floors.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
 #include "export/level_check.h"

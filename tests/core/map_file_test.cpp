@@ -14,6 +14,7 @@
 
 #include "base/atomic_file.h"
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/texture_names.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_textures.h"
 #include "document/texture_names.h"

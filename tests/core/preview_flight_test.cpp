@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/preview_flight.h"
 #include "document/selection.h"

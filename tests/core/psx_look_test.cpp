@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/png_file.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "export/level_check.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/host.h"
+#include "document/floors.h"
 #include "document/walls.h"
 #include "export/level_check.h"
 #include "export/psx_export.h"

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_edits.h"
 #include "document/selection.h"

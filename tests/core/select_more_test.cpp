@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/select_more.h"
 #include "document/selection.h"

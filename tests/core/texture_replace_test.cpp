@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/texture_names.h"

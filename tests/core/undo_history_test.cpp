@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_flags.h"
 #include "document/entities.h"
 #include "document/map_document.h"
 #include "document/height_commands.h"

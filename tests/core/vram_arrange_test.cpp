@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/floors.h"
 #include "export/level_check.h"
 #include "export/psx_export.h"
 #include "tests/support/recording_host.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "tests/support/recording_host.h"

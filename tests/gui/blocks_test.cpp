@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "document/block.h"
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/undo_history.h"

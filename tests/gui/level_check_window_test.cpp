@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/selection.h"

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/preview_flight.h"
 #include "document/selection.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "preview/preview_psx_look.h"

@@ -14,6 +14,7 @@
 
 #include "base/controls.h"
 #include "base/recent_maps.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_edits.h"
 #include "document/map_file.h"
@@ -31,7 +32,7 @@
 #include "shell/start_up.h"
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
 
 namespace {

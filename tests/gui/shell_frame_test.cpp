@@ -45,6 +45,7 @@
 #include "shell/title_and_menu.h"
 #include "shell/undo_commands.h"
 #include "browser/texture_browser_widget.h"
+#include "document/floors.h"
 #include "ui/editing_state.h"
 #include "textures/texture_library.h"
 #include "toolbox/entity_dialogs.h"

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "shell/start_up.h"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/undo_history.h"

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/undo_history.h"
 #include "tests/support/recording_host.h"
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(HeightText(), QString("-64"));
         SendToolboxCommand(CMD_CREATE_CONTOUR, 0);  // placing again keeps the one widget
         QCOMPARE(box->findChildren<ContourWidget*>().size(), 1);
-        ToolboxCommand(2, 0);  // the cancel id is ignored
+        SendToolboxCommand(2, 0);  // the cancel id is ignored
         QVERIFY(box->isVisible());
     }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "shell/frame_views.h"
@@ -18,7 +19,7 @@
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "tests/gui/toolbox_test_helpers.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
 
 namespace {

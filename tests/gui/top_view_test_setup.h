@@ -7,7 +7,7 @@
 
 #include "document/map_document.h"
 #include "shell/frame_views.h"
-#include "topview/top_view.h"
+#include "topview/top_view_edit.h"
 #include "topview/top_view_widget.h"
 
 constexpr int VIEW = 448; // at zoom 10 one pixel is 5120 / 448 world units

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QtTest>
 
+#include "document/floors.h"
 #include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
+#include "topview/screen_to_world.h"
 
 namespace {
 

@@ -12,8 +12,11 @@
 #include <set>
 #include <utility>
 
+#include "document/floors.h"
 #include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
+#include "topview/screen_to_world.h"
+#include "topview/top_view_edit.h"
 
 namespace {
 

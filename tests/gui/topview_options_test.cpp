@@ -5,9 +5,12 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "document/floors.h"
 #include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
+#include "topview/height_tint.h"
+#include "topview/screen_to_world.h"
 #include "topview/top_view_labels.h"
 
 namespace {

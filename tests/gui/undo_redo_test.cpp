@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_flags.h"
 #include "document/entities.h"
+#include "document/floors.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "base/byte_io.h"
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/walls.h"

@@ -1,11 +1,8 @@
-// top_view.h — the top view's operations: screen/world mapping, drawing steps and
-// mouse editing, called by the thin widget in top_view_widget.cpp.
+// screen_to_world.h — the top view's mapping between window pixels and world x, z:
+// its extent, zoom and grid cells, and the plan view options that shape it.
 #pragma once
 
 #include <cstdint>
-
-#include "document/map_document.h"
-#include "ui/pointer_flags.h"
 
 constexpr int GRIDSIZE = 256;               // half the visible extent at zoom 1
 constexpr double TOP_DEPTH_NEAR = -5000.0;  // depth range of the orthographic projection
@@ -23,14 +20,6 @@ extern bool TopShowHeights;  // floors tinted by height, a legend, corner height
 extern bool TopShowTextures; // floors filled with their textures
 extern bool TopSquareTiles;  // world units square on the screen instead of stretched
 
-// --- drag state (not saved with the map) ---
-extern int AddingTiles;     // 1 while a left drag without Shift is in progress
-extern int SelectingArea;   // 1 while a Shift + left drag is in progress
-extern GridRect DragRect;   // world rectangle being dragged: x0, z0 fixed at the left
-                            // press, x1, z1 following the pointer
-extern int32_t TopLastMouseX, TopLastMouseY;  // pointer at the last right press or right drag step
-
-// --- screen_to_world.cpp ---
 // World units the view shows across its width and down its height: 512 x zoom both
 // ways, or with TopSquareTiles 512 x zoom along the shorter side and as much more
 // along the longer one as keeps the units square.
@@ -48,37 +37,3 @@ void ScreenToWorld(int mx, int my, int width, int height, int32_t* wx, int32_t* 
 // The grid line at or below w (multiple of 600), with points on a line at w <= 0
 // belonging to the cell below: 0 -> -600, 685 -> 600, -5 -> -600, 600 -> 600.
 int32_t SnapToCell(int32_t w);
-
-// --- top_view_draw.cpp (the top view's context must be current) ---
-// One-time projection and viewport set-up when the context is created.
-void InitTopProjection(int width, int height);
-// Whole frame: clear, projection from zoom, grid, map, camera marker, drag rectangle.
-void PaintTopView();
-void DrawTopGrid(double widen = 1.0);
-void DrawTopMap();
-void DrawCameraMarker();
-void DrawDragRect();
-
-// --- height_tint.cpp ---
-// The heights of the floor quads' corners: `high` the most negative y (highest in the
-// preview), `low` the largest; `any` false without floor quads.
-struct HeightSpan {
-    int high, low;
-    bool any;
-};
-HeightSpan FloorHeightSpan();
-// The tint of height y within the span (the low end blue, the high end pale yellow).
-void HeightTint(int y, const HeightSpan& span, unsigned char rgb[3]);
-
-// --- top_view_edit.cpp ---
-// One pointer message: client position, key/button state and the view's size.
-struct TopPointer {
-    int x, y;
-    int keys; // MK_ flags (ui/pointer_flags.h)
-    int width, height;
-};
-void TopLeftButtonDown(const TopPointer& p);
-void TopLeftButtonUp(const TopPointer& p);
-void TopRightButtonDown(const TopPointer& p);
-void TopMouseMove(const TopPointer& p);
-

@@ -1,5 +1,5 @@
-// menu_commands.cpp — the frame's menu: one table of items, the popups that order
-// them, the refresh of their states and the keys that work in every window.
+// menu_commands.cpp — the frame's menu: one table of its popups and items in order,
+// the refresh of their states and the keys that work in every window.
 #include "shell/menu_commands.h"
 
 #include <QAction>
@@ -11,7 +11,6 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 #include "base/host.h"
 #include "document/map_document.h"
@@ -33,7 +32,7 @@
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
-#include "topview/top_view.h"
+#include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -115,8 +114,8 @@ void TogglePlanOption(bool& option, SettingKey key) {
     UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
-// One item of the menu. Adding a command to the menu is one row here and its id in a
-// popup below.
+// One row of the menu: an item, a popup's title or a separator. The rows stand in the
+// order the menu shows them; adding a command to the menu is one row in its place.
 struct MenuItem {
     int id;
     const char* text;
@@ -130,6 +129,17 @@ struct MenuItem {
     bool frameWide = false;
     bool (*visible)() = nullptr; // nullptr: always shown
 };
+
+// The ids of the rows that are not items.
+constexpr int MENU_SEPARATOR = 0; // a line between the items of a popup
+constexpr int MENU_POPUP = -1;    // a popup's title: the rows below it, up to the next title, are its items
+
+MenuItem PopupTitle(const char* title) {
+    return MenuItem{MENU_POPUP, title, {}, nullptr};
+}
+MenuItem Separator() {
+    return MenuItem{MENU_SEPARATOR, nullptr, {}, nullptr};
+}
 
 bool RenderModeIs(int32_t mode) {
     return doc.RenderMode == mode;
@@ -148,16 +158,21 @@ template <int i> MenuItem RecentMapItem() {
 }
 
 const MenuItem ITEMS[] = {
+    PopupTitle("File"),
     {IDM_NEW, "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}, AndRefresh<NewMapStep>},
     {IDM_OPEN, "Open", {QKeySequence(Qt::CTRL | Qt::Key_O)}, OpenMapCommand},
+    Separator(),
     {IDM_SAVE, "Save", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [] { SaveAsCommand(); }},
     {IDM_EXPORT_PSX, "Export to Psx", {}, ExportToPsxCommand},
+    Separator(),
     {IDM_EXIT, "Exit", {}, CloseFrame},
+    Separator(),
     {IDM_SAVE_CURRENT,
      "Save to Current File",
      {QKeySequence(Qt::CTRL | Qt::Key_S)},
      [] { SaveToCurrentFile(); }},
     {IDM_EXPORT_AS, "Export As…", {}, ExportAsCommand},
+    Separator(),
     RecentMapItem<0>(),
     RecentMapItem<1>(),
     RecentMapItem<2>(),
@@ -166,97 +181,94 @@ const MenuItem ITEMS[] = {
     RecentMapItem<5>(),
     RecentMapItem<6>(),
     RecentMapItem<7>(),
+    PopupTitle("&Edit"),
+    {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
+    {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
+    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", {}, AndRefresh<SelectAllTriangles>},
+    Separator(),
+    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", {}, AndRefresh<SelectAllUntextured>},
+    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", {}, AndRefresh<SelectUntexturedFloors>},
+    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", {}, AndRefresh<SelectUntexturedWalls>},
+    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", {},
+     AndRefresh<SelectUntexturedTriangles>},
+    Separator(),
+    {IDM_UNSELECT_ALL, "Unselect All", {}, AndRefresh<UnselectAll>},
+    Separator(),
+    {IDM_INVERT_SELECTION, "Invert Selection", {}, AndRefresh<InvertSelection>},
+    Separator(),
+    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {QKeySequence(Qt::Key_Delete)}, AndRefresh<DeleteSelectedStep>},
+    Separator(),
+    {IDM_UNDO, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoCommand, nullptr,
+     [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
+    {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+     RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); }, true},
+    Separator(),
+    {IDM_SELECT_TOOL, "Select Tool", {QKeySequence(Qt::Key_S)}, ToggleSelectTool, [] { return SelectToolOn; }},
+    Separator(),
+    {IDM_COPY, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, CopyCommand, nullptr, nullptr, nullptr, true},
+    {IDM_CUT, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, CutCommand, nullptr, nullptr, nullptr, true},
+    {IDM_PASTE, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCommand, nullptr, nullptr, nullptr, true},
+    {IDM_DUPLICATE, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, DuplicateCommand, nullptr, nullptr, nullptr,
+     true},
+    Separator(),
+    {IDM_ROTATE_CW, "Rotate Selection 90°", {}, RotateCommand},
+    {IDM_ROTATE_CCW, "Rotate Selection 90° Anticlockwise", {}, RotateAnticlockwiseCommand},
+    {IDM_MIRROR_X, "Mirror Selection", {}, MirrorLeftRightCommand},
+    {IDM_MIRROR_Z, "Mirror Selection Front-Back", {}, MirrorFrontBackCommand},
     {IDM_RAISE, "Raise Selection", {QKeySequence(Qt::Key_PageUp)}, [] { MoveSelectionStep(true); }},
     {IDM_LOWER, "Lower Selection", {QKeySequence(Qt::Key_PageDown)}, [] { MoveSelectionStep(false); }},
+    Separator(),
+    {IDM_SELECT_SAME_TEXTURE, "Select Same Texture", {}, SelectSameTextureCommand},
+    {IDM_SELECT_CONNECTED, "Select Connected", {}, SelectConnectedCommand},
+    PopupTitle("Texture"),
+    {IDM_IMPORT, "Import", {}, ImportTexture},
+    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
+    Separator(),
+    {IDM_REPLACE_TEXTURE, "Replace Texture Everywhere…", {}, ReplaceTextureCommand},
+    {IDM_IMPORT_IMAGE, "Import Image…", {}, ImportImageCommand},
+    PopupTitle("&Preview"),
+    {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
+     [] { return RenderModeIs(RENDER_WIREFRAME); }},
+    {IDM_TEXTURED_TILES, "Textured Tiles", {}, [] { SetRenderMode(RENDER_TEXTURED); },
+     [] { return RenderModeIs(RENDER_TEXTURED); }},
+    {IDM_SOLID_FILL, "Solid Fill", {}, [] { SetRenderMode(RENDER_SOLID); }, [] { return RenderModeIs(RENDER_SOLID); }},
+    Separator(),
+    {IDM_MOVE_SPEED_1, "Move Speed 1", {}, [] { SetMoveSpeed(0); }, [] { return MoveSpeedIs(0); }},
+    {IDM_MOVE_SPEED_2, "Move Speed 2", {}, [] { SetMoveSpeed(1); }, [] { return MoveSpeedIs(1); }},
+    {IDM_MOVE_SPEED_3, "Move Speed 3", {}, [] { SetMoveSpeed(2); }, [] { return MoveSpeedIs(2); }},
+    {IDM_MOVE_SPEED_4, "Move Speed 4", {}, [] { SetMoveSpeed(3); }, [] { return MoveSpeedIs(3); }},
+    {IDM_MOVE_SPEED_5, "Move Speed 5", {}, [] { SetMoveSpeed(4); }, [] { return MoveSpeedIs(4); }},
+    Separator(),
+    {IDM_RESET_CAMERA, "Reset Camera", {}, ResetPreviewCamera},
+    Separator(),
+    {IDM_PSX_LOOK, "PlayStation Look", {}, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    PopupTitle("&Tools"),
+    {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
+    Separator(),
+    {IDM_CHECK_LEVEL, "Check Level…", {}, ShowLevelCheckWindow},
+    Separator(),
+    {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
+    Separator(),
     {IDM_SHOW_HEIGHTS, "Show Heights", {}, [] { TogglePlanOption(TopShowHeights, SETTING_SHOW_HEIGHTS); },
      [] { return TopShowHeights; }},
     {IDM_SHOW_TEXTURES, "Show Textures", {}, [] { TogglePlanOption(TopShowTextures, SETTING_SHOW_TEXTURES); },
      [] { return TopShowTextures; }},
     {IDM_SQUARE_TILES, "Square Tiles", {}, [] { TogglePlanOption(TopSquareTiles, SETTING_SQUARE_TILES); },
      [] { return TopSquareTiles; }},
-    {IDM_CONTROLS, "Controls…", {}, ShowControlsWindow},
-    {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
-    {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
-    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", {}, AndRefresh<SelectAllTriangles>},
-    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", {}, AndRefresh<SelectAllUntextured>},
-    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", {}, AndRefresh<SelectUntexturedFloors>},
-    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", {}, AndRefresh<SelectUntexturedWalls>},
-    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", {},
-     AndRefresh<SelectUntexturedTriangles>},
-    {IDM_UNSELECT_ALL, "Unselect All", {}, AndRefresh<UnselectAll>},
-    {IDM_INVERT_SELECTION, "Invert Selection", {}, AndRefresh<InvertSelection>},
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {QKeySequence(Qt::Key_Delete)}, AndRefresh<DeleteSelectedStep>},
-    {IDM_IMPORT, "Import", {}, ImportTexture},
-    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
-    {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
-     [] { return RenderModeIs(RENDER_WIREFRAME); }},
-    {IDM_TEXTURED_TILES, "Textured Tiles", {}, [] { SetRenderMode(RENDER_TEXTURED); },
-     [] { return RenderModeIs(RENDER_TEXTURED); }},
-    {IDM_SOLID_FILL, "Solid Fill", {}, [] { SetRenderMode(RENDER_SOLID); }, [] { return RenderModeIs(RENDER_SOLID); }},
-    {IDM_MOVE_SPEED_1, "Move Speed 1", {}, [] { SetMoveSpeed(0); }, [] { return MoveSpeedIs(0); }},
-    {IDM_MOVE_SPEED_2, "Move Speed 2", {}, [] { SetMoveSpeed(1); }, [] { return MoveSpeedIs(1); }},
-    {IDM_MOVE_SPEED_3, "Move Speed 3", {}, [] { SetMoveSpeed(2); }, [] { return MoveSpeedIs(2); }},
-    {IDM_MOVE_SPEED_4, "Move Speed 4", {}, [] { SetMoveSpeed(3); }, [] { return MoveSpeedIs(3); }},
-    {IDM_MOVE_SPEED_5, "Move Speed 5", {}, [] { SetMoveSpeed(4); }, [] { return MoveSpeedIs(4); }},
-    {IDM_RESET_CAMERA, "Reset Camera", {}, ResetPreviewCamera},
-    {IDM_PSX_LOOK, "PlayStation Look", {}, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    PopupTitle("Help"),
     {IDM_OPENGL_INFO, "OpenGL Info", {}, ShowGlInfo},
     {IDM_ABOUT, "About", {}, ShowAbout},
-    {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
-    {IDM_CHECK_LEVEL, "Check Level…", {}, ShowLevelCheckWindow},
-    {IDM_IMPORT_IMAGE, "Import Image…", {}, ImportImageCommand},
-    {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
-    {IDM_UNDO, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoCommand, nullptr,
-     [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
-    {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-     RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); }, true},
-    {IDM_SELECT_TOOL, "Select Tool", {QKeySequence(Qt::Key_S)}, ToggleSelectTool, [] { return SelectToolOn; }},
-    {IDM_COPY, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, CopyCommand, nullptr, nullptr, nullptr, true},
-    {IDM_CUT, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, CutCommand, nullptr, nullptr, nullptr, true},
-    {IDM_PASTE, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCommand, nullptr, nullptr, nullptr, true},
-    {IDM_DUPLICATE, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, DuplicateCommand, nullptr, nullptr, nullptr,
-     true},
-    {IDM_ROTATE_CW, "Rotate Selection 90°", {}, RotateCommand},
-    {IDM_ROTATE_CCW, "Rotate Selection 90° Anticlockwise", {}, RotateAnticlockwiseCommand},
-    {IDM_MIRROR_X, "Mirror Selection", {}, MirrorLeftRightCommand},
-    {IDM_MIRROR_Z, "Mirror Selection Front-Back", {}, MirrorFrontBackCommand},
-    {IDM_SELECT_SAME_TEXTURE, "Select Same Texture", {}, SelectSameTextureCommand},
-    {IDM_SELECT_CONNECTED, "Select Connected", {}, SelectConnectedCommand},
-    {IDM_REPLACE_TEXTURE, "Replace Texture Everywhere…", {}, ReplaceTextureCommand},
+    Separator(),
+    {IDM_CONTROLS, "Controls…", {}, ShowControlsWindow},
 };
 
+// The item with command id `id`, or nullptr (also for a title's or separator's id).
 const MenuItem* FindItem(int id) {
+    if (id <= 0) return nullptr;
     for (const MenuItem& item : ITEMS)
         if (item.id == id) return &item;
     return nullptr;
 }
-
-// The popups in order; 0 stands for a separator.
-struct Popup {
-    const char* title;
-    std::vector<int> items;
-};
-
-const Popup POPUPS[] = {
-    {"File",
-     {IDM_NEW, IDM_OPEN, 0, IDM_SAVE, IDM_EXPORT_PSX, 0, IDM_EXIT, 0, IDM_SAVE_CURRENT, IDM_EXPORT_AS, 0,
-      IDM_RECENT_MAP_1, IDM_RECENT_MAP_1 + 1, IDM_RECENT_MAP_1 + 2, IDM_RECENT_MAP_1 + 3, IDM_RECENT_MAP_1 + 4,
-      IDM_RECENT_MAP_1 + 5, IDM_RECENT_MAP_1 + 6, IDM_RECENT_MAP_1 + 7}},
-    {"&Edit",
-     {IDM_SELECT_ALL_FLOORS, IDM_SELECT_ALL_WALLS, IDM_SELECT_ALL_TRIANGLES, 0, IDM_SELECT_ALL_UNTEXTURED,
-      IDM_SELECT_UNTEXTURED_FLOORS, IDM_SELECT_UNTEXTURED_WALLS, IDM_SELECT_UNTEXTURED_TRIANGLES, 0,
-      IDM_UNSELECT_ALL, 0, IDM_INVERT_SELECTION, 0, IDM_DELETE_SELECTED, 0, IDM_UNDO, IDM_REDO,
-      0, IDM_SELECT_TOOL, 0, IDM_COPY, IDM_CUT, IDM_PASTE, IDM_DUPLICATE,
-      0, IDM_ROTATE_CW, IDM_ROTATE_CCW, IDM_MIRROR_X, IDM_MIRROR_Z, IDM_RAISE, IDM_LOWER,
-      0, IDM_SELECT_SAME_TEXTURE, IDM_SELECT_CONNECTED}},
-    {"Texture", {IDM_IMPORT, IDM_ASSIGN_TO_SELECTION, 0, IDM_REPLACE_TEXTURE, IDM_IMPORT_IMAGE}},
-    {"&Preview",
-     {IDM_WIREFRAME, IDM_TEXTURED_TILES, IDM_SOLID_FILL, 0, IDM_MOVE_SPEED_1, IDM_MOVE_SPEED_2,
-      IDM_MOVE_SPEED_3, IDM_MOVE_SPEED_4, IDM_MOVE_SPEED_5, 0, IDM_RESET_CAMERA, 0, IDM_PSX_LOOK}},
-    {"&Tools",
-     {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES, IDM_SQUARE_TILES}},
-    {"Help", {IDM_OPENGL_INFO, IDM_ABOUT, 0, IDM_CONTROLS}},
-};
 
 // The frame-wide command a key event asks for, or 0.
 int FrameWideCommandOfKey(const QKeyEvent* event) {
@@ -290,20 +302,22 @@ class FrameWideKeyFilter : public QObject {
 } // namespace
 
 void BuildFrameMenu(QMenuBar* bar) {
-    for (const Popup& popup : POPUPS) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
-        for (int id : popup.items) {
-            if (id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            const MenuItem* item = FindItem(id);
-            QAction* action = menu->addAction(QString::fromUtf8(item->text));
-            action->setData(id);
-            action->setCheckable(item->checked != nullptr);
-            action->setShortcuts(item->keys);
-            QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
+    QMenu* menu = nullptr;
+    for (const MenuItem& item : ITEMS) {
+        if (item.id == MENU_POPUP) {
+            menu = bar->addMenu(QString::fromUtf8(item.text));
+            continue;
         }
+        if (item.id == MENU_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        const int id = item.id;
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setData(id);
+        action->setCheckable(item.checked != nullptr);
+        action->setShortcuts(item.keys);
+        QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
     }
 }
 
@@ -335,6 +349,7 @@ void ShowMenuState() {
     if (!hMainWnd) return;
     const bool recording = undoHistory.Recording();
     for (const MenuItem& item : ITEMS) {
+        if (item.id <= 0) continue; // a title or a separator
         QAction* action = hMainWnd->CommandAction(item.id);
         if (!action) continue;
         if (item.checked) action->setChecked(item.checked());

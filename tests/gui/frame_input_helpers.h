@@ -25,6 +25,7 @@
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "textures/texture_library.h"
+#include "tests/gui/temporary_settings.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 #include "ui/editing_state.h"
@@ -140,11 +141,9 @@ inline void UseTemporaryWorkFolder(const QTemporaryDir& temp) {
     for (const QString& name : sampleDir.entryList({"*.tim"}, QDir::Files))
         QVERIFY(QFile::copy(sampleDir.filePath(name), temp.filePath("work/tims/" + name)));
     QVERIFY(QDir::setCurrent(temp.filePath("work")));
-    for (const char* dir : {"user", "system", "data", "maps", "out"})
+    for (const char* dir : {"maps", "out"})
         QVERIFY(QDir().mkpath(temp.filePath(dir)));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp.filePath("user"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, temp.filePath("system"));
-    qputenv("XDG_DATA_HOME", temp.filePath("data").toLocal8Bit());
+    UseTemporarySettings(temp);
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick");
     settings.setValue("ExportPath", temp.filePath("out/level.psx"));
 }

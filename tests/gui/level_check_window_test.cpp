@@ -33,6 +33,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/title_and_menu.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "topview/top_view_widget.h"
@@ -150,21 +151,12 @@ class LevelCheckWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        for (const char* dir : {"user", "system", "data", "tims"})
-            QVERIFY(QDir().mkpath(TempPath(dir)));
+        UseTemporaryTextureFolder(temp);
         // Two textures on one place in video memory, right of the display area.
         for (const char* name : {"stone.tim", "moss.tim"}) {
             QFile file(TempPath(QString("tims/") + name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(TimAt(640, 0));
-        }
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
-        {
-            QSettings settings(TempPath("user/Tarnwick.conf"), QSettings::IniFormat);
-            settings.setValue("TexturePath", TempPath("tims/"));
         }
         host = new ScopedRecordingHost;
         RunFileChooser = AnswerFile;

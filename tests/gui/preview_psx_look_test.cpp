@@ -26,6 +26,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/gui/preview_test_scene.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
@@ -175,12 +176,7 @@ class PreviewPsxLookTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        QDir().mkpath(temp.filePath("user"));
-        QDir().mkpath(temp.filePath("system"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp.filePath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, temp.filePath("system"));
-        qputenv("XDG_DATA_HOME", temp.filePath("data").toLocal8Bit());
+        UseTemporarySettings(temp);
         host = new ScopedRecordingHost;
         RunFileChooser = AnswerChooser;
         ResetDocument();

@@ -46,6 +46,7 @@
 #include "shell/undo_commands.h"
 #include "browser/texture_browser_widget.h"
 #include "document/floors.h"
+#include "tests/gui/temporary_settings.h"
 #include "ui/editing_state.h"
 #include "textures/texture_library.h"
 #include "toolbox/entity_dialogs.h"
@@ -109,12 +110,7 @@ class ShellFrameTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        QDir().mkpath(TempPath("user"));
-        QDir().mkpath(TempPath("system"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
+        UseTemporarySettings(temp);
         host = new ScopedRecordingHost;
         RunFileChooser = StubChooser;
         ResetDocument();

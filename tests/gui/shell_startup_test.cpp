@@ -22,6 +22,7 @@
 #include "shell/load_progress.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 
@@ -92,12 +93,9 @@ class ShellStartupTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        for (const char* dir : {"user", "system", "data", "program-config", "folder.map"})
+        UseTemporarySettings(temp);
+        for (const char* dir : {"program-config", "folder.map"})
             QVERIFY(QDir().mkpath(TempPath(dir)));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
         host = new ScopedRecordingHost;
         RunFileChooser = AnswerChooser;
         frame = StartEditor();

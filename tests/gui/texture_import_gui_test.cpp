@@ -26,6 +26,7 @@
 #include "shell/menu_commands.h"
 #include "shell/start_up.h"
 #include "shell/vram_views.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
@@ -113,9 +114,8 @@ class TextureImportGuiTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        for (const char* dir : {"user", "system", "data", "tims", "art"})
-            QVERIFY(QDir().mkpath(TempPath(dir)));
+        UseTemporaryTextureFolder(temp);
+        QVERIFY(QDir().mkpath(TempPath("art")));
         // Two textures on one place in video memory, right of the display area.
         const std::pair<const char*, uint16_t> planted[] = {{"stone.tim", 0x7C00}, {"moss.tim", 0x03E0}};
         for (const auto& [name, colour] : planted) {
@@ -124,13 +124,6 @@ class TextureImportGuiTest : public QObject {
             file.write(TimAt(640, 0, colour));
         }
         QVERIFY(Picture().save(TempPath("art/leaf.png")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
-        {
-            QSettings settings(TempPath("user/Tarnwick.conf"), QSettings::IniFormat);
-            settings.setValue("TexturePath", TempPath("tims/"));
-        }
         host = new ScopedRecordingHost;
         RunFileChooser = AnswerFile;
         ResetDocument();

@@ -35,6 +35,7 @@
 #include "shell/qt_host.h"
 #include "shell/settings_dialog.h"
 #include "shell/start_up.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "ui/editing_state.h"
@@ -118,20 +119,11 @@ class VisibleSetsSettingTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(temp.isValid());
-        for (const char* dir : {"user", "system", "data", "tims"})
-            QVERIFY(QDir().mkpath(TempPath(dir)));
+        UseTemporaryTextureFolder(temp);
         QFile tim(TempPath("tims/stone.tim"));
         QVERIFY(tim.open(QIODevice::WriteOnly));
         tim.write(StoneTim());
         tim.close();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TempPath("user"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, TempPath("system"));
-        qputenv("XDG_DATA_HOME", TempPath("data").toLocal8Bit());
-        {
-            QSettings settings(TempPath("user/Tarnwick.conf"), QSettings::IniFormat);
-            settings.setValue("TexturePath", TempPath("tims/"));
-        }
         host = new ScopedRecordingHost;
         ResetDocument();
         frame = StartEditor();

@@ -14,18 +14,9 @@ public:
     std::vector<uint8_t> bytes;
 
     void U8(uint8_t v) { bytes.push_back(v); }
-    void U16(uint16_t v) {
-        U8(static_cast<uint8_t>(v));
-        U8(static_cast<uint8_t>(v >> 8));
-    }
-    void U32(uint32_t v) {
-        U16(static_cast<uint16_t>(v));
-        U16(static_cast<uint16_t>(v >> 16));
-    }
-    void U64(uint64_t v) {
-        U32(static_cast<uint32_t>(v));
-        U32(static_cast<uint32_t>(v >> 32));
-    }
+    void U16(uint16_t v) { Little(v, 2); }
+    void U32(uint32_t v) { Little(v, 4); }
+    void U64(uint64_t v) { Little(v, 8); }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float v) {
@@ -44,6 +35,13 @@ public:
     }
     void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
     size_t Size() const { return bytes.size(); }
+
+private:
+    // The low `n` bytes of v, lowest first, appended in one step.
+    void Little(uint64_t v, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
 };
 
 // Reads little-endian values from a byte range with explicit bounds. A read past the

@@ -114,12 +114,12 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
     }
 }
 
-// The undo table: each command's own time, recording its step (Begin and End; goal:
-// < 1 ms and < 10 % of the command), undoing and redoing it (goal: < 16 ms each) and
-// the step's memory.
+// The undo table: each command's own time, recording its step after another step
+// (Begin and End; goal: < 1 ms and < 10 % of the command) and as the first command of
+// the history, undoing and redoing it (goal: < 16 ms each) and the step's memory.
 void PrintUndoTable(const RecordingReporter& r) {
-    std::printf("\n%-28s %10s %10s %8s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
-                "of cmd", "undo ms", "redo ms", "step KiB", "goal");
+    std::printf("\n%-28s %10s %10s %8s %10s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
+                "of cmd", "first ms", "undo ms", "redo ms", "step KiB", "goal");
     for (int i = 0; i < UNDO_SCENARIO_COUNT; ++i) {
         const std::string key = UNDO_SCENARIOS[i].key;
         auto find = [&](const std::map<std::string, double>& m, const char* prefix) {
@@ -128,12 +128,13 @@ void PrintUndoTable(const RecordingReporter& r) {
         };
         const double command = find(r.millis, "BM_UndoCommand_");
         const double record = find(r.recordMillis, "BM_UndoRecorded_");
+        const double first = find(r.recordMillis, "BM_UndoRecordedFirst_");
         const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
-        if (command < 0 || record < 0 || undo < 0 || redo < 0) continue;
+        if (command < 0 || record < 0 || first < 0 || undo < 0 || redo < 0) continue;
         const double share = 100.0 * record / command;
         const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
-        std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
-                    command, record, share, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
+        std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
+                    command, record, share, first, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
                     !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");
     }
 }

@@ -102,12 +102,20 @@ double ThreadMillis() {
 }
 
 // The command with its step recorded around it; the counter record_ms is the time of
-// Begin and End alone.
-void Recorded(benchmark::State& state, const UndoScenario& s) {
+// Begin and End alone. Usually a command follows a step of the history, whose map
+// bytes it starts from (`afterAStep`, an untimed step changing one floor's colour
+// first); the first command after the history started, an undo or a redo serialises
+// the map at its beginning too.
+void Recorded(benchmark::State& state, const UndoScenario& s, bool afterAStep) {
     double recording = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(s);
+        if (afterAStep) {
+            history.Begin("Colour");
+            doc.floors[0].colour[0] ^= 1;
+            history.End();
+        }
         state.ResumeTiming();
         double t0 = ThreadMillis();
         history.Begin(s.key);
@@ -118,10 +126,11 @@ void Recorded(benchmark::State& state, const UndoScenario& s) {
         recording += t1 - t0 + ThreadMillis() - t2;
     }
     state.counters["record_ms"] = recording / static_cast<double>(state.iterations());
-    if (history.StepCount() != 1)
+    const int steps = afterAStep ? 2 : 1;
+    if (history.StepCount() != steps)
         state.SkipWithError("no step recorded");
     else
-        state.counters["step_bytes"] = static_cast<double>(history.Step(0).MemorySize());
+        state.counters["step_bytes"] = static_cast<double>(history.Step(steps - 1).MemorySize());
 }
 
 void Command(benchmark::State& state, const UndoScenario& s) {
@@ -163,7 +172,10 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_UndoCommand_" + key).c_str(), Command, s)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2000);
-        benchmark::RegisterBenchmark(("BM_UndoRecorded_" + key).c_str(), Recorded, s)
+        benchmark::RegisterBenchmark(("BM_UndoRecorded_" + key).c_str(), Recorded, s, true)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2000);
+        benchmark::RegisterBenchmark(("BM_UndoRecordedFirst_" + key).c_str(), Recorded, s, false)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2000);
         benchmark::RegisterBenchmark(("BM_UndoUndo_" + key).c_str(), UndoOrRedo, s, true)

@@ -70,6 +70,7 @@ void UndoHistory::Reset() {
     depth_ = 0;
     used_ = 0;
     newestJoinKey_.clear();
+    keptBytes_.clear();
 }
 
 void UndoHistory::EnsureStarted() {
@@ -91,8 +92,28 @@ void UndoHistory::Begin(const char* name) {
     if (depth_++ > 0) return;
     pendingName_ = name ? name : "";
     pendingSelection_ = CurrentSelection();
-    pendingBytes_ = MapContentBytes();
+    pendingBytes_ = BytesAtBegin();
     pendingJoinKey_.clear();
+}
+
+// The map's bytes as a command begins. Those kept at the end of the newest step serve
+// while nothing changed since: the document's recorded part is as the history has it
+// (which holds every byte of the map file but the view state) and the library names
+// the same files. Otherwise the map is serialised now.
+std::vector<uint8_t> UndoHistory::BytesAtBegin() {
+    std::vector<uint8_t> kept = std::move(keptBytes_);
+    keptBytes_.clear();
+    if (!kept.empty() && keptBytesTextures_ && LibraryMatches(*keptBytesTextures_)) {
+        DocDelta since = TakeChanges(*recorded_, doc);
+        if (since.Empty()) return kept;
+        ApplyDelta(*recorded_, since); // the history's state as it was
+    }
+    return MapContentBytes();
+}
+
+void UndoHistory::KeepBytes(std::vector<uint8_t> bytes) {
+    keptBytes_ = std::move(bytes);
+    keptBytesTextures_ = recordedTextures_;
 }
 
 void UndoHistory::BeginJoining(const char* name, const char* joinKey) {
@@ -115,7 +136,7 @@ bool UndoHistory::JoinsNewest() const {
 // its record becomes the difference between the state before it and now. When that
 // difference shows nothing the newest step goes (what remains of it, walls generated
 // again into the other bank, joins the next step's record).
-void UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) {
+bool UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) {
     UndoStep& newest = steps_.back();
     used_ -= newest.MemorySize();
     ApplyDelta(*recorded_, newest.delta); // recorded_ after the newest step, then before it
@@ -131,13 +152,14 @@ void UndoHistory::JoinNewest(const std::vector<SelectionEntry>& selectionAfter) 
         steps_.pop_back();
         --position_;
         newestJoinKey_.clear();
-        return;
+        return false;
     }
     newest.selectionAfter = selectionAfter;
     newest.texturesAfter = recordedTextures_;
     used_ += newest.MemorySize();
     while (used_ > bound_ && position_ > 1)
         DropOldest();
+    return true;
 }
 
 bool UndoHistory::End() {
@@ -149,7 +171,8 @@ bool UndoHistory::End() {
     // A command that leaves the map's bytes as they were (only slot numbers or names
     // kept aside changed, or walls generated again unchanged) makes no step: what it
     // changed stays in the document and joins the next step's record.
-    if (MapContentBytes() == before) {
+    std::vector<uint8_t> after = MapContentBytes();
+    if (after == before) {
         ApplyDelta(*recorded_, delta); // back to the state before the command
         return false;
     }
@@ -170,7 +193,7 @@ bool UndoHistory::End() {
 
     if (JoinsNewest()) {
         ApplyDelta(*recorded_, delta); // back to the state after the newest step
-        JoinNewest(CurrentSelection());
+        if (JoinNewest(CurrentSelection())) KeepBytes(std::move(after));
         return true;
     }
 
@@ -195,6 +218,7 @@ bool UndoHistory::End() {
     newestTime_ = clock_();
     while (used_ > bound_ && position_ > 1)
         DropOldest();
+    KeepBytes(std::move(after));
     return true;
 }
 
@@ -238,6 +262,7 @@ bool UndoHistory::Redo() {
 void UndoHistory::Restore(const std::vector<SelectionEntry>& selection,
                           std::shared_ptr<const TextureNameTable> textures) {
     CopyRecordedBytes(*recorded_, doc);
+    keptBytes_.clear();
     SetSelection(selection);
     recordedTextures_ = std::move(textures);
     if (!LibraryMatches(*recordedTextures_)) RetargetTextureIds(*recordedTextures_);

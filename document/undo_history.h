@@ -114,7 +114,9 @@ class UndoHistory {
     std::shared_ptr<const TextureNameTable> TexturesNow();
     void DropOldest();
     bool JoinsNewest() const;
-    void JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
+    bool JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
+    std::vector<uint8_t> BytesAtBegin();
+    void KeepBytes(std::vector<uint8_t> bytes);
 
     std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
     std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under
@@ -130,6 +132,11 @@ class UndoHistory {
     double newestTime_ = 0;     // when the newest step was recorded or last joined
     Clock clock_;
     std::vector<uint8_t> pendingBytes_; // the map's bytes (view state aside) when the command began
+    // The map's bytes at the end of the newest step, while recorded_ is the document as
+    // that step left it; empty when not known. The next command starts from them unless
+    // the document or the library's names changed since.
+    std::vector<uint8_t> keptBytes_;
+    std::shared_ptr<const TextureNameTable> keptBytesTextures_; // the names keptBytes_ were made under
     size_t bound_;
     size_t used_ = 0;
 };

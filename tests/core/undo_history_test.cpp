@@ -586,6 +586,28 @@ TEST_F(UndoHistoryTest, ACommandLeavingTheMapsBytesAsTheyWereRecordsNothing) {
     EXPECT_TRUE(MapBytes() == before);
 }
 
+// Whether a command changed the map's bytes is judged against the map as the command
+// found it, not as the newest step left it: here a corner moved outside any step is put
+// back by a command that also changes a name kept aside. The file's bytes differ from
+// those the command began with, so it is a step, though they equal the newest step's.
+TEST_F(UndoHistoryTest, ACommandIsJudgedAgainstTheMapAsItFoundIt) {
+    history.Begin("Add Tiles");
+    DragTiles(9, 0, 9, 0);
+    ASSERT_TRUE(history.End());
+    const std::vector<uint8_t> afterStep = MapBytes();
+    ASSERT_GE(doc.floors[0].TexId, 0);
+
+    const int16_t height = doc.vertices[0].y;
+    doc.vertices[0].y = static_cast<int16_t>(height - 64); // outside any step
+    history.Begin("Put Back");
+    doc.vertices[0].y = height;
+    doc.floors[0].keptName = KeepTextureName("aside.tim"); // not in the file: the slot names it
+    EXPECT_TRUE(MapBytes() == afterStep);
+    EXPECT_TRUE(history.End()) << "the bytes the command began with had the corner moved";
+    EXPECT_EQ(history.StepCount(), 2);
+    EXPECT_STREQ(history.UndoName(), "Put Back");
+}
+
 // A save is the save of the same state reached directly: a polygon whose TexId lies
 // past the library's filled slots (one that still holds a name of a larger library
 // before, as undoing across a library change can leave) is saved as in an editor

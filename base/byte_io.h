@@ -37,7 +37,7 @@ public:
     size_t Size() const { return bytes.size(); }
 
 private:
-    // The low `n` bytes of v, lowest first, appended in one step.
+    // Appends the low `n` bytes of v, lowest first.
     void Little(uint64_t v, size_t n) {
         for (size_t i = 0; i < n; ++i)
             bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));

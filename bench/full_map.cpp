@@ -1,8 +1,6 @@
 // full_map.cpp — builds the benchmark map from a fixed recipe (no randomness beyond
 // a seeded generator), so every run measures the same tables.
 #include "bench/full_map.h"
-#include "document/edge_flags.h"
-#include "document/floors.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,8 @@
 
 #include <stdlib.h>
 
+#include "document/edge_flags.h"
+#include "document/floors.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"
 #include "textures/texture_directory.h"

@@ -1,12 +1,12 @@
 // sight_levels.cpp — the halls and the mazes, built tile by tile with the editor's own
 // operations.
 #include "bench/sight_levels.h"
-#include "document/floors.h"
 
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"

@@ -6,7 +6,6 @@
 
 #include "document/edge_index.h"
 #include "document/map_document.h"
-#include "document/walls.h"
 
 uint8_t ClassifyFloorEdge(int32_t i, int k) {
     const MapPolygon& self = doc.floors[i];

@@ -6,7 +6,6 @@
 #include "base/atomic_file.h"
 #include "base/byte_io.h"
 #include "document/map_document.h"
-#include "document/map_file_read.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
 
@@ -72,14 +71,6 @@ void WriteTextureName(ByteWriter& out, const MapPolygon& p) {
 
 std::vector<uint8_t> SerializeMap() {
     ByteWriter out;
-    // Room for the records and short texture names, so the buffer grows once.
-    const auto count = [](int32_t n, int32_t capacity) { return size_t(n < 0 ? 0 : (n > capacity ? capacity : n)); };
-    const size_t polygons = count(doc.numFloors, MAX_FLOORS) + count(doc.numWalls, MAX_WALLS);
-    out.bytes.reserve(MAP_HEADER_SIZE + 64 + sizeof doc.misc1 + sizeof doc.misc2 +
-                      MAP_VERTEX_IMAGE_SIZE * (count(doc.numVertices, MAX_VERTICES) +
-                                               count(doc.numSideVertices, MAX_SIDE_VERTICES)) +
-                      (MAP_POLYGON_IMAGE_SIZE + 4 + 16) * polygons +
-                      MAP_ENTITY_IMAGE_SIZE * count(doc.numEntities, MAX_ENTITIES));
     out.I32(doc.formatVersion);
     WriteVertex(out, MapVertex{doc.workPlane.x, doc.workPlane.y, doc.workPlane.z, doc.workPlane.reserved});
     out.I32(doc.TopX);

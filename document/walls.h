@@ -51,8 +51,9 @@ bool AddQuadWall(const SideVertex& p0, const SideVertex& p1, const SideVertex& p
 int32_t EmitWall(const SideVertex* corners, int n);
 
 // The reference versions: the same operations done with plain scans over the tables
-// in table order, as slow as they are simple. RegenerateWalls and the searches above give exactly the same tables through hash indexes; tests and
-// benchmarks compare the two.
+// in table order, as slow as they are simple. RegenerateWalls and the searches above
+// give exactly the same tables through hash indexes; tests and benchmarks compare the
+// two.
 bool RegenerateWallsLiteral();
 int32_t FindNeighbourLiteral(const MapVertex& a, const MapVertex& b, int32_t self);
 int32_t FindPreviousWallLiteral(const SideVertex* corners, int n);

@@ -1,4 +1,4 @@
-// toolbox_commands.cpp — what the toolbox's buttons and private commands do.
+// toolbox_commands.cpp — what the toolbox's buttons do.
 #include "toolbox/toolbox_commands.h"
 
 #include "base/host.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # test.sh — installs what is missing, builds everything and runs every test:
 # the normal build first, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. GUI tests run on a private Xvfb display started with
-# -noreset: a server that resets whenever its last client leaves can refuse the next
-# test program that connects at that moment.
+# UndefinedBehaviorSanitizer. The test programs run side by side, one on each core;
+# every window test starts an Xvfb display of its own (tests/gui/own_display.sh), so
+# no two of them share the keyboard focus, and no display is needed to run the suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,7 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j 1)
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS")
 }
 
 echo "== normal build"

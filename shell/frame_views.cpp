@@ -17,6 +17,7 @@
 #include "shell/main_frame.h"
 #include "textures/texture_browser_logic.h"
 #include "ui/gl_support.h"
+#include "ui/paint_now.h"
 #include "ui/upload_textures.h"
 #include "toolbox/contour_widget.h"
 #include "toolbox/entity_dialogs.h"
@@ -62,7 +63,7 @@ void UpdateFrameViews(unsigned bits, ViewsWhen when) {
         QWidget* window = WindowOf(bit);
         if (!window) continue;
         if (when == VIEWS_NOW)
-            window->repaint();
+            PaintNow(window);
         else
             window->update();
     }

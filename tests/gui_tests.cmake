@@ -1,11 +1,12 @@
 # One Qt Test executable per file tests/gui/<name>_test.cpp, linked with the whole GUI.
-# ctest runs them on the display the test script provides (Xvfb).
+# Each runs on an Xvfb display of its own (tests/gui/own_display.sh), so that window
+# tests run side by side (ctest -j) never share the keyboard focus or the active window.
 file(GLOB GUI_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*_test.cpp)
 foreach(file ${GUI_TEST_FILES})
   get_filename_component(name ${file} NAME_WE)
   add_executable(${name} ${file})
   target_link_libraries(${name} PRIVATE mapedit_gui mapedit_test_support Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/gui/own_display.sh $<TARGET_FILE:${name}>)
   # Each test gets its own settings and data folders, so a developer's real settings
   # and autosaves are neither read nor touched.
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
@@ -18,11 +19,13 @@ endforeach()
 # seen from inside by a preloaded probe, and a screenshot.
 add_library(smoke_probe MODULE ${CMAKE_SOURCE_DIR}/tests/smoke/smoke_probe.cpp)
 target_link_libraries(smoke_probe PRIVATE Qt6::Widgets)
-add_test(NAME smoke COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:mapedit>
+add_test(NAME smoke COMMAND bash ${CMAKE_SOURCE_DIR}/tests/gui/own_display.sh
+                         bash ${CMAKE_SOURCE_DIR}/scripts/smoke.sh $<TARGET_FILE:mapedit>
                                  $<TARGET_FILE:smoke_probe>)
 set_tests_properties(smoke PROPERTIES TIMEOUT 60)
 
-# The test display must never reset between clients (the window tests and the smoke
-# check connect one after another).
-add_test(NAME display_keeps COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/display_keeps.sh)
+# A test display must never reset between clients (a test's own clients connect one
+# after another).
+add_test(NAME display_keeps COMMAND bash ${CMAKE_SOURCE_DIR}/tests/gui/own_display.sh
+                                 bash ${CMAKE_SOURCE_DIR}/tests/smoke/display_keeps.sh)
 set_tests_properties(display_keeps PROPERTIES TIMEOUT 30)

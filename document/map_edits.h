@@ -35,8 +35,13 @@
 //   "Replace Texture"                  EditReplaceTexture  Texture > Replace Texture Everywhere…
 //   "Move Entity"                      EditMoveEntity    a select-tool drag of an entity in the top view
 //                                                        (the drag holds the step open: BeginEdit, EndEdit)
+//   "Ramp"                             EditRamp          Edit > Ramp…
+//   "Stairs"                           EditStairs        Edit > Stairs…
+//   "Set Corner Heights"               EditSetTileCorners, EditFlattenSelection
+//                                                        Edit > Set Corner Heights…
+//   "Smooth"                           EditSmooth        Edit > Smooth
 // (the block edits are declared in block_edits.h, Replace Texture in texture_replace.h,
-// Move Entity in entity_move.h)
+// Move Entity in entity_move.h, the ground's shaping in ground_edits.h)
 //
 // Steps that span a dialog: the editor opens the step before the dialog and closes it
 // after (EditStep in ui/edit_step.h, over BeginEdit and EndEdit):

@@ -11,6 +11,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/entities.cpp
   ${CMAKE_SOURCE_DIR}/document/entity_move.cpp
   ${CMAKE_SOURCE_DIR}/document/floors.cpp
+  ${CMAKE_SOURCE_DIR}/document/ground_edits.cpp
+  ${CMAKE_SOURCE_DIR}/document/ground_shaping.cpp
   ${CMAKE_SOURCE_DIR}/document/height_commands.cpp
   ${CMAKE_SOURCE_DIR}/document/library_names.cpp
   ${CMAKE_SOURCE_DIR}/document/light_grid.cpp

@@ -1,5 +1,6 @@
 # The top view window (GUI).
 list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/topview/active_edge.cpp
   ${CMAKE_SOURCE_DIR}/topview/pointer_field.cpp
   ${CMAKE_SOURCE_DIR}/topview/height_tint.cpp
   ${CMAKE_SOURCE_DIR}/topview/screen_to_world.cpp

@@ -15,6 +15,7 @@
 #include "ui/gl_support.h"
 #include "ui/upload_textures.h"
 #include "ui/visible_set_overlay.h"
+#include "topview/active_edge.h"
 #include "topview/height_tint.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_edit.h"
@@ -236,6 +237,7 @@ void PaintTopView() {
 
     DrawTopGrid(std::max(across, down) / (2.0 * GRIDSIZE * doc.zoom));
     DrawTopMap();
+    DrawActiveEdgeInPlan();
     DrawCameraMarker();
     if (AddingTiles || SelectingArea) DrawDragRect();
     DrawPlacingOutline();

@@ -14,6 +14,7 @@
 #include "document/select_more.h"
 #include "document/map_edits.h"
 #include "document/walls.h"
+#include "topview/active_edge.h"
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
@@ -178,11 +179,12 @@ std::string PointerFieldText(int x, int z) {
     }
     const int32_t f = FloorUnderPoint(x, z);
     int32_t x0, z0;
-    if (f < 0 || !FloorTileCell(doc.floors[f], &x0, &z0)) return at;
+    if (f < 0 || !FloorTileCell(doc.floors[f], &x0, &z0)) return at + ActiveEdgeText();
     int height[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
         const MapVertex& v = *FloorCorner(doc.floors[f], k);
         height[TileCornerAt(x0, z0, v.x, v.z)] = v.y;
     }
-    return at + FormatText("   corners %d %d %d %d", height[0], height[1], height[2], height[3]);
+    return at + FormatText("   corners %d %d %d %d", height[0], height[1], height[2], height[3]) +
+           ActiveEdgeText();
 }

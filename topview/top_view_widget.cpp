@@ -59,6 +59,7 @@ void TopViewWidget::resizeGL(int width, int height) {
 
 void TopViewWidget::paintGL() {
     PaintTopView();
+    RefreshPointerField(); // the selection or its active edge may have changed
     if (!TopShowHeights) return;
     QPainter painter(this);
     PaintHeightLabels(painter, width(), height());

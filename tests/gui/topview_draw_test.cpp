@@ -2,12 +2,15 @@
 // grid and axes, floor outlines by edge flag, selected floors, entity markers, the
 // preview camera marker and the drag rectangle, at the pixels the projection gives.
 #include <QImage>
+#include <QLabel>
 #include <QtTest>
 
 #include "document/floors.h"
 #include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
 #include "topview/screen_to_world.h"
+#include "topview/pointer_field.h"
+#include "ui/editing_state.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ const QColor AXES(127, 204, 229);
 const QColor GRID(76, 76, 76);
 const QColor ADDING(127, 0, 255);
 const QColor SELECTING(127, 0, 0);
+const QColor ACTIVE_EDGE(220, 0, 0);
 
 // Pixel column and row of world (x, z) in a view of the given size, at the current
 // position and zoom.
@@ -109,6 +113,38 @@ private slots:
         QVERIFY(ColourNear(image, PixelOf(0, 1000), AXES));
         QVERIFY(!ColourNear(image, QPoint(VIEW / 2, 100), AXES));
         QVERIFY(Matches(image.pixelColor(PixelOf(600, 600)), GRID));
+    }
+
+    // With one tile selected alone, the edge Up and Dn move is drawn in red, with a
+    // square at each corner, and follows Switch Vertices; the pointer field names it.
+    // Two tiles selected: no edge.
+    void activeEdgeOfALoneSelectedTile() {
+        struct Row {
+            int edge;
+            QPoint marked, unmarked; // world points on the edge and on the opposite one
+            const char* named;
+        } rows[] = {
+            {1, {600, 300}, {0, 300}, "Up/Dn move x 600 z 0 and x 600 z 600"},
+            {3, {0, 300}, {600, 300}, "Up/Dn move x 0 z 600 and x 0 z 0"},
+            {0, {300, 0}, {300, 600}, "Up/Dn move x 0 z 0 and x 600 z 0"},
+        };
+        PointerField(); // the status bar's field, made here as the frame makes it
+        const int tile = PutTile(0, 0);
+        const int other = PutTile(-1200, 0);
+        Select(tile);
+        for (const Row& row : rows) {
+            ActiveEdge = row.edge;
+            const QImage image = Frame();
+            QVERIFY2(ColourNear(image, PixelOf(row.marked.x(), row.marked.y()), ACTIVE_EDGE),
+                     qPrintable(Describe(image, PixelOf(row.marked.x(), row.marked.y()))));
+            QVERIFY(!ColourNear(image, PixelOf(row.unmarked.x(), row.unmarked.y()), ACTIVE_EDGE));
+            QVERIFY(PointerField()->text().contains(row.named));
+        }
+        Select(other);
+        const QImage two = Frame();
+        QVERIFY(!ColourNear(two, PixelOf(300, 0), ACTIVE_EDGE));
+        QVERIFY(!PointerField()->text().contains("Up/Dn"));
+        ActiveEdge = 0;
     }
 
     void tileOutlineAndSelectedFill() {

@@ -10,6 +10,7 @@
 #include "document/block_edits.h"
 #include "document/edge_flags.h"
 #include "document/floors.h"
+#include "document/ground_edits.h"
 #include "document/select_more.h"
 #include "document/selection.h"
 #include "document/undo_history.h"
@@ -100,6 +101,32 @@ void BM_MirrorBlock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MirrorBlock)->Unit(benchmark::kMillisecond);
+
+// Shaping the ground of the selected 20 x 20 block: a ramp, stairs of one row a tile
+// and a pass of smoothing, each with the walls, lighting and its recorded step.
+void BM_RampBlock(benchmark::State& state) {
+    for (auto _ : state) {
+        Fresh(state);
+        if (!EditRamp(0, -1280, RAMP_PLUS_Z, false)) state.SkipWithError("no change");
+    }
+}
+BENCHMARK(BM_RampBlock)->Unit(benchmark::kMillisecond);
+
+void BM_StairsBlock(benchmark::State& state) {
+    for (auto _ : state) {
+        Fresh(state);
+        if (!EditStairs(0, -1280, RAMP_PLUS_X, BLOCK_SIDE)) state.SkipWithError("no change");
+    }
+}
+BENCHMARK(BM_StairsBlock)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothBlock(benchmark::State& state) {
+    for (auto _ : state) {
+        Fresh(state);
+        if (!EditSmooth()) state.SkipWithError("no change");
+    }
+}
+BENCHMARK(BM_SmoothBlock)->Unit(benchmark::kMillisecond);
 
 // One floor of the block selected: every polygon of its texture (about a quarter).
 void BM_SelectSameTexture(benchmark::State& state) {

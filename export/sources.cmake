@@ -2,6 +2,7 @@
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/export/export_indexes.cpp
   ${CMAKE_SOURCE_DIR}/export/level_check.cpp
+  ${CMAKE_SOURCE_DIR}/export/level_check_fix.cpp
   ${CMAKE_SOURCE_DIR}/export/psx_export.cpp
   ${CMAKE_SOURCE_DIR}/export/pvs.cpp
   ${CMAKE_SOURCE_DIR}/export/pvs_sight.cpp

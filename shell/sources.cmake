@@ -18,6 +18,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_commands.cpp

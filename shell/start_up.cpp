@@ -17,6 +17,7 @@
 #include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
+#include "shell/texture_watch.h"
 #include "shell/title_and_menu.h"
 #include "shell/undo_commands.h"
 #include "textures/texture_directory.h"
@@ -51,6 +52,7 @@ MainFrame* MakeFrame() {
     frame->ShowTextureFolderNote(QString::fromLocal8Bit(problem.c_str()));
     ResetWallBanks();
     frame->StartAutosave();
+    WatchTextureFiles(frame);
     return frame;
 }
 

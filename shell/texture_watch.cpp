@@ -1,0 +1,142 @@
+// texture_watch.cpp — the texture library reloaded when its TIM files change on disk.
+#include "shell/texture_watch.h"
+
+#include <sys/stat.h>
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/map_textures.h"
+#include "shell/file_choosers.h"
+#include "shell/frame_views.h"
+#include "shell/main_frame.h"
+#include "shell/settings.h"
+#include "textures/texture_directory.h"
+#include "textures/texture_library.h"
+#include "ui/editing_state.h"
+#include "ui/view_host.h"
+
+namespace {
+
+int rebuilds = 0;
+
+// What the watch last saw of a folder's TIM files: name -> (size, modification time).
+using Snapshot = std::map<std::string, std::pair<long long, long long>>;
+
+Snapshot TimsOf(const std::string& folder) {
+    Snapshot out;
+    if (folder.empty()) return out;
+    for (const std::string& name : TimFilesIn(folder.c_str())) {
+        struct stat st;
+        if (stat((folder + "/" + name).c_str(), &st) != 0) continue;
+        out[name] = {static_cast<long long>(st.st_size),
+                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000ll + st.st_mtim.tv_nsec};
+    }
+    return out;
+}
+
+class TextureWatch : public QObject {
+  public:
+    explicit TextureWatch(QObject* owner) : QObject(owner) {
+        gather_.setSingleShot(true);
+        gather_.setInterval(TEXTURE_WATCH_GATHER_MS);
+        connect(&gather_, &QTimer::timeout, this, [this] { Settle(); });
+        connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { gather_.start(); });
+        connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { gather_.start(); });
+        // The folders themselves change with the settings and the open map.
+        follow_.setInterval(1000);
+        connect(&follow_, &QTimer::timeout, this, [this] { Follow(); });
+        follow_.start();
+        Follow();
+    }
+
+  private:
+    std::vector<std::string> Folders() const {
+        std::vector<std::string> folders;
+        std::string dir = TextureDirectory;
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        if (!dir.empty()) folders.push_back(dir);
+        if (!LibraryMapFolder.empty() && LibraryMapFolder != dir) folders.push_back(LibraryMapFolder);
+        return folders;
+    }
+
+    // Watches the folders and every TIM file in them (a file replaced by rename is a new
+    // file, so the files are watched again after each look).
+    void Rewatch() {
+        if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+        if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+        QStringList paths;
+        for (const std::string& folder : folders_) {
+            paths << QString::fromLocal8Bit(folder.c_str());
+            for (const auto& [name, stamp] : seen_[folder])
+                paths << QString::fromLocal8Bit((folder + "/" + name).c_str());
+        }
+        if (!paths.isEmpty()) watcher_.addPaths(paths);
+    }
+
+    void Follow() {
+        const std::vector<std::string> folders = Folders();
+        if (folders == folders_) return;
+        folders_ = folders;
+        seen_.clear();
+        for (const std::string& folder : folders_)
+            seen_[folder] = TimsOf(folder);
+        Rewatch();
+    }
+
+    // After the changes settled: rebuild when any TIM file differs from the last look.
+    void Settle() {
+        bool changed = false;
+        for (const std::string& folder : folders_) {
+            Snapshot now = TimsOf(folder);
+            if (now != seen_[folder]) changed = true;
+            seen_[folder] = std::move(now);
+        }
+        Rewatch();
+        if (changed) Rebuild();
+    }
+
+    void Rebuild() {
+        ++rebuilds;
+        const std::string chosen = CurrentTexture >= 0 && CurrentTexture < TextureCount
+                                       ? std::string(Textures[CurrentTexture].FileName)
+                                       : std::string();
+        RelinkMapTextures(MapFilePath().c_str());
+        CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+        TextureLibraryChanged();
+        if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
+        // A file of the folder that did not make it into the library could not be read.
+        std::vector<std::string> broken;
+        if (!folders_.empty())
+            for (const auto& [name, stamp] : seen_[folders_[0]])
+                if (FindTexture(name.c_str()) < 0) broken.push_back(name);
+        std::string text = "Textures reloaded from the texture folder";
+        if (!broken.empty()) {
+            text = broken[0] +
+                   (broken.size() > 1 ? " and " + std::to_string(broken.size() - 1) + " more" : "") +
+                   " could not be read; the other textures were reloaded";
+        }
+        SetStatusText(text.c_str());
+    }
+
+    QFileSystemWatcher watcher_;
+    QTimer gather_, follow_;
+    std::vector<std::string> folders_;
+    std::map<std::string, Snapshot> seen_;
+};
+
+} // namespace
+
+void WatchTextureFiles(QObject* owner) {
+    new TextureWatch(owner);
+}
+
+int TextureWatchRebuilds() {
+    return rebuilds;
+}

@@ -31,8 +31,8 @@ const std::vector<CliOption> CLI_OPTIONS = {
      "mark every opaque colour semi-transparent"},
     {OPT_PNG, "--png", "", VALUE_FILE, "OUT.png", "png", "a file name", "", false,
      "also write the picture of video memory"},
-    {OPT_HELP, "--help", "-h", VALUE_NONE, "", "", "", "", true, "show this help and exit"},
-    {OPT_VERSION, "--version", "-V -v", VALUE_NONE, "", "", "", "", true, "show the version and exit"},
+    {OPT_HELP, "--help", "-h", VALUE_NONE, "", "", "", "", true, "print the usage and exit"},
+    {OPT_VERSION, "--version", "-V -v", VALUE_NONE, "", "", "", "", true, "print the version and exit"},
     {OPT_END, "--", "", VALUE_NONE, "", "", "", "", true,
      "end the options: every word after it is an argument, even one that starts with -"},
 };

@@ -48,13 +48,13 @@ std::string Entry(const std::string& heading, const std::string& help) {
 
 } // namespace
 
-std::string CommandSynopsis(const CliCommand& command) {
-    std::string text = command.name;
+std::vector<std::string> SynopsisPieces(const CliCommand& command) {
+    std::vector<std::string> pieces = {command.name};
     for (const CliArgument& a : command.arguments)
-        text += std::string(" ") + a.name;
+        pieces.push_back(a.name);
     for (CliOptionId id : command.options)
-        text += " [" + OptionHeading(OptionRow(id)) + "]";
-    return text;
+        pieces.push_back("[" + OptionHeading(OptionRow(id)) + "]");
+    return pieces;
 }
 
 std::string OptionHeading(const CliOption& option) {
@@ -87,12 +87,8 @@ std::string UsageText() {
                        "Commands:\n";
     for (const CliCommand& c : CLI_COMMANDS) {
         // The synopsis, each option kept whole on its line, then the description.
-        std::vector<std::string> pieces;
-        for (const CliArgument& a : c.arguments)
-            pieces.push_back(a.name);
-        for (CliOptionId id : c.options)
-            pieces.push_back("[" + OptionHeading(OptionRow(id)) + "]");
-        text += Wrap(pieces, std::string("  ") + c.name, 0, 6);
+        const std::vector<std::string> pieces = SynopsisPieces(c);
+        text += Wrap(std::vector<std::string>(pieces.begin() + 1, pieces.end()), "  " + pieces[0], 0, 6);
         text += Wrap(Words(c.help), "", HELP_COLUMN, HELP_COLUMN);
     }
     text += "\nOptions:\n";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/option_table.h"
 
@@ -10,8 +11,9 @@
 // most 80 characters.
 std::string UsageText();
 
-// A command's synopsis: "export MAP OUT [--textures DIR] [--sets nearby|sight] ...".
-std::string CommandSynopsis(const CliCommand& command);
+// A command's synopsis in pieces that stay whole: "export", "MAP", "OUT",
+// "[--textures DIR]", "[--sets nearby|sight]", ...
+std::vector<std::string> SynopsisPieces(const CliCommand& command);
 // An option as the usage text names it: "--sets nearby|sight", "-h, --help".
 std::string OptionHeading(const CliOption& option);
 // An option's help with the commands that take it before it, when not all of them do:

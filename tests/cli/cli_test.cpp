@@ -1133,7 +1133,9 @@ TEST_F(CliTest, DoubleDashEndsTheOptionsOfEveryCommand) {
         RunResult r = Run(row.args);
         EXPECT_LE(r.status, 1) << r.err; // vram finds red.tim and Blue.tim overlapping
         EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << r.err;
-        if (*row.written) EXPECT_TRUE(FileExists(dir.File(row.written)));
+        if (*row.written) {
+            EXPECT_TRUE(FileExists(dir.File(row.written)));
+        }
     }
     struct Refused {
         const char* args;

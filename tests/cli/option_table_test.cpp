@@ -172,10 +172,18 @@ TEST(OptionTable, EveryOptionHasOneRowAndEveryCommandOptionsThatExist) {
         }
         EXPECT_TRUE(names.insert(o.name).second) << o.name << " names two options";
         EXPECT_EQ(o.value == VALUE_NONE, std::string(o.valueName).empty()) << o.name;
-        if (o.value != VALUE_NONE) EXPECT_STRNE(o.needs, "") << o.name;
-        if (o.value == VALUE_WORD) EXPECT_STRNE(o.words, "") << o.name;
-        if (o.value == VALUE_WORD || o.value == VALUE_PLACE) EXPECT_STRNE(o.refusal, "") << o.name;
-        if (!o.anywhere) EXPECT_FALSE(CommandsTaking(o.id).empty()) << o.name << " is taken by no command";
+        if (o.value != VALUE_NONE) {
+            EXPECT_STRNE(o.needs, "") << o.name;
+        }
+        if (o.value == VALUE_WORD) {
+            EXPECT_STRNE(o.words, "") << o.name;
+        }
+        if (o.value == VALUE_WORD || o.value == VALUE_PLACE) {
+            EXPECT_STRNE(o.refusal, "") << o.name;
+        }
+        if (!o.anywhere) {
+            EXPECT_FALSE(CommandsTaking(o.id).empty()) << o.name << " is taken by no command";
+        }
         EXPECT_NE(o.help[0], '\0') << o.name;
     }
     for (const CliCommand& c : CLI_COMMANDS) {
@@ -201,7 +209,7 @@ TEST(UsageText, NamesEveryCommandOptionAndStatusInLinesOfEightyCharacters) {
         EXPECT_LE(line.size(), 80u) << line;
     const std::string flat = Joined(Words(usage));
     for (const CliCommand& c : CLI_COMMANDS) {
-        EXPECT_NE(flat.find(" " + CommandSynopsis(c) + " "), std::string::npos) << c.name;
+        EXPECT_NE(flat.find(" " + Joined(SynopsisPieces(c)) + " "), std::string::npos) << c.name;
         EXPECT_NE(flat.find(Joined(Words(c.help))), std::string::npos) << c.name;
     }
     for (const CliOption& o : CLI_OPTIONS)

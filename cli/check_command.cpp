@@ -40,7 +40,7 @@ int RunCheck(const std::string& mapPath, bool json) {
     // Loaded as File > Open loads it, textures beside the map included.
     ResetDocument();
     if (!LoadMapFromBytes(bytes.data(), bytes.size(), mapPath.c_str(), nullptr, nullptr)) {
-        std::fprintf(stderr, "mapedit-cli: could not load the map file \"%s\"\n", mapPath.c_str());
+        Fail("could not load the map file \"" + mapPath + "\"");
         return EXIT_BAD_INPUT;
     }
     // The names of textures missing from the library are the ones the polygons kept

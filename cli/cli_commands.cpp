@@ -21,7 +21,7 @@
 #include "textures/tim_reader.h"
 
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "mapedit-cli: %s\n", message.c_str());
+    std::fprintf(stderr, "mapedit-cli: %s\n", PrintableText(message, false).c_str());
 }
 
 namespace {

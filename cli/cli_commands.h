@@ -14,7 +14,8 @@ constexpr int EXIT_BAD_INPUT = 2;
 // Reads the whole map file for a command; when it cannot be read, or is larger than
 // any map, says why on standard error and returns false.
 bool ReadMapForCommand(const std::string& mapPath, std::vector<uint8_t>& bytes);
-// Prints "mapedit-cli: <message>" on standard error.
+// Prints "mapedit-cli: <message>" on standard error as one line, every byte outside
+// printable ASCII written as \xNN (a path or name in it cannot move the cursor).
 void Fail(const std::string& message);
 // Loads the map as File > Open does: the library is rebuilt from TextureDirectory and
 // every polygon's texture found again by name. A FIFO, a device or a folder is refused

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/atomic_file.h"
+#include "base/format_text.h"
 #include "cli/cli_commands.h"
 #include "cli/png_file.h"
 #include "export/psx_export.h"
@@ -26,6 +27,11 @@ namespace {
 
 std::string SlotName(int slot) {
     return std::string(Textures[slot].FileName, strnlen(Textures[slot].FileName, TEXTURE_NAME_SIZE));
+}
+
+// A slot's name for a line of text: bytes outside printable ASCII as \xNN.
+std::string PrintedName(int slot) {
+    return PrintableText(SlotName(slot), false);
 }
 
 nlohmann::json RectJson(const VramRect& r) {
@@ -85,8 +91,8 @@ int RunImportImage(const std::string& in, const std::string& out, const ImportAr
         return EXIT_REFUSED;
     }
     const double error = SquaredError(image, picture);
-    std::printf("%s: %s, %d x %d texels, image at (%d, %d)", out.c_str(), DepthName(picture.depth),
-                picture.width, picture.height, picture.x, picture.y);
+    std::printf("%s: %s, %d x %d texels, image at (%d, %d)", PrintableText(out, false).c_str(),
+                DepthName(picture.depth), picture.width, picture.height, picture.x, picture.y);
     if (!picture.clut.empty()) std::printf(", colour table at (%d, %d)", picture.clutX, picture.clutY);
     std::printf(", squared error %.2f\n", error);
     return EXIT_DONE;
@@ -135,15 +141,15 @@ int RunVram(const std::string& mapPath, const std::string& pngPath, bool json) {
     } else {
         for (int i = 0; i < TextureCount; i++) {
             const VramRect clut = SlotClutRect(Textures[i]);
-            std::printf("%s%s %s %d x %d, image at %s", isUsed(i) ? "* " : "  ", SlotName(i).c_str(),
+            std::printf("%s%s %s %d x %d, image at %s", isUsed(i) ? "* " : "  ", PrintedName(i).c_str(),
                         DepthName(DepthOfFlags(Textures[i].TimFlags)), Textures[i].p.w, Textures[i].p.h,
                         VramRectText(SlotImageRect(Textures[i])).c_str());
             if (clut.w > 0) std::printf(", colour table at %s", VramRectText(clut).c_str());
             std::printf("\n");
         }
         for (const VramClash& c : clashes)
-            std::printf("overlap: %s of \"%s\" and \"%s\" at %s\n", c.what, SlotName(c.first).c_str(),
-                        SlotName(c.second).c_str(), VramRectText(c.area).c_str());
+            std::printf("overlap: %s of \"%s\" and \"%s\" at %s\n", c.what, PrintedName(c.first).c_str(),
+                        PrintedName(c.second).c_str(), VramRectText(c.area).c_str());
         std::printf("%d textures (%zu used by the map), %zu overlaps\n", TextureCount, used.size(),
                     clashes.size());
     }
@@ -163,10 +169,10 @@ int RunArrange(const std::string& mapPath, const std::string& outDir) {
         return EXIT_REFUSED;
     }
     for (const ArrangedTexture& t : placed) {
-        std::printf("%s: image at %s", SlotName(t.slot).c_str(), VramRectText(t.image).c_str());
+        std::printf("%s: image at %s", PrintedName(t.slot).c_str(), VramRectText(t.image).c_str());
         if (t.clut.w > 0) std::printf(", colour table at %s", VramRectText(t.clut).c_str());
         std::printf("\n");
     }
-    std::printf("%zu textures arranged into \"%s\"\n", placed.size(), outDir.c_str());
+    std::printf("%zu textures arranged into \"%s\"\n", placed.size(), PrintableText(outDir, false).c_str());
     return EXIT_DONE;
 }

@@ -1,26 +1,50 @@
 # bash completion for mapedit-cli                            -*- shell-script -*-
 #
 # Completes the commands, each command's options and their values, and file names
-# of the kind each argument takes (maps, TIM and PNG images, folders).
+# of the kind each argument takes (maps, TIM and PNG images, folders). The lists below
+# follow the tool's option table (cli/option_table.cpp); tests/cli/option_table_test.cpp
+# compares them with it.
 
-# The options each command accepts besides --textures.
+# The commands.
+_mapedit_cli_commands() {
+    echo "export regen info check tim2png import-image vram arrange"
+}
+
+# The options command $1 takes; without a command, the ones offered before it.
 _mapedit_cli_options() {
     case $1 in
-    export) echo "--sets --thorough" ;;
-    check) echo "--json --display-areas --sets --thorough" ;;
-    import-image) echo "--depth --at --clut --fit --no-dither --semi-transparent" ;;
-    vram) echo "--png --json" ;;
+    "") echo "--textures --help --version" ;;
+    export) echo "--textures --sets --thorough" ;;
+    regen | info | tim2png) echo "--textures" ;;
+    check) echo "--textures --json --display-areas --sets --thorough" ;;
+    import-image) echo "--textures --display-areas --depth --at --clut --fit --no-dither --semi-transparent" ;;
+    vram) echo "--textures --json --display-areas --png" ;;
+    arrange) echo "--textures --display-areas" ;;
     esac
 }
 
-# The file-name pattern of argument number $2 (1 is the first after the command) of
-# command $1; "dir" for a folder, nothing for any file.
+# The value option $1 takes: "dir" a folder, "file EXT" a file name, "words W..." one
+# of the words, "text W..." any text (the words offered); nothing for a switch.
+_mapedit_cli_value() {
+    case $1 in
+    --textures) echo "dir" ;;
+    --sets) echo "words nearby sight" ;;
+    --display-areas) echo "text none" ;;
+    --depth) echo "words 4 8 16" ;;
+    --at | --clut) echo "text" ;;
+    --png) echo "file png" ;;
+    esac
+}
+
+# The kind of argument number $2 (1 is the first after the command) of command $1:
+# "map", "tim", "png", "dir" for a folder, "file" for any file; nothing past the last.
 _mapedit_cli_argument() {
     case $1:$2 in
     export:1 | regen:1 | regen:2 | info:1 | check:1 | vram:1 | arrange:1) echo "map" ;;
     tim2png:1 | import-image:2) echo "tim" ;;
     tim2png:2 | import-image:1) echo "png" ;;
     arrange:2) echo "dir" ;;
+    export:2) echo "file" ;;
     esac
 }
 
@@ -30,60 +54,50 @@ _mapedit_cli() {
     local cur prev words cword split
     _init_completion -s || return
 
-    local commands="export regen info check tim2png import-image vram arrange"
-
-    # The option before the word takes it as its value.
-    case $prev in
-    --textures)
-        _filedir -d
-        return
-        ;;
-    --sets)
-        COMPREPLY=($(compgen -W "nearby sight" -- "$cur"))
-        return
-        ;;
-    --depth)
-        COMPREPLY=($(compgen -W "4 8 16" -- "$cur"))
-        return
-        ;;
-    --display-areas)
-        COMPREPLY=($(compgen -W "none" -- "$cur"))
-        return
-        ;;
-    --png)
-        _filedir png
-        return
-        ;;
-    --at | --clut)
-        return # X,Y in video memory
-        ;;
-    -h | --help | -V | --version)
-        return
-        ;;
-    esac
-
     # The command is the first word that is neither an option nor an option's value;
-    # the words after it that are not options are its arguments.
-    local command="" arguments=0 i
+    # the words after it that are not options are its arguments, and every word after
+    # "--" is one.
+    local command="" arguments=0 ended="" i
     for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in
-        --textures | --sets | --depth | --display-areas | --png | --at | --clut) ((i++)) ;;
-        -*) ;;
-        *) if [[ -z $command ]]; then command=${words[i]}; else ((arguments++)); fi ;;
-        esac
+        if [[ -z $ended && ${words[i]} == -?* ]]; then
+            if [[ ${words[i]} == -- ]]; then
+                ended=1
+            elif [[ -n $(_mapedit_cli_value "${words[i]}") ]]; then
+                ((i++))
+            fi
+        elif [[ -z $command ]]; then
+            command=${words[i]}
+        else
+            ((arguments++))
+        fi
     done
 
+    # The option before the word takes it as its value.
+    local value
+    [[ -z $ended ]] && value=$(_mapedit_cli_value "$prev")
+    if [[ -n $value ]]; then
+        case $value in
+        dir) _filedir -d ;;
+        file\ *) _filedir "${value#file }" ;;
+        words\ * | text\ *) COMPREPLY=($(compgen -W "${value#* }" -- "$cur")) ;;
+        esac
+        return
+    fi
+    case $prev in
+    -h | --help | -V | -v | --version) [[ -z $ended ]] && return ;;
+    esac
+
     if [[ -z $command ]]; then
-        if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--textures --help --version" -- "$cur"))
+        if [[ -z $ended && $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "$(_mapedit_cli_options "")" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+            COMPREPLY=($(compgen -W "$(_mapedit_cli_commands)" -- "$cur"))
         fi
         return
     fi
 
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--textures $(_mapedit_cli_options "$command")" -- "$cur"))
+    if [[ -z $ended && $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_mapedit_cli_options "$command")" -- "$cur"))
         return
     fi
     case $(_mapedit_cli_argument "$command" $((arguments + 1))) in

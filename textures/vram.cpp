@@ -1,6 +1,7 @@
 // vram.cpp — rectangles of video memory, texture pages and the display-area text.
 #include "textures/vram.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/format_text.h"
@@ -16,7 +17,9 @@ bool VramOverlap(const VramRect& a, const VramRect& b) {
 }
 
 bool InsideVram(const VramRect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.w <= VRAM_WIDTH && r.y + r.h <= VRAM_HEIGHT;
+    // Tested against what is left beside the rectangle, never by a sum that can overflow.
+    return r.x >= 0 && r.y >= 0 && r.x <= VRAM_WIDTH - std::max(r.w, 0) &&
+           r.y <= VRAM_HEIGHT - std::max(r.h, 0);
 }
 
 bool FitsOnePage(const VramRect& image, TexelDepth depth) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,14 +177,14 @@ TEST_F(CliTest, HelpAndBadArguments) {
 }
 
 TEST_F(CliTest, VersionPrintsTheProjectsVersion) {
-    for (const char* args : {"--version", "-V", "info missing.map --version"}) {
+    // -v as in the editor; -V as the tool has always documented it.
+    for (const char* args : {"--version", "-V", "-v", "info missing.map --version"}) {
         RunResult r = Run(args);
         EXPECT_EQ(r.status, 0) << args;
         EXPECT_EQ(r.out, std::string("mapedit-cli ") + MAPEDIT_VERSION + "\n") << args;
         EXPECT_EQ(r.err, "") << args;
     }
     EXPECT_NE(Run("--help").out.find("-V, --version"), std::string::npos);
-    EXPECT_EQ(Run("-v").status, 2) << "the short option is the capital V";
 }
 
 TEST_F(CliTest, ExportWritesMapAndTexturesInUse) {
@@ -1011,6 +1012,188 @@ TEST_F(CliTest, ImportImageConvertsPlacesAndNeverWritesOverAFile) {
     }
     EXPECT_FALSE(FileExists(dir.File("c.tim")));
     EXPECT_EQ(Run("info x.map --fit").status, 2);
+}
+
+TEST_F(CliTest, ImportImagePlacesAreReadWholeAndKeptInsideVideoMemory) {
+    ASSERT_TRUE(WriteBytes(dir.File("pic.png"), FourColourPng()));
+    struct Row {
+        const char* options;
+        int status;
+        const char* message; // in the output (status 0) or the errors
+    } rows[] = {
+        // Numbers past the int range, or wrapping round it, never reach a place.
+        {"--at 2147483647,0", 2, "outside video memory"},
+        {"--at 4294967616,0", 2, "outside video memory"},
+        {"--at 99999999999999999999,0", 2, "outside video memory"},
+        {"--at 0,-4294967296", 2, "outside video memory"},
+        {"--clut 2147483632,0", 2, "outside video memory"},
+        {"--clut 0,2147483647", 2, "outside video memory"},
+        // The edges of video memory.
+        {"--at -1,0", 2, "--at -1,0: the place lies outside video memory (1024 x 512)"},
+        {"--at 1024,0", 2, "outside video memory"},
+        {"--clut 0,512", 2, "outside video memory"},
+        {"--at 1017,0 --depth 4", 1, "it reaches outside video memory"},
+        {"--at 1016,480 --depth 4", 0, "image at (1016, 480)"},
+        {"--clut 1008,511 --depth 4", 0, "colour table at (1008, 511)"},
+        // Blanks around the numbers are read as before; anything else is not a place.
+        {"--at ' 640 , 256 ' --depth 16", 0, "image at (640, 256)"},
+        {"--at 640,256,1", 2, "--at needs a place X,Y in video-memory units, not '640,256,1'"},
+        {"--at 640x256", 2, "--at needs a place X,Y"},
+        {"--clut ,5", 2, "--clut needs a place X,Y"},
+        {"--at=640,256 --depth=16", 0, "image at (640, 256)"},
+    };
+    int written = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.options);
+        const std::string out = "out" + std::to_string(written) + ".tim";
+        RunResult r = Run("import-image pic.png " + out + " " + row.options);
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_NE((row.status == 0 ? r.out : r.err).find(row.message), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(FileExists(dir.File(out)), row.status == 0);
+        written++;
+    }
+}
+
+// What each command takes besides --textures, written out here apart from the tool's
+// own table.
+const struct CommandOptions {
+    const char* command;
+    const char* arguments;
+    std::vector<std::string> takes;
+} COMMAND_OPTIONS[] = {
+    {"export", "a.map o.psx", {"--sets nearby", "--thorough"}},
+    {"regen", "a.map o.map", {}},
+    {"info", "a.map", {}},
+    {"check", "a.map", {"--json", "--display-areas none", "--sets nearby", "--thorough"}},
+    {"tim2png", "a.tim o.png", {}},
+    {"import-image", "a.png o.tim",
+     {"--display-areas none", "--depth 8", "--at 640,0", "--clut 0,500", "--fit", "--no-dither",
+      "--semi-transparent"}},
+    {"vram", "a.map", {"--json", "--display-areas none", "--png v.png"}},
+    {"arrange", "a.map out", {"--display-areas none"}},
+};
+
+TEST_F(CliTest, EveryCommandRefusesTheOptionsItDoesNotTake) {
+    std::vector<std::string> everyOption;
+    for (const CommandOptions& c : COMMAND_OPTIONS)
+        for (const std::string& o : c.takes)
+            if (std::find(everyOption.begin(), everyOption.end(), o) == everyOption.end())
+                everyOption.push_back(o);
+    for (const CommandOptions& c : COMMAND_OPTIONS)
+        for (const std::string& option : everyOption) {
+            const std::string name = option.substr(0, option.find(' '));
+            const bool takes = std::find(c.takes.begin(), c.takes.end(), option) != c.takes.end();
+            SCOPED_TRACE(std::string(c.command) + " " + option);
+            // Given before the command or after its arguments alike.
+            for (const std::string& args : {std::string(c.command) + " " + c.arguments + " " + option,
+                                            option + " " + c.command + " " + c.arguments}) {
+                RunResult r = Run(args + " --textures " + Quote(tims));
+                const std::string refusal = std::string(c.command) + " takes no " + name;
+                if (takes) {
+                    EXPECT_EQ(r.err.find("takes no"), std::string::npos) << args << ": " << r.err;
+                } else {
+                    EXPECT_EQ(r.status, 2) << args;
+                    EXPECT_NE(r.err.find(refusal + "; " + name + " does not go with " + c.command),
+                              std::string::npos)
+                        << args << ": " << r.err;
+                }
+            }
+        }
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    RunResult r = Run("check level.map --fit --textures " + Quote(tims));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "mapedit-cli: check takes no --fit; --fit does not go with check, only with import-image\n"
+              "Try 'mapedit-cli --help'.\n");
+}
+
+TEST_F(CliTest, DoubleDashEndsTheOptionsOfEveryCommand) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("-level.map");
+    ASSERT_TRUE(WriteBytes(dir.File("-red.tim"), Tim16(16, 16, 0x001F)));
+    ASSERT_TRUE(WriteBytes(dir.File("-pic.png"), FourColourPng()));
+    const std::string textures = "--textures " + Quote(tims) + " ";
+    struct Row {
+        std::string args;
+        const char* written; // a file the command writes, "" for none
+    } rows[] = {
+        {"export " + textures + "-- -level.map -out.psx", "-out.psx"},
+        {"regen " + textures + "-- -level.map -out.map", "-out.map"},
+        {"info " + textures + "-- -level.map", ""},
+        {"check " + textures + "-- -level.map", ""},
+        {"tim2png -- -red.tim -red.png", "-red.png"},
+        {"import-image --depth 16 -- -pic.png -new.tim", "-new.tim"},
+        {"vram " + textures + "--png -v.png -- -level.map", "-v.png"},
+        {textures + "arrange -- -level.map -arranged", "-arranged/red.tim"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        RunResult r = Run(row.args);
+        EXPECT_LE(r.status, 1) << r.err; // vram finds red.tim and Blue.tim overlapping
+        EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << r.err;
+        if (*row.written) {
+            EXPECT_TRUE(FileExists(dir.File(row.written)));
+        }
+    }
+    struct Refused {
+        const char* args;
+        const char* message;
+    } refused[] = {
+        {"info -- -level.map --json", "info takes 1 argument, not 2"},
+        {"-- --help", "unknown command '--help'"},
+        {"info -- -level.map -h", "info takes 1 argument, not 2"},
+        {"info -level.map", "unknown option '-level.map'"},
+        {"info level.map --textures", "--textures needs a directory"},
+    };
+    for (const Refused& row : refused) {
+        RunResult r = Run(row.args);
+        EXPECT_EQ(r.status, 2) << row.args;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << row.args << ": " << r.err;
+    }
+    // "--" is a value where an option takes one.
+    RunResult r = Run("info -level.map --textures --");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option '-level.map'"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, ControlBytesInPathsAndNamesReachTheTerminalEscaped) {
+    ASSERT_TRUE(WriteBytes(dir.File("pic.png"), FourColourPng()));
+    ASSERT_TRUE(WriteBytes(tims + "/esc\x1B[2J.tim", Tim16(16, 16, 0x001F)));
+    Floor(0, 0, 0, Slot("esc\x1B[2J.tim"));
+    SaveTestMap("level.map");
+    const std::string textures = " --textures " + Quote(tims);
+    struct Row {
+        std::string args;
+        int status;
+        const char* shown; // in the output or the errors
+    } rows[] = {
+        {"import-image pic.png 'new\nline\xFF.tim'", 0, "new\\x0Aline\\xFF.tim: 4-bit, 32 x 32 texels"},
+        {"import-image 'gone\n\x1B.png' a.tim", 2, "could not read the image \"gone\\x0A\\x1B.png\""},
+        {"import-image pic.png 'new\nline\xFF.tim'", 1, "\"new\\x0Aline\\xFF.tim\" exists already"},
+        {"import-image pic.png a.tim --at 100,100 --textures 'odd\x1B'", 1, "overlaps the display area"},
+        {"tim2png 'bad\x1B.tim' o.png", 2, "could not read the TIM file \"bad\\x1B.tim\""},
+        {"info 'gone\n.map'", 2, "could not read the map file \"gone\\x0A.map\""},
+        {"check 'gone\n.map'", 2, "could not read the map file \"gone\\x0A.map\""},
+        {"regen level.map 'no/such\x1B/out.map'" + textures, 1, "could not write \"no/such\\x1B/out.map\""},
+        {"vram level.map" + textures, 1, "* esc\\x1B[2J.tim 16-bit 16 x 16"},
+        {"arrange level.map 'out\x1B'" + textures, 0, "1 textures arranged into \"out\\x1B\""},
+        {"arrange level.map 'out\x1B'" + textures, 1, "out\\x1B"},
+        {"info level.map --textures 'odd\x1B' --at 'x\x1B'", 2, "--at needs a place X,Y in video-memory "
+                                                                "units, not 'x\\x1B'"},
+        {"'frob\x1B'", 2, "unknown command 'frob\\x1B'"},
+        {"info a.map '--x\x1B'", 2, "unknown option '--x\\x1B'"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        RunResult r = Run(row.args);
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(row.shown), std::string::npos) << r.out << r.err;
+        for (const std::string* text : {&r.out, &r.err})
+            for (unsigned char c : *text)
+                EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " in " << *text;
+    }
 }
 
 TEST_F(CliTest, VramListsTexturesMarksOverlapsAndDrawsThePicture) {

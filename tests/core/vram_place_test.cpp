@@ -195,4 +195,36 @@ TEST(VramPlaceTest, PlacesAskedForAreCheckedWithTheirReasons) {
     }
 }
 
+// A place far past video memory must not wrap round the int range into it, for the
+// check alone or for a place asked of PlaceTexture.
+TEST(VramPlaceTest, PlacesNearTheIntRangeAreOutsideVideoMemory) {
+    constexpr int MAX = 2147483647;
+    struct Row {
+        VramRect r;
+        bool inside;
+    } rows[] = {
+        {{0, 0, 1024, 512}, true},       {{1023, 511, 1, 1}, true},  {{1024, 0, 0, 0}, true},
+        {{1023, 0, 2, 1}, false},        {{0, 511, 1, 2}, false},     {{-1, 0, 1, 1}, false},
+        {{MAX, 0, 16, 16}, false},       {{0, MAX, 16, 16}, false},   {{MAX - 15, 0, 16, 1}, false},
+        {{16, 0, MAX, 1}, false},        {{0, 16, 1, MAX}, false},    {{MAX, MAX, MAX, MAX}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(InsideVram(row.r), row.inside) << VramRectText(row.r);
+
+    ScopedRecordingHost host;
+    TextureCount = 0;
+    for (const VramRect& asked : {VramRect{MAX - 15, 0, 0, 0}, VramRect{0, MAX, 0, 0}}) {
+        VramRect image = asked, clut = asked;
+        std::string problem;
+        EXPECT_FALSE(PlaceTexture(16, 16, TIM_MODE_16BIT, 0, {}, true, false, &image, &clut, &problem))
+            << VramRectText(asked);
+        EXPECT_NE(problem.find("outside video memory"), std::string::npos) << problem;
+        image = asked;
+        problem.clear();
+        EXPECT_FALSE(PlaceTexture(4, 16, TIM_MODE_4BIT, 16, {}, false, true, &image, &clut, &problem))
+            << VramRectText(asked);
+        EXPECT_NE(problem.find("outside video memory"), std::string::npos) << problem;
+    }
+}
+
 } // namespace

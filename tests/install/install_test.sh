@@ -168,9 +168,9 @@ mapedit-cli export a.map --sets |nearby sight
 mapedit-cli export a.map --sets s|sight
 mapedit-cli check a.map -|--display-areas --json --sets --textures --thorough
 mapedit-cli check --display-areas |none
-mapedit-cli import-image -|--at --clut --depth --fit --no-dither --semi-transparent --textures
+mapedit-cli import-image -|--at --clut --depth --display-areas --fit --no-dither --semi-transparent --textures
 mapedit-cli import-image --depth |16 4 8
-mapedit-cli vram a.map -|--json --png --textures
+mapedit-cli vram a.map -|--display-areas --json --png --textures
 mapedit-cli regen -|--textures
 mapedit-cli info |a.map levels
 mapedit-cli regen a.map |a.map levels
@@ -182,6 +182,7 @@ mapedit-cli import-image c.png |b.tim levels
 mapedit-cli arrange a.map |levels
 mapedit-cli --textures |levels
 mapedit-cli info a.map --textures |levels
+mapedit-cli tim2png -- b.tim |c.png levels
 mapedit-cli vram a.map --png |c.png levels
 EOF
 # Every command and option the tool's help names is completed.

@@ -2,7 +2,10 @@
 // mapedit-cli runs with, and import-image's options.
 #include "cli/command_setup.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/settings_keys.h"
 #include "cli/texture_setting.h"
@@ -79,4 +82,101 @@ ImportArguments ImportArgumentsFrom(const ParsedArguments& parsed) {
     arguments.semiTransparent = OptionGiven(parsed, OPT_SEMI_TRANSPARENT);
     arguments.placeAgainstLibrary = OptionGiven(parsed, OPT_TEXTURES);
     return arguments;
+}
+
+namespace {
+
+// Whole numbers separated by `separator`, each within [low, high]; false when any is not.
+bool ReadNumbers(const std::string& text, char separator, size_t count, double low, double high,
+                 std::vector<double>* out, bool whole) {
+    out->clear();
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        errno = 0;
+        const double value = std::strtod(piece.c_str(), &stop);
+        if (piece.empty() || *stop != '\0' || errno != 0 || !(value >= low && value <= high)) return false;
+        if (whole && value != static_cast<double>(static_cast<long long>(value))) return false;
+        out->push_back(value);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out->size() == count;
+}
+
+} // namespace
+
+bool RenderOptionsFrom(const ParsedArguments& parsed, RenderOptions* options, std::string* problem) {
+    options->plan = OptionValue(parsed, OPT_VIEW) == "plan";
+    options->heights = OptionGiven(parsed, OPT_HEIGHTS);
+    options->stats = OptionGiven(parsed, OPT_STATS);
+    options->json = OptionGiven(parsed, OPT_JSON);
+    options->strict = OptionGiven(parsed, OPT_STRICT);
+    std::vector<double> n;
+    if (OptionGiven(parsed, OPT_CAMERA)) {
+        if (!ReadNumbers(OptionValue(parsed, OPT_CAMERA), ',', 5, -1e6, 1e6, &n, false)) {
+            *problem = "--camera takes X,Y,Z,YAW,PITCH (five numbers), not '" + OptionValue(parsed, OPT_CAMERA) + "'";
+            return false;
+        }
+        options->haveCamera = true;
+        for (int i = 0; i < 5; ++i)
+            options->camera[i] = n[i];
+    }
+    if (OptionGiven(parsed, OPT_SCALE)) {
+        if (!ReadNumbers(OptionValue(parsed, OPT_SCALE), ',', 1, 1, 8, &n, true)) {
+            *problem = "--scale takes a whole number from 1 to 8, not '" + OptionValue(parsed, OPT_SCALE) + "'";
+            return false;
+        }
+        options->scale = static_cast<int>(n[0]);
+    }
+    if (OptionGiven(parsed, OPT_SIZE)) {
+        const std::string size = OptionValue(parsed, OPT_SIZE);
+        const bool both = size.find('x') != std::string::npos;
+        if (!ReadNumbers(size, 'x', both ? 2 : 1, 1, 16384, &n, true)) {
+            *problem = "--size takes W or WxH, each from 1 to 16384 pixels, not '" + size + "'";
+            return false;
+        }
+        options->width = static_cast<int>(n[0]);
+        options->height = both ? static_cast<int>(n[1]) : 0;
+    }
+    if (!options->plan && (OptionGiven(parsed, OPT_SIZE) || options->heights)) {
+        *problem = std::string(options->heights ? "--heights" : "--size") + " goes only with --view plan";
+        return false;
+    }
+    if (options->plan && (OptionGiven(parsed, OPT_CAMERA) || OptionGiven(parsed, OPT_SCALE))) {
+        *problem = std::string(OptionGiven(parsed, OPT_CAMERA) ? "--camera" : "--scale") + " goes only with --view psx";
+        return false;
+    }
+    return true;
+}
+
+CheckFixes CheckFixesFrom(const ParsedArguments& parsed) {
+    CheckFixes fixes;
+    const std::string kinds = OptionValue(parsed, OPT_FIX);
+    size_t start = 0;
+    while (start <= kinds.size()) {
+        const size_t end = kinds.find(',', start);
+        const std::string kind = kinds.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!kind.empty()) fixes.kinds.push_back(kind);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (parsed.arguments.size() > 1) fixes.outPath = parsed.arguments[1];
+    fixes.texture = OptionValue(parsed, OPT_TEXTURE);
+    fixes.deleteLights = OptionGiven(parsed, OPT_DELETE_LIGHTS);
+    return fixes;
+}
+
+bool SeedFrom(const ParsedArguments& parsed, long* seed, std::string* problem) {
+    *seed = -1;
+    if (!OptionGiven(parsed, OPT_SEED)) return true;
+    std::vector<double> n;
+    if (!ReadNumbers(OptionValue(parsed, OPT_SEED), ',', 1, 0, 4294967295.0, &n, true)) {
+        *problem = "--seed takes a whole number from 0 to 4294967295, not '" + OptionValue(parsed, OPT_SEED) + "'";
+        return false;
+    }
+    *seed = static_cast<long>(n[0]);
+    return true;
 }

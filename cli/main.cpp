@@ -13,6 +13,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_host.h"
 #include "cli/command_setup.h"
+#include "cli/map_json.h"
+#include "cli/render_command.h"
 #include "cli/parse_arguments.h"
 #include "cli/texture_commands.h"
 #include "cli/usage_text.h"
@@ -35,6 +37,10 @@ int RunCommand(const ParsedArguments& parsed) {
     case CLI_INFO:
         return RunInfo(a[0]);
     case CLI_CHECK:
+        if (OptionGiven(parsed, OPT_FIX)) return RunCheckAndFix(a[0], OptionGiven(parsed, OPT_JSON), CheckFixesFrom(parsed));
+        if (OptionGiven(parsed, OPT_TEXTURE) || OptionGiven(parsed, OPT_DELETE_LIGHTS))
+            return BadArguments(std::string(OptionGiven(parsed, OPT_TEXTURE) ? "--texture" : "--delete-lights") +
+                                " goes only with --fix");
         return RunCheck(a[0], OptionGiven(parsed, OPT_JSON));
     case CLI_TIM2PNG:
         return RunTim2Png(a[0], a[1]);
@@ -44,6 +50,20 @@ int RunCommand(const ParsedArguments& parsed) {
         return RunVram(a[0], OptionValue(parsed, OPT_PNG), OptionGiven(parsed, OPT_JSON));
     case CLI_ARRANGE:
         return RunArrange(a[0], a[1]);
+    case CLI_RENDER: {
+        RenderOptions options;
+        std::string problem;
+        if (!RenderOptionsFrom(parsed, &options, &problem)) return BadArguments(problem);
+        return RunRender(a[0], a[1], options);
+    }
+    case CLI_DUMP:
+        return RunDump(a[0]);
+    case CLI_APPLY: {
+        long seed;
+        std::string problem;
+        if (!SeedFrom(parsed, &seed, &problem)) return BadArguments(problem);
+        return RunApply(a[0], a[1], a[2], seed);
+    }
     }
     return EXIT_BAD_INPUT;
 }

@@ -361,7 +361,6 @@ int RunApply(const std::string& mapPath, const std::string& opsPath, const std::
     }
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
     if (seed >= 0) SeedRandom(static_cast<unsigned>(seed));
-    RefreshEdgeFlags();
 
     OpHost host;
     Host* previous = SetHost(&host);
@@ -394,7 +393,8 @@ int RunApply(const std::string& mapPath, const std::string& opsPath, const std::
         }
     }
     SetHost(previous);
-    RefreshEdgeFlags();
+    // Each edit brought the edge flags up to date in its step; with no edit the map is
+    // written back as it was read.
     if (!SaveMap(outPath.c_str(), &error)) {
         Fail("could not write \"" + outPath + "\": " + error);
         return EXIT_REFUSED;

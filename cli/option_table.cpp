@@ -31,6 +31,31 @@ const std::vector<CliOption> CLI_OPTIONS = {
      "mark every opaque colour semi-transparent"},
     {OPT_PNG, "--png", "", VALUE_FILE, "OUT.png", "png", "a file name", "", false,
      "also write the picture of video memory"},
+    {OPT_FIX, "--fix", "", VALUE_TEXT, "KINDS", "untextured texture-missing duplicate-tile entity-off-floors light-reaches-nothing",
+     "kinds of finding, separated by commas", "", false,
+     "fix every finding of these kinds (separated by commas) as the Level Check window's \"Fix all of this "
+     "kind\" does, write the fixed map to OUT.map and report what is left"},
+    {OPT_TEXTURE, "--texture", "", VALUE_TEXT, "NAME", "", "a texture's file name", "", false,
+     "with --fix untextured or texture-missing, the library texture those polygons get"},
+    {OPT_DELETE_LIGHTS, "--delete-lights", "", VALUE_NONE, "", "", "", "", false,
+     "with --fix light-reaches-nothing, delete those lights instead of widening their reach"},
+    {OPT_VIEW, "--view", "", VALUE_WORD, "psx|plan", "psx plan", "psx or plan", "takes psx or plan", false,
+     "what to draw: the PlayStation Look from the camera (psx, 320 x 240) or the plan from above (plan)"},
+    {OPT_CAMERA, "--camera", "", VALUE_TEXT, "X,Y,Z,YAW,PITCH", "", "the camera as X,Y,Z,YAW,PITCH", "", false,
+     "the eye's place and heading in degrees, instead of the camera saved with the map (y grows downward)"},
+    {OPT_SCALE, "--scale", "", VALUE_TEXT, "N", "", "a whole number from 1 to 8", "", false,
+     "enlarge the psx view N times, each pixel a square of N x N"},
+    {OPT_SIZE, "--size", "", VALUE_TEXT, "W[xH]", "", "a size W or WxH in pixels", "", false,
+     "the plan's size in pixels (default 1024 wide, its height fitted to the map)"},
+    {OPT_HEIGHTS, "--heights", "", VALUE_NONE, "", "", "", "", false,
+     "write each tile corner's height in the plan where the tiles are large enough"},
+    {OPT_STATS, "--stats", "", VALUE_NONE, "", "", "", "", false,
+     "print what was drawn: the polygons considered, drawn and dropped and the floor under the camera, or "
+     "the map's counts"},
+    {OPT_STRICT, "--strict", "", VALUE_NONE, "", "", "", "", false,
+     "fail (status 1) when a texture the map names is missing, instead of drawing it untextured"},
+    {OPT_SEED, "--seed", "", VALUE_TEXT, "N", "", "a whole number", "", false,
+     "seed the colours new tiles and walls get, so that a run can be repeated byte for byte"},
     {OPT_HELP, "--help", "-h", VALUE_NONE, "", "", "", "", true, "print the usage and exit"},
     {OPT_VERSION, "--version", "-V -v", VALUE_NONE, "", "", "", "", true, "print the version and exit"},
     {OPT_END, "--", "", VALUE_NONE, "", "", "", "", true,
@@ -56,10 +81,11 @@ const std::vector<CliCommand> CLI_COMMANDS = {
      "print the map's counts, format version and texture names"},
     {CLI_CHECK,
      "check",
-     {{"MAP", ARG_MAP}},
-     {OPT_TEXTURES, OPT_JSON, OPT_DISPLAY_AREAS, OPT_SETS, OPT_THOROUGH},
+     {{"MAP", ARG_MAP}, {"OUT.map", ARG_MAP, "--fix"}},
+     {OPT_TEXTURES, OPT_JSON, OPT_DISPLAY_AREAS, OPT_SETS, OPT_THOROUGH, OPT_FIX, OPT_TEXTURE, OPT_DELETE_LIGHTS},
      "examine MAP for what the export refuses, what the console would show wrong and what looks "
-     "unintended: a line per finding, then the budget (--json: one JSON document)"},
+     "unintended: a line per finding, then the budget (--json: one JSON document); with --fix, mend "
+     "findings first and write the map as OUT.map"},
     {CLI_TIM2PNG,
      "tim2png",
      {{"TIM", ARG_TIM}, {"PNG", ARG_PNG}},
@@ -84,6 +110,24 @@ const std::vector<CliCommand> CLI_COMMANDS = {
      {OPT_TEXTURES, OPT_DISPLAY_AREAS},
      "pack the textures MAP uses into video memory and write every TIM image of the texture folder into "
      "the new folder OUTDIR; the texture folder is not changed"},
+    {CLI_RENDER,
+     "render",
+     {{"MAP", ARG_MAP}, {"OUT.png", ARG_PNG}},
+     {OPT_TEXTURES, OPT_VIEW, OPT_CAMERA, OPT_SCALE, OPT_SIZE, OPT_HEIGHTS, OPT_STATS, OPT_JSON, OPT_STRICT},
+     "draw MAP without a display into the PNG image OUT.png: the PlayStation Look frame the editor shows "
+     "(--view psx, the default) or the plan seen from above (--view plan); missing textures are drawn "
+     "untextured and named on standard error"},
+    {CLI_DUMP,
+     "dump",
+     {{"MAP", ARG_MAP}},
+     {OPT_TEXTURES},
+     "write MAP as one JSON document to standard output: its values and every table with its count"},
+    {CLI_APPLY,
+     "apply",
+     {{"MAP", ARG_MAP}, {"OPS.json", ARG_FILE}, {"OUT.map", ARG_MAP}},
+     {OPT_TEXTURES, OPT_SEED},
+     "run the edits listed in OPS.json on MAP, each one of the editor's own, and save the result as "
+     "OUT.map; a bad edit is refused with its index and reason and nothing is written"},
 };
 
 const std::vector<CliExitStatus> CLI_EXIT_STATUSES = {
@@ -97,6 +141,8 @@ const std::vector<CliExitStatus> CLI_EXIT_STATUSES = {
         "or crosses its texture page"},
     {1, "vram found two rectangles that overlap"},
     {1, "arrange could not fit the textures, or OUTDIR exists"},
+    {1, "render --strict found a missing texture, or the map does not fit the PlayStation map (psx view)"},
+    {1, "apply refused an edit (nothing is then written)"},
     {2, "bad arguments: an unknown command or option, an option the command does not take, a value it "
         "cannot read (such as a place outside video memory)"},
     {2, "an unreadable, invalid, too large or not regular input file"},

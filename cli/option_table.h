@@ -16,6 +16,9 @@ enum CliCommandId {
     CLI_IMPORT_IMAGE,
     CLI_VRAM,
     CLI_ARRANGE,
+    CLI_RENDER,
+    CLI_DUMP,
+    CLI_APPLY,
 };
 
 enum CliOptionId {
@@ -31,6 +34,17 @@ enum CliOptionId {
     OPT_NO_DITHER,
     OPT_SEMI_TRANSPARENT,
     OPT_PNG,
+    OPT_FIX,
+    OPT_TEXTURE,
+    OPT_DELETE_LIGHTS,
+    OPT_VIEW,
+    OPT_CAMERA,
+    OPT_SCALE,
+    OPT_SIZE,
+    OPT_HEIGHTS,
+    OPT_STATS,
+    OPT_STRICT,
+    OPT_SEED,
     OPT_HELP,
     OPT_VERSION,
     OPT_END, // "--": the words after it are arguments
@@ -58,6 +72,9 @@ enum CliArgumentKind {
 struct CliArgument {
     const char* name; // "MAP", as the usage text shows it
     CliArgumentKind kind;
+    // The option this argument comes with ("--fix": check's OUT.map), given after the
+    // others only when that option is; nullptr for an argument always given.
+    const char* onlyWith = nullptr;
 };
 
 struct CliOption {

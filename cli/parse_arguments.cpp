@@ -130,10 +130,21 @@ ParsedArguments ParseArguments(const std::vector<std::string>& words) {
     if (!parsed.command) return Refused("unknown command '" + positional[0] + "'");
     const CliCommand& command = *parsed.command;
     parsed.arguments.assign(positional.begin() + 1, positional.end());
-    const size_t wanted = command.arguments.size(), given = parsed.arguments.size();
+    // An argument that comes with an option is wanted only when that option is given.
+    size_t wanted = 0;
+    std::string with;
+    for (const CliArgument& a : command.arguments) {
+        if (!a.onlyWith) {
+            ++wanted;
+            continue;
+        }
+        const CliOption* option = FindOption(a.onlyWith);
+        if (option && OptionGiven(parsed, option->id)) ++wanted, with = std::string(" with ") + a.onlyWith;
+    }
+    const size_t given = parsed.arguments.size();
     if (given != wanted)
         return Refused(std::string(command.name) + " takes " + std::to_string(wanted) + " argument" +
-                       (wanted == 1 ? "" : "s") + ", not " + std::to_string(given));
+                       (wanted == 1 ? "" : "s") + with + ", not " + std::to_string(given));
     for (const GivenOption& o : parsed.options) {
         if (CommandTakes(command, o.id)) continue;
         const std::string option = OptionRow(o.id).name;

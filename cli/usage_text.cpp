@@ -51,9 +51,14 @@ std::string Entry(const std::string& heading, const std::string& help) {
 std::vector<std::string> SynopsisPieces(const CliCommand& command) {
     std::vector<std::string> pieces = {command.name};
     for (const CliArgument& a : command.arguments)
-        pieces.push_back(a.name);
-    for (CliOptionId id : command.options)
-        pieces.push_back("[" + OptionHeading(OptionRow(id)) + "]");
+        if (!a.onlyWith) pieces.push_back(a.name);
+    // An argument that comes with an option stands in that option's brackets.
+    for (CliOptionId id : command.options) {
+        std::string piece = OptionHeading(OptionRow(id));
+        for (const CliArgument& a : command.arguments)
+            if (a.onlyWith && piece.rfind(std::string(a.onlyWith) + " ", 0) == 0) piece += std::string(" ") + a.name;
+        pieces.push_back("[" + piece + "]");
+    }
     return pieces;
 }
 

@@ -7,7 +7,7 @@
 
 # The commands.
 _mapedit_cli_commands() {
-    echo "export regen info check tim2png import-image vram arrange"
+    echo "export regen info check tim2png import-image vram arrange render dump apply"
 }
 
 # The options command $1 takes; without a command, the ones offered before it.
@@ -15,11 +15,13 @@ _mapedit_cli_options() {
     case $1 in
     "") echo "--textures --help --version" ;;
     export) echo "--textures --sets --thorough" ;;
-    regen | info | tim2png) echo "--textures" ;;
-    check) echo "--textures --json --display-areas --sets --thorough" ;;
+    regen | info | tim2png | dump) echo "--textures" ;;
+    check) echo "--textures --json --display-areas --sets --thorough --fix --texture --delete-lights" ;;
     import-image) echo "--textures --display-areas --depth --at --clut --fit --no-dither --semi-transparent" ;;
     vram) echo "--textures --json --display-areas --png" ;;
     arrange) echo "--textures --display-areas" ;;
+    render) echo "--textures --view --camera --scale --size --heights --stats --json --strict" ;;
+    apply) echo "--textures --seed" ;;
     esac
 }
 
@@ -33,6 +35,9 @@ _mapedit_cli_value() {
     --depth) echo "words 4 8 16" ;;
     --at | --clut) echo "text" ;;
     --png) echo "file png" ;;
+    --fix) echo "text untextured texture-missing duplicate-tile entity-off-floors light-reaches-nothing" ;;
+    --texture | --camera | --scale | --size | --seed) echo "text" ;;
+    --view) echo "words psx plan" ;;
     esac
 }
 
@@ -40,11 +45,12 @@ _mapedit_cli_value() {
 # "map", "tim", "png", "dir" for a folder, "file" for any file; nothing past the last.
 _mapedit_cli_argument() {
     case $1:$2 in
-    export:1 | regen:1 | regen:2 | info:1 | check:1 | vram:1 | arrange:1) echo "map" ;;
+    export:1 | regen:1 | regen:2 | info:1 | check:1 | check:2 | vram:1 | arrange:1) echo "map" ;;
+    render:1 | dump:1 | apply:1 | apply:3) echo "map" ;;
     tim2png:1 | import-image:2) echo "tim" ;;
-    tim2png:2 | import-image:1) echo "png" ;;
+    tim2png:2 | import-image:1 | render:2) echo "png" ;;
     arrange:2) echo "dir" ;;
-    export:2) echo "file" ;;
+    export:2 | apply:2) echo "file" ;;
     esac
 }
 

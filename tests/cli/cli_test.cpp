@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1322,3 +1323,190 @@ TEST(PngWriter, PixelsComeBackExactly) {
 }
 
 } // namespace
+
+namespace {
+
+// The RGB bytes of a PNG file the tool wrote, with its size.
+bool ReadPng(const std::string& path, int* w, int* h, std::vector<uint8_t>& rgba) {
+    const std::vector<uint8_t> png = ReadBytes(path);
+    if (png.empty()) return false;
+    std::string problem;
+    return DecodePng(png, w, h, rgba, &problem);
+}
+
+} // namespace
+
+// render without a display: the psx frame at 320 x 240 (or scaled), the plan with its
+// floors filled where the map has them; the counts on request; missing textures drawn
+// untextured (status 1 with --strict); bad values refused.
+TEST_F(CliTest, RenderDrawsThePlanAndTheConsolesViewWithoutADisplay) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    Floor(600, 0, 0, Slot("red.tim"));
+    Floor(0, 1200, 0, Slot("gone.tim"));
+    RegenerateWalls();
+    doc.previewX = -300, doc.previewY = 150, doc.previewZ = -300, doc.previewYaw = 0, doc.previewPitch = -20;
+    SaveTestMap("level.map");
+    const std::string textures = " --textures " + Quote(tims);
+
+    RunResult psx = Run("render level.map psx.png --stats" + textures, "-u DISPLAY");
+    EXPECT_EQ(psx.status, 0) << psx.err;
+    EXPECT_NE(psx.out.find("psx 320 x 240:"), std::string::npos) << psx.out;
+    EXPECT_NE(psx.out.find("camera over floor 0"), std::string::npos) << psx.out;
+    EXPECT_NE(psx.err.find("gone.tim"), std::string::npos) << psx.err;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ReadPng(dir.File("psx.png"), &w, &h, rgba));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    ASSERT_EQ(Run("render level.map big.png --scale 3" + textures, "-u DISPLAY").status, 0);
+    ASSERT_TRUE(ReadPng(dir.File("big.png"), &w, &h, rgba));
+    EXPECT_EQ(w, 960);
+
+    RunResult plan = Run("render level.map plan.png --view plan --size 300 --json" + textures, "-u DISPLAY");
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    const nlohmann::json stats = nlohmann::json::parse(plan.out);
+    EXPECT_EQ(stats["floors"], 3);
+    ASSERT_TRUE(ReadPng(dir.File("plan.png"), &w, &h, rgba));
+    EXPECT_EQ(w, 300);
+    // The map is 1200 x 1800: the picture keeps its shape, +z up. The red tiles are at
+    // the bottom, the untextured one (its own colour) at the top, nothing in between.
+    EXPECT_EQ(h, 450);
+    auto pixel = [&](double fx, double fy) {
+        const uint8_t* p = &rgba[(size_t(fy * h) * w + size_t(fx * w)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(0.25, 0.80), (std::array<int, 3>{248, 0, 0}));
+    EXPECT_EQ(pixel(0.75, 0.80), (std::array<int, 3>{248, 0, 0}));
+    EXPECT_EQ(pixel(0.25, 0.50), (std::array<int, 3>{255, 255, 255}));
+    const std::array<int, 3> untextured = pixel(0.25, 0.20);
+    EXPECT_NE(untextured, (std::array<int, 3>{255, 255, 255}));
+    EXPECT_GE(untextured[0], 128);
+
+    EXPECT_EQ(Run("render level.map strict.png --strict" + textures).status, 1);
+    for (const char* bad : {"--scale 0", "--scale 9", "--camera 1,2,3", "--view plan --camera 0,0,0,0,0",
+                            "--size 10x", "--view side", "--heights"}) {
+        SCOPED_TRACE(bad);
+        RunResult r = Run(std::string("render level.map bad.png ") + bad + textures);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_FALSE(FileExists(dir.File("bad.png")));
+    }
+}
+
+// dump writes every table with its count; apply of no edits gives back the same bytes,
+// and a list of edits gives the bytes the same edits give in the core; a bad edit is
+// refused with its index and nothing is written.
+TEST_F(CliTest, DumpAndApplyTheMapAsData) {
+    // The slots in the library's order (names sorted), so that the map names them as a
+    // load of it finds them.
+    Slot("Blue.tim");
+    const int red = Slot("red.tim");
+    Floor(0, 0, 0, red);
+    Floor(600, 0, -128, red);
+    RegenerateWalls();
+    const std::string map = SaveTestMap("level.map");
+    const std::string textures = " --textures " + Quote(tims);
+
+    RunResult dump = Run("dump level.map" + textures);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const nlohmann::json d = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(d["floors"]["count"], 2);
+    EXPECT_EQ(d["floors"]["items"].size(), 2u);
+    EXPECT_EQ(d["floors"]["items"][0]["texture"], "red.tim");
+    EXPECT_EQ(d["walls"]["count"], doc.numWalls);
+    EXPECT_EQ(d["vertices"]["count"], 8);
+
+    ASSERT_TRUE(WriteBytes(dir.File("none.json"), {'[', ']'}));
+    ASSERT_EQ(Run("apply level.map none.json same.map" + textures).status, 0);
+    const std::vector<uint8_t> original = ReadBytes(map);
+    ASSERT_FALSE(original.empty());
+    EXPECT_EQ(ReadBytes(dir.File("same.map")), original);
+
+    // A 3 x 3 block at -128, selected and textured, as the editor's own edits do it.
+    const std::string ops = R"({"ops": [
+        {"op": "add-tiles", "x0": 0, "z0": 1200, "x1": 1800, "z1": 3000, "height": -128},
+        {"op": "select-rect", "x0": 0, "z0": 1200, "x1": 1800, "z1": 3000},
+        {"op": "assign-texture", "texture": "Blue.tim"},
+        {"op": "raise"}
+    ]})";
+    ASSERT_TRUE(WriteBytes(dir.File("ops.json"), std::vector<uint8_t>(ops.begin(), ops.end())));
+    RunResult applied = Run("apply level.map ops.json edited.map --seed 7" + textures);
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    // The same in the core, from the same map with the same seed.
+    RunResult again = Run("apply level.map ops.json again.map --seed 7" + textures);
+    ASSERT_EQ(again.status, 0);
+    const std::vector<uint8_t> edited = ReadBytes(dir.File("edited.map"));
+    ASSERT_FALSE(edited.empty());
+    EXPECT_EQ(ReadBytes(dir.File("again.map")), edited);
+    RunResult info = Run("dump edited.map" + textures);
+    const nlohmann::json e = nlohmann::json::parse(info.out);
+    EXPECT_EQ(e["floors"]["count"], 11);
+    EXPECT_EQ(e["floors"]["items"][10]["texture"], "Blue.tim");
+    EXPECT_EQ(e["vertices"]["items"][40][1], -192); // raised one step from -128
+
+    struct Bad {
+        const char* ops;
+        const char* reason;
+    } bad[] = {
+        {R"([{"op": "raise"}, {"op": "fly"}])", "op 1 refused: there is no op \"fly\""},
+        {R"([{"op": "assign-texture", "texture": "none.tim"}])", "op 0 refused: the texture \"none.tim\""},
+        {R"([{"op": "add-tiles", "x0": 0, "z0": 0, "x1": 600, "z1": 600, "height": 40000}])", "op 0 refused"},
+        {R"([{"op": "ramp", "to": 5}])", "op 0 refused: it needs \"from\""},
+        {R"({"not": "a list"})", "must hold a list of edits"},
+        {"[", "is not JSON"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.ops);
+        ASSERT_TRUE(WriteBytes(dir.File("bad.json"), std::vector<uint8_t>(b.ops, b.ops + std::strlen(b.ops))));
+        RunResult r = Run("apply level.map bad.json bad.map" + textures);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(b.reason), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(dir.File("bad.map")));
+    }
+}
+
+// check --fix writes a map whose check has no finding of the fixed kind and whose other
+// findings are unchanged; a kind without a fix, or a fix needing a texture without one,
+// is refused.
+TEST_F(CliTest, CheckFixesFindingsAndWritesTheMap) {
+    Floor(0, 0, 0, Slot("red.tim"));
+    Floor(600, 0, 0, Slot("red.tim"));
+    Floor(1200, 0, 0, -1); // untextured: an error the fix of duplicates leaves
+    doc.floors[doc.numFloors] = doc.floors[0]; // a duplicate tile
+    ++doc.numFloors;
+    RegenerateWalls();
+    for (int w = 0; w < doc.numWalls; ++w)
+        ActiveWalls()[w].textureState = TEXTURE_STATE_TEXTURED, ActiveWalls()[w].TexId = 0;
+    SaveTestMap("level.map");
+    const std::string textures = " --textures " + Quote(tims);
+
+    RunResult before = Run("check level.map --json" + textures);
+    const nlohmann::json b = nlohmann::json::parse(before.out);
+    RunResult fixed = Run("check level.map --json --fix duplicate-tile fixed.map" + textures);
+    EXPECT_EQ(fixed.status, 1) << fixed.err; // the untextured floor is still an error
+    const nlohmann::json f = nlohmann::json::parse(fixed.out);
+    ASSERT_EQ(f["fixed"].size(), 1u);
+    EXPECT_EQ(f["fixed"][0]["kind"], "duplicate-tile");
+    auto kinds = [](const nlohmann::json& report) {
+        std::vector<std::string> out;
+        for (const auto& finding : report["findings"])
+            out.push_back(finding["kind"]);
+        return out;
+    };
+    std::vector<std::string> expected = kinds(b);
+    expected.erase(std::remove(expected.begin(), expected.end(), "duplicate-tile"), expected.end());
+    EXPECT_EQ(kinds(f), expected);
+    RunResult recheck = Run("check fixed.map --json" + textures);
+    EXPECT_EQ(kinds(nlohmann::json::parse(recheck.out)), expected);
+
+    RunResult textured = Run("check level.map --fix untextured,duplicate-tile clean.map --texture red.tim" + textures);
+    EXPECT_EQ(textured.status, 0) << textured.out << textured.err;
+    EXPECT_NE(textured.out.find("fixed untextured: 1 finding"), std::string::npos) << textured.out;
+
+    for (const char* bad : {"--fix image-overlap x.map", "--fix untextured x.map", "--fix nonsense x.map",
+                            "--fix untextured", "--texture red.tim"}) {
+        SCOPED_TRACE(bad);
+        RunResult r = Run(std::string("check level.map ") + bad + textures);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_FALSE(FileExists(dir.File("x.map")));
+    }
+}

@@ -95,14 +95,18 @@ std::string ManSynopsis() {
     for (const CliCommand& c : CLI_COMMANDS) {
         text += ".B mapedit\\-cli " + Dashes(c.name) + "\n.I";
         for (const CliArgument& a : c.arguments)
-            text += std::string(" ") + a.name;
+            if (!a.onlyWith) text += std::string(" ") + a.name;
         text += "\n";
         for (CliOptionId id : c.options) {
             const CliOption& o = OptionRow(id);
+            // An argument that comes with the option stands in its brackets.
+            std::string with;
+            for (const CliArgument& a : c.arguments)
+                if (a.onlyWith && std::string(a.onlyWith) == o.name) with += std::string("\\ ") + a.name;
             if (o.value == VALUE_NONE)
                 text += ".RB [ " + Dashes(o.name) + " ]\n";
             else
-                text += ".RB [ " + Dashes(o.name) + "\n.IR " + o.valueName + " ]\n";
+                text += ".RB [ " + Dashes(o.name) + "\n.IR " + o.valueName + with + " ]\n";
         }
         text += ".br\n";
     }
@@ -219,7 +223,7 @@ TEST(UsageText, NamesEveryCommandOptionAndStatusInLinesOfEightyCharacters) {
     for (const CliExitStatus& e : CLI_EXIT_STATUSES)
         EXPECT_NE(flat.find(Joined(Words(e.meaning))), std::string::npos) << e.meaning;
     // The commands that take an option stand before its help.
-    EXPECT_NE(usage.find("  --json            check, vram: write"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("  --json            check, vram, render: write"), std::string::npos) << usage;
     EXPECT_NE(flat.find("--display-areas AREAS check, import-image, vram, arrange: the frame buffers"),
               std::string::npos);
     EXPECT_NE(usage.find("  --textures DIR    read the textures"), std::string::npos);
@@ -252,7 +256,7 @@ TEST(ManualPage, CommandsSectionNamesEveryCommandWithItsArguments) {
     for (const CliCommand& c : CLI_COMMANDS) {
         std::vector<std::string> args;
         for (const CliArgument& a : c.arguments)
-            args.push_back(a.name);
+            if (!a.onlyWith) args.push_back(a.name);
         expected.push_back(".B " + Dashes(c.name) + " \\fI" + Joined(args) + "\\fP");
     }
     EXPECT_EQ(headings, expected);

@@ -1,4 +1,4 @@
-// settings_keys.h — the editor's settings: the table of their names and defaults, the
+// settings_keys.h — the editor's settings: the list declaring each, the switches' values, the
 // search for the settings file (the user's, then the system's) and the reading of one
 // value as the user wrote it. The editor and the command-line tool read through it;
 // the editor writes with its toolkit's settings class.
@@ -25,7 +25,7 @@ enum SettingKind {
 // command-line tool read them. A switch setting needs nothing more: its value is
 // SettingSwitches[SETTING_X], read at start-up, and a menu item toggles it by its key.
 // clang-format off
-#define MAPEDIT_SETTINGS(ROW)                                                                     \
+#define MAPEDIT_SETTINGS(ROW)                                                                                 \
     ROW(TEXTURE_PATH,             "TexturePath",           SETTING_VALUE,  "",       "texture folder")        \
     ROW(EXPORT_PATH,              "ExportPath",            SETTING_VALUE,  "",       "export file")           \
     ROW(PSX_LOOK,                 "PsxLook",               SETTING_SWITCH, "0",      "PlayStation Look")      \
@@ -63,7 +63,7 @@ extern const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT];
 // SETTING_SHOW_HEIGHTS]).
 extern bool SettingSwitches[SETTING_KEY_COUNT];
 
-// The switch setting `key` read from its stored text: on exactly when it is "1".
+// A switch setting's stored text read: on exactly when it is "1".
 bool SwitchFromText(const std::string& text);
 // The text a switch setting is stored as.
 const char* SwitchText(bool on);

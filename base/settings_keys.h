@@ -62,6 +62,12 @@ extern const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT];
 // name the ones they use under names of their own (TopShowHeights = SettingSwitches[
 // SETTING_SHOW_HEIGHTS]).
 extern bool SettingSwitches[SETTING_KEY_COUNT];
+// The switch `key` as a rule a command's row can name for its check mark:
+// SwitchIsOn<SETTING_SHOW_HEIGHTS>.
+template <SettingKey key>
+bool SwitchIsOn() {
+    return SettingSwitches[key];
+}
 
 // A switch setting's stored text read: on exactly when it is "1".
 bool SwitchFromText(const std::string& text);

@@ -102,7 +102,8 @@ void MoveSelectionStep(bool raise) {
 
 // A Tools item of the plan view: turns its switch setting over (a failed write is
 // told) and repaints the top view.
-void TogglePlanOption(SettingKey key) {
+template <SettingKey key>
+void TogglePlanOption() {
     ToggleSwitchSetting(key);
     UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
@@ -242,12 +243,12 @@ const MenuItem ITEMS[] = {
     Separator(),
     {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
     Separator(),
-    {IDM_SHOW_HEIGHTS, "Show Heights", {}, [] { TogglePlanOption(SETTING_SHOW_HEIGHTS); },
-     [] { return TopShowHeights; }},
-    {IDM_SHOW_TEXTURES, "Show Textures", {}, [] { TogglePlanOption(SETTING_SHOW_TEXTURES); },
-     [] { return TopShowTextures; }},
-    {IDM_SQUARE_TILES, "Square Tiles", {}, [] { TogglePlanOption(SETTING_SQUARE_TILES); },
-     [] { return TopSquareTiles; }},
+    {IDM_SHOW_HEIGHTS, "Show Heights", {}, TogglePlanOption<SETTING_SHOW_HEIGHTS>,
+     SwitchIsOn<SETTING_SHOW_HEIGHTS>},
+    {IDM_SHOW_TEXTURES, "Show Textures", {}, TogglePlanOption<SETTING_SHOW_TEXTURES>,
+     SwitchIsOn<SETTING_SHOW_TEXTURES>},
+    {IDM_SQUARE_TILES, "Square Tiles", {}, TogglePlanOption<SETTING_SQUARE_TILES>,
+     SwitchIsOn<SETTING_SQUARE_TILES>},
     PopupTitle("Help"),
     {IDM_OPENGL_INFO, "OpenGL Info", {}, ShowGlInfo},
     {IDM_ABOUT, "About", {}, ShowAbout},

@@ -59,6 +59,15 @@ TEST(SettingsKeys, EveryDeclarationAsStored) {
     }
 }
 
+// A command's check-mark rule follows the switch it names, and only that one.
+TEST(SettingsKeys, SwitchRulesFollowTheirSwitch) {
+    SettingSwitches[SETTING_SHOW_HEIGHTS] = true;
+    EXPECT_TRUE(SwitchIsOn<SETTING_SHOW_HEIGHTS>());
+    EXPECT_FALSE(SwitchIsOn<SETTING_SQUARE_TILES>());
+    SettingSwitches[SETTING_SHOW_HEIGHTS] = false;
+    EXPECT_FALSE(SwitchIsOn<SETTING_SHOW_HEIGHTS>());
+}
+
 // A switch is on exactly when stored as "1", and written as "1" or "0".
 TEST(SettingsKeys, SwitchTexts) {
     const struct {

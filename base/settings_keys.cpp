@@ -8,21 +8,19 @@
 #include "base/atomic_file.h"
 #include "base/settings_text.h"
 
-const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
-    {SETTING_TEXTURE_PATH, "TexturePath", ""},
-    {SETTING_EXPORT_PATH, "ExportPath", ""},
-    {SETTING_PSX_LOOK, "PsxLook", "0"},
-    {SETTING_DISPLAY_AREAS, "DisplayAreas", "0,0,320,240;0,240,320,240"},
-    {SETTING_SELECT_TOOL, "SelectTool", "0"},
-    {SETTING_VISIBLE_SETS, "VisibleSets", "Nearby"},
-    {SETTING_VISIBLE_SETS_LOWEST_EYE, "VisibleSetsLowestEye", "100"},
-    {SETTING_VISIBLE_SETS_HIGHEST_EYE, "VisibleSetsHighestEye", "200"},
-    {SETTING_VISIBLE_SETS_THOROUGH, "VisibleSetsThorough", "0"},
-    {SETTING_SHOW_HEIGHTS, "ShowHeights", "0"},
-    {SETTING_SHOW_TEXTURES, "ShowTextures", "0"},
-    {SETTING_SQUARE_TILES, "SquareTiles", "0"},
-    {SETTING_RECENT_MAPS, "RecentMaps", ""},
-};
+#define MAPEDIT_SETTING_ROW(key, name, kind, defaultValue, label) {SETTING_##key, name, kind, defaultValue, label},
+const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {MAPEDIT_SETTINGS(MAPEDIT_SETTING_ROW)};
+#undef MAPEDIT_SETTING_ROW
+
+bool SettingSwitches[SETTING_KEY_COUNT] = {};
+
+bool SwitchFromText(const std::string& text) {
+    return text == "1";
+}
+
+const char* SwitchText(bool on) {
+    return on ? "1" : "0";
+}
 
 const char* SettingName(SettingKey key) {
     return SETTING_KEYS[key].name;

@@ -1,41 +1,78 @@
-// settings_keys.h — the editor's settings: the table of their names and defaults, the
+// settings_keys.h — the editor's settings: the list declaring each, the switches' values, the
 // search for the settings file (the user's, then the system's) and the reading of one
 // value as the user wrote it. The editor and the command-line tool read through it;
 // the editor writes with its toolkit's settings class.
 //
-// Adding a setting: a value in SettingKey and its row in SETTING_KEYS (settings_keys.cpp),
-// then ReadSetting / SettingOrDefault where it is used and, in the editor, a write.
+// Adding a setting: one row in MAPEDIT_SETTINGS below; a switch is then read at start-up
+// and toggled by a menu item naming its key, any other kind is read with ReadSetting /
+// SettingOrDefault where it is used and written by the editor's WriteSetting.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum SettingKey {
-    SETTING_TEXTURE_PATH,  // the texture folder
-    SETTING_EXPORT_PATH,   // the file "Export to Psx" writes
-    SETTING_PSX_LOOK,      // Preview > PlayStation Look: "1" on
-    SETTING_DISPLAY_AREAS, // the display areas the level check keeps textures out of
-    SETTING_SELECT_TOOL,   // Edit > Select Tool: "1" on
-    SETTING_VISIBLE_SETS,  // the visible sets: "Nearby" or "Nearby and in sight"
-    SETTING_VISIBLE_SETS_LOWEST_EYE,  // the sets in sight: lowest eye above a floor, units
-    SETTING_VISIBLE_SETS_HIGHEST_EYE, // the sets in sight: highest eye above a floor, units
-    SETTING_VISIBLE_SETS_THOROUGH,    // the sets in sight sampled thoroughly: "1" on
-    SETTING_SHOW_HEIGHTS,  // Tools > Show Heights: "1" on
-    SETTING_SHOW_TEXTURES, // Tools > Show Textures: "1" on
-    SETTING_SQUARE_TILES,  // Tools > Square Tiles: "1" on
-    SETTING_RECENT_MAPS,   // the maps File lists, newest first, one path a line
-    SETTING_KEY_COUNT
+// What a setting's value is.
+enum SettingKind {
+    SETTING_SWITCH, // "1" on, anything else off; read at start-up into SettingSwitches
+    SETTING_VALUE,  // text read and checked by the code that uses it (a path, a number, a list)
 };
+
+// Every setting, one row each, declared once:
+//   ROW(its SettingKey without SETTING_, its key in the settings file, its kind,
+//       the value when it is missing ("" when worked out where it is used, as the
+//       folders are), what the user calls it (a failed write names it))
+// The keys and values in the settings file never change: existing users' files and the
+// command-line tool read them. A switch setting needs nothing more: its value is
+// SettingSwitches[SETTING_X], read at start-up, and a menu item toggles it by its key.
+// clang-format off
+#define MAPEDIT_SETTINGS(ROW)                                                                                 \
+    ROW(TEXTURE_PATH,             "TexturePath",           SETTING_VALUE,  "",       "texture folder")        \
+    ROW(EXPORT_PATH,              "ExportPath",            SETTING_VALUE,  "",       "export file")           \
+    ROW(PSX_LOOK,                 "PsxLook",               SETTING_SWITCH, "0",      "PlayStation Look")      \
+    ROW(DISPLAY_AREAS,            "DisplayAreas",          SETTING_VALUE,  "0,0,320,240;0,240,320,240",       \
+                                                                                     "display areas")         \
+    ROW(SELECT_TOOL,              "SelectTool",            SETTING_SWITCH, "0",      "Select Tool")           \
+    ROW(VISIBLE_SETS,             "VisibleSets",           SETTING_VALUE,  "Nearby", "visible sets")          \
+    ROW(VISIBLE_SETS_LOWEST_EYE,  "VisibleSetsLowestEye",  SETTING_VALUE,  "100",    "lowest camera height")  \
+    ROW(VISIBLE_SETS_HIGHEST_EYE, "VisibleSetsHighestEye", SETTING_VALUE,  "200",    "highest camera height") \
+    ROW(VISIBLE_SETS_THOROUGH,    "VisibleSetsThorough",   SETTING_VALUE,  "0",      "thorough sampling")     \
+    ROW(SHOW_HEIGHTS,             "ShowHeights",           SETTING_SWITCH, "0",      "Show Heights")          \
+    ROW(SHOW_TEXTURES,            "ShowTextures",          SETTING_SWITCH, "0",      "Show Textures")         \
+    ROW(SQUARE_TILES,             "SquareTiles",           SETTING_SWITCH, "0",      "Square Tiles")          \
+    ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")
+// clang-format on
+
+#define MAPEDIT_SETTING_KEY(key, name, kind, defaultValue, label) SETTING_##key,
+enum SettingKey { MAPEDIT_SETTINGS(MAPEDIT_SETTING_KEY) SETTING_KEY_COUNT };
+#undef MAPEDIT_SETTING_KEY
 
 struct SettingKeyInfo {
     SettingKey key;
     const char* name;         // the key in the settings file
-    const char* defaultValue; // the value when the setting is missing ("" when worked out
-                              // where it is used, as the folders are)
+    SettingKind kind;
+    const char* defaultValue; // the value when the setting is missing
+    const char* label;        // what the user calls it, in messages
 };
 
 // One row per SettingKey, in its order.
 extern const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT];
+
+// The values of the switch settings, by key (false for every other kind): the editor
+// reads them at start-up and the menu items that toggle them write them. The windows
+// name the ones they use under names of their own (TopShowHeights = SettingSwitches[
+// SETTING_SHOW_HEIGHTS]).
+extern bool SettingSwitches[SETTING_KEY_COUNT];
+// The switch `key` as a rule a command's row can name for its check mark:
+// SwitchIsOn<SETTING_SHOW_HEIGHTS>.
+template <SettingKey key>
+bool SwitchIsOn() {
+    return SettingSwitches[key];
+}
+
+// A switch setting's stored text read: on exactly when it is "1".
+bool SwitchFromText(const std::string& text);
+// The text a switch setting is stored as.
+const char* SwitchText(bool on);
 
 // The name of `key` in the settings file.
 const char* SettingName(SettingKey key);

@@ -302,11 +302,9 @@ void TextureBrowserWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void TextureBrowserWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The first press of a left double-click has already chosen the texture.
-    if (event->button() == Qt::LeftButton)
-        AssignCurrentTexture(event->modifiers() & Qt::ShiftModifier);
-    else
-        mousePressEvent(event);
+    // The first press of a left double-click has already chosen the texture; the
+    // second press of a right double-click does not open the popup again.
+    if (event->button() == Qt::LeftButton) AssignCurrentTexture(event->modifiers() & Qt::ShiftModifier);
 }
 
 void TextureBrowserWidget::mouseReleaseEvent(QMouseEvent* event) {

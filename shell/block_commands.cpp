@@ -137,12 +137,7 @@ void ReplaceTextureCommand() {
 }
 
 void ToggleSelectTool() {
-    SelectToolOn = !SelectToolOn;
-    if (!WriteSelectToolSetting(SelectToolOn)) {
-        const std::string text = "The Select Tool setting could not be saved to \"" + UserSettingsFile() +
-                                 "\".\nIt holds until the editor is closed.";
-        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
-    }
+    ToggleSwitchSetting(SETTING_SELECT_TOOL);
     RefreshPointerField();
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }

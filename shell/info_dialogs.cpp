@@ -17,7 +17,7 @@
 #include "preview/preview_widget.h"
 #include "shell/frame_views.h"
 #include "ui/dialog_units.h"
-#include "shell/bitmaps.h"
+#include "ui/bitmaps.h"
 #include "ui/view_host.h"
 
 InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
@@ -72,13 +72,6 @@ QLabel* AddLabel(QWidget* parent, const char* text, const QRect& rect) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(rect);
     return label;
-}
-
-QLabel* AddPicture(QWidget* parent, const QImage& image, QPoint at) {
-    QLabel* picture = new QLabel(parent);
-    picture->setPixmap(QPixmap::fromImage(image));
-    picture->setGeometry(QRect(at, image.size()));
-    return picture;
 }
 
 QLineEdit* AddStringField(QWidget* parent, const char* name, const QString& text, const QRect& rect) {

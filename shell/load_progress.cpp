@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "shell/bitmaps.h"
+#include "ui/bitmaps.h"
 #include "ui/dialog_units.h"
 #include "shell/frame_views.h"
 #include "ui/view_host.h"

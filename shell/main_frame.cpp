@@ -14,7 +14,7 @@
 #include <ctime>
 
 #include "shell/autosave.h"
-#include "shell/bitmaps.h"
+#include "ui/bitmaps.h"
 
 namespace {
 QLabel* statusLabel = nullptr; // the label showing the status text inside the status bar

@@ -93,13 +93,11 @@ void ExportAsCommand() {
     if (chosen.isEmpty()) return;
     if (QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith('.')) chosen += "." + suffix;
     const std::string path = chosen.toLocal8Bit().toStdString();
-    if (!WriteExportPathSetting(path)) {
-        const std::string text = "The export file could not be saved in the settings (\"" +
-                                 UserSettingsFile() + "\").\nThis export goes to \"" + path +
-                                 "\"; the next Export to Psx writes the "
-                                 "file the settings name.";
-        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
-    }
+    if (!WriteExportPathSetting(path))
+        TellSettingNotWritten(SETTING_EXPORT_PATH,
+                              "This export goes to \"" + path +
+                                  "\"; the next Export to Psx writes the file the settings name.",
+                              ICON_WARNING);
     ExportTo(path);
 }
 

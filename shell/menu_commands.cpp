@@ -100,17 +100,11 @@ void MoveSelectionStep(bool raise) {
     if (raise ? EditRaiseSelection() : EditLowerSelection()) Refresh();
 }
 
-// A Tools item of the plan view: turns it on or off, remembers it and repaints the
-// top view. A settings file that cannot be written is told; the option holds until
-// the editor is closed.
-void TogglePlanOption(bool& option, SettingKey key) {
-    option = !option;
-    if (!WriteSwitchSetting(key, option)) {
-        const std::string text = "The setting " + std::string(SettingName(key)) +
-                                 " could not be saved to \"" + UserSettingsFile() +
-                                 "\".\nIt holds until the editor is closed.";
-        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
-    }
+// A Tools item of the plan view: turns its switch setting over (a failed write is
+// told) and repaints the top view.
+template <SettingKey key>
+void TogglePlanOption() {
+    ToggleSwitchSetting(key);
     UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
@@ -249,12 +243,12 @@ const MenuItem ITEMS[] = {
     Separator(),
     {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
     Separator(),
-    {IDM_SHOW_HEIGHTS, "Show Heights", {}, [] { TogglePlanOption(TopShowHeights, SETTING_SHOW_HEIGHTS); },
-     [] { return TopShowHeights; }},
-    {IDM_SHOW_TEXTURES, "Show Textures", {}, [] { TogglePlanOption(TopShowTextures, SETTING_SHOW_TEXTURES); },
-     [] { return TopShowTextures; }},
-    {IDM_SQUARE_TILES, "Square Tiles", {}, [] { TogglePlanOption(TopSquareTiles, SETTING_SQUARE_TILES); },
-     [] { return TopSquareTiles; }},
+    {IDM_SHOW_HEIGHTS, "Show Heights", {}, TogglePlanOption<SETTING_SHOW_HEIGHTS>,
+     SwitchIsOn<SETTING_SHOW_HEIGHTS>},
+    {IDM_SHOW_TEXTURES, "Show Textures", {}, TogglePlanOption<SETTING_SHOW_TEXTURES>,
+     SwitchIsOn<SETTING_SHOW_TEXTURES>},
+    {IDM_SQUARE_TILES, "Square Tiles", {}, TogglePlanOption<SETTING_SQUARE_TILES>,
+     SwitchIsOn<SETTING_SQUARE_TILES>},
     PopupTitle("Help"),
     {IDM_OPENGL_INFO, "OpenGL Info", {}, ShowGlInfo},
     {IDM_ABOUT, "About", {}, ShowAbout},
@@ -363,11 +357,6 @@ void ShowMenuState() {
 }
 
 void SetPsxLook(bool on) {
-    PreviewPsxLook = on;
-    if (!WritePsxLookSetting(on)) {
-        std::string text = "The PlayStation Look setting could not be saved to \"" + UserSettingsFile() +
-                           "\".\nIt holds until the editor is closed.";
-        HostMessageBox(text.c_str(), "Settings", true, ICON_WARNING);
-    }
+    SetSwitchSetting(SETTING_PSX_LOOK, on);
     UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_LATER);
 }

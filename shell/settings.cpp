@@ -1,8 +1,7 @@
-// settings.cpp — the texture directory and export path settings, the per-user data
+// settings.cpp — the settings read at start-up, written and told when a write fails,
+// the switches, the texture directory and export path settings, the per-user data
 // folder and the autosave path.
 #include "shell/settings.h"
-
-#include "base/recent_maps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,37 +53,66 @@ bool WriteSettingsValue(const char* name, const std::string& value) {
            back == value;
 }
 
+bool WriteSetting(SettingKey key, const std::string& value) {
+    return WriteSettingsValue(SettingName(key), value);
+}
+
 bool WriteTexturePathSetting(const std::string& path) {
-    return WriteSettingsValue(SettingName(SETTING_TEXTURE_PATH), path);
+    return WriteSetting(SETTING_TEXTURE_PATH, path);
 }
 
 bool WriteExportPathSetting(const std::string& path) {
-    return WriteSettingsValue(SettingName(SETTING_EXPORT_PATH), path);
+    return WriteSetting(SETTING_EXPORT_PATH, path);
 }
 
-bool ReadPsxLookSetting() {
-    return ReadSwitchSetting(SETTING_PSX_LOOK);
+void TellSettingNotWritten(SettingKey key, const std::string& consequence, HostIcon icon) {
+    const std::string text = std::string("The ") + SETTING_KEYS[key].label +
+                             " setting could not be written to the settings file \"" + UserSettingsFile() +
+                             "\".\n" + consequence;
+    HostMessageBox(text.c_str(), "Settings", true, icon);
 }
 
-bool WritePsxLookSetting(bool on) {
-    return WriteSwitchSetting(SETTING_PSX_LOOK, on);
+namespace {
+
+// The settings read at start-up by a reader of their own, which tells a value it
+// cannot use; a switch needs none.
+struct StartUpReader {
+    SettingKey key;
+    void (*read)();
+};
+const StartUpReader START_UP_READERS[] = {
+    {SETTING_TEXTURE_PATH, [] { ReadTexturePath(); }},
+    {SETTING_DISPLAY_AREAS, ReadDisplayAreasSetting},
+    {SETTING_VISIBLE_SETS, ReadVisibleSetsSetting},
+};
+
+} // namespace
+
+void ReadSettingsAtStartUp() {
+    for (const SettingKeyInfo& row : SETTING_KEYS) {
+        if (row.kind == SETTING_SWITCH) SettingSwitches[row.key] = ReadSwitchSetting(row.key);
+        for (const StartUpReader& reader : START_UP_READERS)
+            if (reader.key == row.key) reader.read();
+    }
 }
 
-bool ReadSelectToolSetting() {
-    return ReadSwitchSetting(SETTING_SELECT_TOOL);
-}
-
-bool WriteSelectToolSetting(bool on) {
-    return WriteSwitchSetting(SETTING_SELECT_TOOL, on);
-}
-
-// A setting that is on ("1") or off (anything else, or missing).
 bool ReadSwitchSetting(SettingKey key) {
-    return SettingOrDefault(EditorSettingsFiles(), key) == "1";
+    return SwitchFromText(SettingOrDefault(EditorSettingsFiles(), key));
 }
 
 bool WriteSwitchSetting(SettingKey key, bool on) {
-    return WriteSettingsValue(SettingName(key), on ? "1" : "0");
+    return WriteSetting(key, SwitchText(on));
+}
+
+bool SetSwitchSetting(SettingKey key, bool on) {
+    SettingSwitches[key] = on;
+    if (WriteSwitchSetting(key, on)) return true;
+    TellSettingNotWritten(key, SETTING_HOLDS_UNTIL_CLOSED, ICON_WARNING);
+    return false;
+}
+
+bool ToggleSwitchSetting(SettingKey key) {
+    return SetSwitchSetting(key, !SettingSwitches[key]);
 }
 
 std::vector<std::string> ReadRecentMapsSetting() {
@@ -92,7 +120,7 @@ std::vector<std::string> ReadRecentMapsSetting() {
 }
 
 bool WriteRecentMapsSetting(const std::vector<std::string>& list) {
-    return WriteSettingsValue(SettingName(SETTING_RECENT_MAPS), RecentMapsText(list));
+    return WriteSetting(SETTING_RECENT_MAPS, RecentMapsText(list));
 }
 
 void ReadDisplayAreasSetting() {
@@ -117,10 +145,10 @@ void ReadVisibleSetsSetting() {
 
 bool WriteVisibleSetsSettings(PvsBuilder builder, const PvsSightOptions& options) {
     const VisibleSetsTexts texts = VisibleSetsSettingsTexts(builder, options);
-    return WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS), texts.builder) &&
-           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_LOWEST_EYE), texts.eyeLow) &&
-           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_HIGHEST_EYE), texts.eyeHigh) &&
-           WriteSettingsValue(SettingName(SETTING_VISIBLE_SETS_THOROUGH), texts.thorough);
+    return WriteSetting(SETTING_VISIBLE_SETS, texts.builder) &&
+           WriteSetting(SETTING_VISIBLE_SETS_LOWEST_EYE, texts.eyeLow) &&
+           WriteSetting(SETTING_VISIBLE_SETS_HIGHEST_EYE, texts.eyeHigh) &&
+           WriteSetting(SETTING_VISIBLE_SETS_THOROUGH, texts.thorough);
 }
 
 std::string TextureFolderProblem() {

@@ -1,13 +1,15 @@
-// settings.h — the editor's persistent settings: the texture directory, the export
-// output path, and the per-user folder that holds the autosave.
+// settings.h — the editor's persistent settings, declared in base/settings_keys.h:
+// read at start-up, written with the one message for a failed write, the switches
+// toggled; the texture directory, the export output path, and the per-user folder that
+// holds the autosave.
 #pragma once
 
 #include <string>
-
-#include "export/pvs_sight.h"
 #include <vector>
 
+#include "base/host.h"
 #include "base/settings_keys.h"
+#include "export/pvs_sight.h"
 
 constexpr const char* APPLICATION_NAME = "mapedit";
 
@@ -47,25 +49,39 @@ bool StoredSettingsValue(const char* name, std::string& value);
 // Writes the setting `name` to the user's file so that it reads back unchanged; false
 // when the file could not be written or would not give the value back.
 bool WriteSettingsValue(const char* name, const std::string& value);
+// The same for the setting `key`, telling nothing.
+bool WriteSetting(SettingKey key, const std::string& value);
 // The TexturePath and ExportPath settings, written as WriteSettingsValue writes.
 bool WriteTexturePathSetting(const std::string& path);
 bool WriteExportPathSetting(const std::string& path);
 
-// The PsxLook setting (Preview > PlayStation Look): "1" on, anything else or missing
-// off. Writing stores "1" or "0" as WriteSettingsValue does.
-bool ReadPsxLookSetting();
-bool WritePsxLookSetting(bool on);
-// The same for any on/off setting (Show Heights, Show Textures, Square Tiles).
+// What a failed write means, the second line of its message.
+constexpr const char* SETTING_HOLDS_UNTIL_CLOSED = "It holds until the editor is closed.";
+constexpr const char* SETTING_NOT_CHANGED = "The setting has not been changed.";
+// The one message for a setting that could not be written: "The <label> setting could
+// not be written to the settings file "<file>".", then `consequence` on its own line;
+// caption "Settings", owned by the frame.
+void TellSettingNotWritten(SettingKey key, const std::string& consequence, HostIcon icon);
+
+// Reads at start-up every setting the editor holds while it runs, in table order: each
+// switch into SettingSwitches, the texture folder (ReadTexturePath), the display areas
+// and the visible sets, with their readers; the other settings are read where used.
+void ReadSettingsAtStartUp();
+
+// The switch setting `key` as stored in the settings files (its default when missing).
 bool ReadSwitchSetting(SettingKey key);
+// Writes the switch `key` as stored ("1" or "0") without changing SettingSwitches.
 bool WriteSwitchSetting(SettingKey key, bool on);
+// Sets the switch `key` to `on` and writes it; a failed write is told (warning: it
+// holds until the editor is closed). False when it could not be written.
+bool SetSwitchSetting(SettingKey key, bool on);
+// Turns the switch `key` over as SetSwitchSetting does: what a menu item that toggles
+// a setting runs, naming it by its key.
+bool ToggleSwitchSetting(SettingKey key);
 
 // The RecentMaps setting: the maps File lists, newest first (at most eight).
 std::vector<std::string> ReadRecentMapsSetting();
 bool WriteRecentMapsSetting(const std::vector<std::string>& list);
-
-// The SelectTool setting (Edit > Select Tool), read and written as PsxLook is.
-bool ReadSelectToolSetting();
-bool WriteSelectToolSetting(bool on);
 
 // Sets the level check's display areas from the DisplayAreas setting (rectangles
 // "X,Y,W,H" separated by ';', or "none"); a missing setting keeps the default two

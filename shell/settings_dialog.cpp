@@ -49,20 +49,13 @@ QLineEdit* AddRow(QGridLayout* grid, int row, const char* label, const char* nam
     return field;
 }
 
-// The message for a setting that could not be written.
-void TellWriteFailure(const char* what) {
-    std::string text = std::string("The ") + what + " could not be written to the settings file \"" +
-                       UserSettingsFile() + "\".\nThe setting has not been changed.";
-    HostMessageBox(text.c_str(), "Settings", true, ICON_ERROR);
-}
-
 } // namespace
 
 // The new texture folder into the settings and the library, with the open map's
 // textures found again and the chosen browser texture kept by name.
 bool ChangeTextureFolder(const std::string& folder) {
     if (!WriteTexturePathSetting(folder)) {
-        TellWriteFailure("texture folder");
+        TellSettingNotWritten(SETTING_TEXTURE_PATH, SETTING_NOT_CHANGED, ICON_ERROR);
         return false;
     }
     ReadTexturePath();
@@ -209,7 +202,7 @@ QString CheckSettings(const QString& texturePath, const QString& exportPath) {
 
 bool ApplySettings(const QString& texturePath, const QString& exportPath) {
     if (!exportPath.isEmpty() && !WriteExportPathSetting(exportPath.toStdString())) {
-        TellWriteFailure("export file");
+        TellSettingNotWritten(SETTING_EXPORT_PATH, SETTING_NOT_CHANGED, ICON_ERROR);
         return false;
     }
     if (!texturePath.isEmpty()) return ChangeTextureFolder(texturePath.toStdString());
@@ -222,7 +215,7 @@ bool ApplyVisibleSets(PvsBuilder builder, const PvsSightOptions& options) {
                       options.thorough == VisibleSetsSight.thorough;
     if (same) return true;
     if (!WriteVisibleSetsSettings(builder, options)) {
-        TellWriteFailure("visible sets");
+        TellSettingNotWritten(SETTING_VISIBLE_SETS, SETTING_NOT_CHANGED, ICON_ERROR);
         return false;
     }
     VisibleSetsBuilder = builder;

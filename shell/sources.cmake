@@ -1,7 +1,6 @@
 # The main frame, its menus, settings and dialogs (GUI). main.cpp is the editor's entry point and is listed in the top CMakeLists.
 list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/autosave.cpp
-  ${CMAKE_SOURCE_DIR}/shell/bitmaps.cpp
   ${CMAKE_SOURCE_DIR}/shell/block_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp

@@ -62,14 +62,7 @@ MainFrame* StartEditor() {
     InstallFrameViewHost();
     SetTitleRefresh(UpdateMenuAndTitle);
     SetApplicationNames();
-    ReadTexturePath();
-    PreviewPsxLook = ReadPsxLookSetting();
-    SelectToolOn = ReadSelectToolSetting();
-    TopShowHeights = ReadSwitchSetting(SETTING_SHOW_HEIGHTS);
-    TopShowTextures = ReadSwitchSetting(SETTING_SHOW_TEXTURES);
-    TopSquareTiles = ReadSwitchSetting(SETTING_SQUARE_TILES);
-    ReadDisplayAreasSetting();
-    ReadVisibleSetsSetting();
+    ReadSettingsAtStartUp();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();
     hMainWnd = frame;

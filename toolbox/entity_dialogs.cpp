@@ -12,6 +12,7 @@
 
 #include "document/entities.h"
 #include "base/host.h"
+#include "ui/bitmaps.h"
 #include "ui/dialog_units.h"
 #include "ui/view_host.h"
 
@@ -86,6 +87,7 @@ SelectEntityDialog::SelectEntityDialog(QWidget* parent) : QDialog(parent) {
     QPushButton* ok = AddButton(this, base, 1, "OK", 143, 7, 69, 14);
     QPushButton* cancel = AddButton(this, base, 2, "Cancel", 143, 24, 69, 14);
     ok->setDefault(true);
+    AddPicture(this, OpenGlLogoBitmap(), DialogRect(base, 143, 185, 0, 0).topLeft());
     connect(ok, &QPushButton::clicked, this, &SelectEntityDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CentreOnFrame(this);
@@ -148,6 +150,7 @@ EntityPropertiesDialog::EntityPropertiesDialog(bool adding, int index, int x, in
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &EntityPropertiesDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    AddPicture(this, OpenGlLogoBitmap(), DialogRect(base, 214, 205, 0, 0).topLeft());
 
     if (adding) {
         working_.id = doc.numEntities;

@@ -17,10 +17,6 @@ int32_t ToWorld16(double v) {
 }
 }  // namespace
 
-bool TopShowHeights = false;
-bool TopShowTextures = false;
-bool TopSquareTiles = false;
-
 void TopViewExtent(int width, int height, double* across, double* down) {
     const double extent = 2.0 * GRIDSIZE * doc.zoom;
     *across = *down = extent;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/settings_keys.h"
+
 constexpr int GRIDSIZE = 256;               // half the visible extent at zoom 1
 constexpr double TOP_DEPTH_NEAR = -5000.0;  // depth range of the orthographic projection
 constexpr double TOP_DEPTH_FAR = 5000.0;
@@ -15,10 +17,13 @@ constexpr double MAX_WHEEL_ZOOM = 128.0;
 constexpr double WHEEL_ZOOM_STEP = 0.8;
 
 // --- plan view options (Tools menu; all off by default, the view then draws exactly
-// the outlines, selection and markers; the frame keeps them in the settings) ---
-extern bool TopShowHeights;  // floors tinted by height, a legend, corner heights when large
-extern bool TopShowTextures; // floors filled with their textures
-extern bool TopSquareTiles;  // world units square on the screen instead of stretched
+// the outlines, selection and markers; they are switch settings, read at start-up) ---
+// Floors tinted by height, a legend, corner heights when large.
+inline bool& TopShowHeights = SettingSwitches[SETTING_SHOW_HEIGHTS];
+// Floors filled with their textures.
+inline bool& TopShowTextures = SettingSwitches[SETTING_SHOW_TEXTURES];
+// World units square on the screen instead of stretched.
+inline bool& TopSquareTiles = SettingSwitches[SETTING_SQUARE_TILES];
 
 // World units the view shows across its width and down its height: 512 x zoom both
 // ways, or with TopSquareTiles 512 x zoom along the shorter side and as much more

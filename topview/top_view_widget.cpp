@@ -94,6 +94,10 @@ void TopViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && !SelectToolLeftUp(p)) TopLeftButtonUp(p);
 }
 
+// Qt sends a double-click in place of the second press; the release that follows
+// finds no drag begun and does nothing either.
+void TopViewWidget::mouseDoubleClickEvent(QMouseEvent*) {}
+
 void TopViewWidget::mouseMoveEvent(QMouseEvent* event) {
     const TopPointer p = PointerOf(this, event);
     TopMouseMove(p);

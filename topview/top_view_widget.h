@@ -20,6 +20,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The second press of a double-click does nothing: two quick clicks are one click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Arrows move the selected tiles, Escape cancels a block being placed.
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

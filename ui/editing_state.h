@@ -2,6 +2,8 @@
 // map; each value is written by the window named beside it and read by the others.
 #pragma once
 
+#include "base/settings_keys.h"
+
 // ActiveEdge mod 4 and (ActiveEdge + 1) mod 4 are the corners of the selected floor
 // tile that Up and Dn move (toolbox: Switch Vertices; preview: the markers).
 inline int ActiveEdge = 0;
@@ -22,6 +24,6 @@ inline int BrowserScrollPos = 0;
 inline int BrowserScrollOffset = 0;
 
 // True while the preview shows the level as the console draws it (Preview >
-// PlayStation Look). An editor setting, not part of the map: the frame sets it from
-// the saved settings at start-up and from the menu; the preview reads it.
-inline bool PreviewPsxLook = false;
+// PlayStation Look). A switch setting, not part of the map: read at start-up, toggled
+// from the menu; the preview reads it.
+inline bool& PreviewPsxLook = SettingSwitches[SETTING_PSX_LOOK];

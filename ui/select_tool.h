@@ -4,12 +4,13 @@
 
 #include <optional>
 
+#include "base/settings_keys.h"
 #include "document/block.h"
 
 // True while Edit > Select Tool is checked: in the top view a left click selects the
 // tile under the pointer, a left drag selects as Shift + drag does and a drag on an
-// entity's marker moves the entity; no tile is added. An editor setting, off by default.
-inline bool SelectToolOn = false;
+// entity's marker moves the entity; no tile is added. A switch setting, off by default.
+inline bool& SelectToolOn = SettingSwitches[SETTING_SELECT_TOOL];
 
 // The block being placed: its outline follows the pointer in the top view until a left
 // click places it as one step named PlacingStep ("Paste" or "Duplicate"), or Escape or

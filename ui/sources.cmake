@@ -2,6 +2,7 @@
 # editing state the windows share, undoable steps, pointer flags, colour picking,
 # GL and dialog helpers (GUI).
 list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/ui/bitmaps.cpp
   ${CMAKE_SOURCE_DIR}/ui/dialog_units.cpp
   ${CMAKE_SOURCE_DIR}/ui/edit_step.cpp
   ${CMAKE_SOURCE_DIR}/ui/eyedropper.cpp

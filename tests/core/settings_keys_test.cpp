@@ -25,6 +25,60 @@ TEST(SettingsKeys, OneRowPerKeyInOrderWithDistinctNames) {
     EXPECT_STREQ(SettingName(SETTING_SELECT_TOOL), "SelectTool");
 }
 
+// The stored file's keys, kinds and defaults, as users' files and the command-line
+// tool rely on them: a renamed key or a changed default loses a user's setting.
+TEST(SettingsKeys, EveryDeclarationAsStored) {
+    struct Row {
+        SettingKey key;
+        const char* name;
+        SettingKind kind;
+        const char* defaultValue;
+    } rows[] = {
+        {SETTING_TEXTURE_PATH, "TexturePath", SETTING_VALUE, ""},
+        {SETTING_EXPORT_PATH, "ExportPath", SETTING_VALUE, ""},
+        {SETTING_PSX_LOOK, "PsxLook", SETTING_SWITCH, "0"},
+        {SETTING_DISPLAY_AREAS, "DisplayAreas", SETTING_VALUE, "0,0,320,240;0,240,320,240"},
+        {SETTING_SELECT_TOOL, "SelectTool", SETTING_SWITCH, "0"},
+        {SETTING_VISIBLE_SETS, "VisibleSets", SETTING_VALUE, "Nearby"},
+        {SETTING_VISIBLE_SETS_LOWEST_EYE, "VisibleSetsLowestEye", SETTING_VALUE, "100"},
+        {SETTING_VISIBLE_SETS_HIGHEST_EYE, "VisibleSetsHighestEye", SETTING_VALUE, "200"},
+        {SETTING_VISIBLE_SETS_THOROUGH, "VisibleSetsThorough", SETTING_VALUE, "0"},
+        {SETTING_SHOW_HEIGHTS, "ShowHeights", SETTING_SWITCH, "0"},
+        {SETTING_SHOW_TEXTURES, "ShowTextures", SETTING_SWITCH, "0"},
+        {SETTING_SQUARE_TILES, "SquareTiles", SETTING_SWITCH, "0"},
+        {SETTING_RECENT_MAPS, "RecentMaps", SETTING_VALUE, ""},
+    };
+    for (const Row& row : rows) {
+        const SettingKeyInfo& info = SETTING_KEYS[row.key];
+        EXPECT_STREQ(info.name, row.name);
+        EXPECT_EQ(info.kind, row.kind) << row.name;
+        EXPECT_STREQ(info.defaultValue, row.defaultValue) << row.name;
+        EXPECT_TRUE(info.label && *info.label) << row.name; // a failed write names it
+        // A switch's default reads as off, as a missing value always has.
+        if (row.kind == SETTING_SWITCH) EXPECT_FALSE(SwitchFromText(info.defaultValue)) << row.name;
+    }
+}
+
+// A command's check-mark rule follows the switch it names, and only that one.
+TEST(SettingsKeys, SwitchRulesFollowTheirSwitch) {
+    SettingSwitches[SETTING_SHOW_HEIGHTS] = true;
+    EXPECT_TRUE(SwitchIsOn<SETTING_SHOW_HEIGHTS>());
+    EXPECT_FALSE(SwitchIsOn<SETTING_SQUARE_TILES>());
+    SettingSwitches[SETTING_SHOW_HEIGHTS] = false;
+    EXPECT_FALSE(SwitchIsOn<SETTING_SHOW_HEIGHTS>());
+}
+
+// A switch is on exactly when stored as "1", and written as "1" or "0".
+TEST(SettingsKeys, SwitchTexts) {
+    const struct {
+        const char* text;
+        bool on;
+    } cases[] = {{"1", true}, {"0", false}, {"", false}, {"true", false}, {" 1", false}, {"11", false}};
+    for (const auto& c : cases) EXPECT_EQ(SwitchFromText(c.text), c.on) << '"' << c.text << '"';
+    EXPECT_STREQ(SwitchText(true), "1");
+    EXPECT_STREQ(SwitchText(false), "0");
+}
+
 class SettingsFilesTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;

@@ -32,7 +32,7 @@
 #include "shell/start_up.h"
 #include "shell/autosave.h"
 #include "shell/frame_views.h"
-#include "shell/bitmaps.h"
+#include "ui/bitmaps.h"
 #include "shell/file_choosers.h"
 #include "ui/gl_support.h"
 #include "shell/info_dialogs.h"

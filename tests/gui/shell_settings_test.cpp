@@ -1,6 +1,7 @@
 // shell_settings_test.cpp — the texture directory setting: defaults written to the
 // user's store, the system store as fall-back, values that do not fit, and the
-// messages when the store cannot be opened or written. Also the export path setting.
+// messages when the store cannot be opened or written. Also the export path setting,
+// the settings read at start-up and the switches written and told.
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -8,9 +9,35 @@
 #include <QtTest>
 
 #include "export/level_check.h"
+#include "export/pvs_sight.h"
 #include "shell/settings.h"
 #include "textures/texture_library.h"
 #include "tests/support/recording_host.h"
+#include "topview/screen_to_world.h"
+#include "ui/editing_state.h"
+#include "ui/select_tool.h"
+
+namespace {
+
+// Each switch setting with the name its window reads it by and its name in messages.
+struct SwitchRow {
+    SettingKey key;
+    bool* value;
+    const char* label;
+};
+const SwitchRow SWITCHES[] = {
+    {SETTING_PSX_LOOK, &PreviewPsxLook, "PlayStation Look"},
+    {SETTING_SELECT_TOOL, &SelectToolOn, "Select Tool"},
+    {SETTING_SHOW_HEIGHTS, &TopShowHeights, "Show Heights"},
+    {SETTING_SHOW_TEXTURES, &TopShowTextures, "Show Textures"},
+    {SETTING_SQUARE_TILES, &TopSquareTiles, "Square Tiles"},
+};
+
+void AllSwitchesOff() {
+    for (const SwitchRow& row : SWITCHES) *row.value = false;
+}
+
+} // namespace
 
 class ShellSettingsTest : public QObject {
     Q_OBJECT
@@ -228,6 +255,89 @@ class ShellSettingsTest : public QObject {
         QCOMPARE(int(host->messages.size()), warnings);
         if (warnings) QVERIFY(QString::fromStdString(host->messages[0].text).contains("DisplayAreas"));
         DisplayAreas = saved;
+    }
+
+    // Every switch is read at start-up from the user's file, else the system's, into
+    // the value its window reads; the others stay off.
+    void switchesAreReadAtStartUp() {
+        for (const SwitchRow& on : SWITCHES) {
+            for (const QString& file : {UserFile(), SystemFile()}) {
+                QFile::remove(UserFile());
+                QFile::remove(SystemFile());
+                WriteValue(file, SettingName(on.key), "1");
+                AllSwitchesOff();
+                ReadSettingsAtStartUp();
+                for (const SwitchRow& row : SWITCHES)
+                    QVERIFY2(*row.value == (row.key == on.key), SettingName(row.key));
+            }
+        }
+        // The user's "0" wins over the system's "1"; anything but "1" is off.
+        WriteValue(SystemFile(), "ShowHeights", "1");
+        WriteValue(UserFile(), "ShowHeights", "0");
+        WriteValue(UserFile(), "PsxLook", "yes");
+        ReadSettingsAtStartUp();
+        QVERIFY(!TopShowHeights);
+        QVERIFY(!PreviewPsxLook);
+        QCOMPARE(host->messages.size(), size_t(0));
+        AllSwitchesOff();
+    }
+
+    // The start-up also reads the texture folder, the display areas and the visible sets.
+    void valuesWithReadersOfTheirOwnAreReadAtStartUp() {
+        const std::vector<VramRect> savedAreas = DisplayAreas;
+        WriteValue(UserFile(), "TexturePath", "/levels/tims/");
+        WriteValue(UserFile(), "DisplayAreas", "none");
+        WriteValue(UserFile(), "VisibleSets", PvsBuilderName(PVS_BUILDER_SIGHT));
+        WriteValue(UserFile(), "VisibleSetsLowestEye", "120");
+        ReadSettingsAtStartUp();
+        QCOMPARE(QString(TextureDirectory), QString("/levels/tims/"));
+        QCOMPARE(QString::fromStdString(DisplayAreasText(DisplayAreas)), QString("none"));
+        QCOMPARE(VisibleSetsBuilder, PVS_BUILDER_SIGHT);
+        QCOMPARE(VisibleSetsSight.eyeLow, 120);
+        QCOMPARE(host->messages.size(), size_t(0));
+        DisplayAreas = savedAreas;
+        VisibleSetsBuilder = PVS_BUILDER_NEARBY;
+        VisibleSetsSight = PvsSightOptions();
+        AllSwitchesOff();
+    }
+
+    // A switch turned on or off is stored as "1" or "0" and read back by the next start.
+    void aSwitchIsStoredAsOneOrZero() {
+        for (const SwitchRow& row : SWITCHES) {
+            AllSwitchesOff();
+            QVERIFY(ToggleSwitchSetting(row.key));
+            QVERIFY(*row.value);
+            QCOMPARE(UserValue(SettingName(row.key)).toString(), QString("1"));
+            QVERIFY(SetSwitchSetting(row.key, false));
+            QVERIFY(!*row.value);
+            QCOMPARE(UserValue(SettingName(row.key)).toString(), QString("0"));
+        }
+        QCOMPARE(host->messages.size(), size_t(0));
+    }
+
+    // A switch that cannot be written is told once, naming it and the file; it holds
+    // until the editor is closed.
+    void aFailedSwitchWriteIsToldAndTheSwitchHolds() {
+        for (const SwitchRow& row : SWITCHES) {
+            AllSwitchesOff();
+            host->Clear();
+            PointScopesAt("/proc", temp->filePath("system"));
+            const bool written = ToggleSwitchSetting(row.key);
+            const std::string file = UserSettingsFile();
+            PointScopesAt(temp->filePath("user"), temp->filePath("system"));
+            QVERIFY(!written);
+            QVERIFY(*row.value);
+            QCOMPARE(host->messages.size(), size_t(1));
+            const RecordedMessage& told = host->messages[0];
+            QCOMPARE(QString::fromStdString(told.text),
+                     QString("The %1 setting could not be written to the settings file \"%2\".\n"
+                             "It holds until the editor is closed.")
+                         .arg(row.label, QString::fromStdString(file)));
+            QCOMPARE(QString::fromStdString(told.caption), QString("Settings"));
+            QCOMPARE(told.icon, ICON_WARNING);
+            QVERIFY(told.ownedByFrame);
+        }
+        AllSwitchesOff();
     }
 
     void exportPathDefaultsToTheDataFolderAndFollowsTheSetting() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "document/floors.h"
 #include "document/lighting.h"
@@ -21,6 +23,8 @@
 #include "tests/gui/toolbox_test_helpers.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
+#include "ui/bitmaps.h"
+#include "ui/dialog_units.h"
 
 namespace {
 
@@ -71,6 +75,33 @@ private slots:
         PlaceEntityPending = 0;
         chooserAnswer = QColor();
         chooserStart = QColor();
+    }
+
+    // Both dialogs show the OpenGL logo, 100 x 51 pixels, at its place in dialog units,
+    // wholly inside the dialog.
+    void bothDialogsShowTheLogo_data() {
+        QTest::addColumn<bool>("properties");
+        QTest::addColumn<QPoint>("units");
+        QTest::newRow("Select Entity") << false << QPoint(143, 185);
+        QTest::newRow("Entity Properties") << true << QPoint(214, 205);
+    }
+    void bothDialogsShowTheLogo() {
+        QFETCH(bool, properties);
+        QFETCH(QPoint, units);
+        std::unique_ptr<QDialog> dialog;
+        if (properties)
+            dialog = std::make_unique<EntityPropertiesDialog>(true, -1, 0, 0, nullptr);
+        else
+            dialog = std::make_unique<SelectEntityDialog>(nullptr);
+        const QImage logo = QPixmap::fromImage(OpenGlLogoBitmap()).toImage();
+        QCOMPARE(logo.size(), QSize(100, 51));
+        const QLabel* found = nullptr;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->pixmap().isNull() && label->pixmap().toImage() == logo) found = label;
+        QVERIFY(found);
+        const QSize base = DialogBaseUnits(dialog->font());
+        QCOMPARE(found->geometry(), QRect(DialogRect(base, units.x(), units.y(), 0, 0).topLeft(), logo.size()));
+        QVERIFY(dialog->rect().contains(found->geometry()));
     }
 
     void addFlowFromATopViewClick() {

@@ -1,8 +1,9 @@
 // bitmaps.cpp — the stone tile, the OpenGL logo, the banner and the icon, drawn
-// procedurally so that the pictures need no binary files.
-#include "shell/bitmaps.h"
+// procedurally so that the pictures need no binary files, and the picture control.
+#include "ui/bitmaps.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <cstdint>
@@ -117,4 +118,11 @@ QIcon EditorIcon() {
     painter.fillRect(QRect(13, 11, 7, 7), QColor(200, 120, 40));
     painter.end();
     return QIcon(pixmap);
+}
+
+QLabel* AddPicture(QWidget* parent, const QImage& image, QPoint at) {
+    QLabel* picture = new QLabel(parent);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(QRect(at, image.size()));
+    return picture;
 }

@@ -1,9 +1,14 @@
 // bitmaps.h — the editor's pictures, drawn in code: the frame's stone tile, the
-// OpenGL logo of the information dialog, the maker's banner and the window icon.
+// OpenGL logo of the information and entity dialogs, the maker's banner and the window
+// icon; and a picture placed in a dialog.
 #pragma once
 
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
+
+class QLabel;
+class QWidget;
 
 constexpr int STONE_SIZE = 80;     // the stone tile is 80 x 80 pixels
 constexpr int STONE_ROW_STEP = 79; // tile rows overlap by one pixel row
@@ -16,3 +21,7 @@ QImage OpenGlLogoBitmap();
 QImage BannerBitmap();
 // The window icon (also shown twice in the "Loading Map" window).
 QIcon EditorIcon();
+
+// A picture control of `parent`: `image` at its own size with its top-left corner at
+// `at` (pixels).
+QLabel* AddPicture(QWidget* parent, const QImage& image, QPoint at);

@@ -154,7 +154,7 @@ complete_line() { # LINE: the completions, one a line, sorted
 }
 mkdir -p "$TMP/files/levels"
 touch "$TMP/files/a.map" "$TMP/files/b.tim" "$TMP/files/c.png" "$TMP/files/notes.txt"
-COMMANDS="arrange check export import-image info regen tim2png vram"
+COMMANDS="apply arrange check dump export import-image info regen render tim2png vram"
 while IFS='|' read -r line expected; do
   got=$(complete_line "$line" | xargs)
   [ "$got" = "$expected" ] || fail "completing '$line' gives '$got', not '$expected'"
@@ -166,7 +166,7 @@ mapedit-cli -|--help --textures --version
 mapedit-cli export -|--sets --textures --thorough
 mapedit-cli export a.map --sets |nearby sight
 mapedit-cli export a.map --sets s|sight
-mapedit-cli check a.map -|--display-areas --json --sets --textures --thorough
+mapedit-cli check a.map -|--delete-lights --display-areas --fix --json --sets --texture --textures --thorough
 mapedit-cli check --display-areas |none
 mapedit-cli import-image -|--at --clut --depth --display-areas --fit --no-dither --semi-transparent --textures
 mapedit-cli import-image --depth |16 4 8

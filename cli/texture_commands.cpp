@@ -15,6 +15,7 @@
 #include "cli/cli_commands.h"
 #include "cli/png_file.h"
 #include "export/psx_export.h"
+#include "textures/picture_file.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "textures/tim_convert.h"
@@ -42,11 +43,18 @@ bool Exists(const std::string& path) {
 int RunImportImage(const std::string& in, const std::string& out, const ImportArguments& arguments) {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadWholeFile(in, bytes, &problem)) {
+    if (!ReadPictureFile(in, bytes, &problem)) {
         Fail("could not read the image \"" + in + "\": " + problem);
         return EXIT_BAD_INPUT;
     }
     RgbaImage image;
+    int64_t claimedWidth = 0, claimedHeight = 0;
+    if (PngSize(bytes, &claimedWidth, &claimedHeight, &problem) &&
+        !(problem = PictureSizeProblem(claimedWidth, claimedHeight, arguments.fit)).empty()) {
+        Fail("\"" + in + "\" is not converted: " + problem +
+             (arguments.fit ? "" : " (--fit scales it down)"));
+        return EXIT_BAD_INPUT;
+    }
     if (!DecodePng(bytes, &image.width, &image.height, image.rgba, &problem)) {
         Fail("\"" + in + "\" is not a PNG image the tool reads: " + problem);
         return EXIT_BAD_INPUT;

@@ -1,7 +1,7 @@
 // texture_import_gui_test.cpp — textures in through the real frame: Texture > Import
 // Image… and a picture dropped on the browser each add a new TIM that the browser
-// shows selected; Tools > Video Memory… shows a planted overlap in red, names what the
-// pointer is over and makes a clicked texture the current one.
+// shows selected, and refuse a FIFO without waiting on it; Tools > Video Memory… shows a planted overlap in
+// red, names what the pointer is over and makes a clicked texture the current one.
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +15,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "base/byte_io.h"
 #include "browser/import_image_dialog.h"
@@ -204,6 +208,47 @@ class TextureImportGuiTest : public QObject {
         refused.setAccepted(false);
         QApplication::sendEvent(Browser(), &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    // A FIFO named like a picture, chosen in Texture > Import Image… or dropped on the
+    // browser, is refused at once with a message: nothing waits on it, nothing is added.
+    void aFifoIsRefusedWithoutWaitingOnIt() {
+        const QString fifo = TempPath("art/pipe.png");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const int before = TextureCount;
+        struct Way {
+            const char* name;
+            std::function<void()> run;
+        };
+        const Way ways[] = {
+            {"menu",
+             [&] {
+                 chooserAnswer = fifo;
+                 ChooseFromMenu("Texture", IDM_IMPORT_IMAGE);
+             }},
+            {"drop",
+             [&] {
+                 QMimeData data;
+                 data.setUrls({QUrl::fromLocalFile(fifo)});
+                 const QPoint at = Browser()->rect().center();
+                 QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(Browser(), &enter);
+                 QVERIFY(enter.isAccepted());
+                 QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(Browser(), &drop);
+             }},
+        };
+        for (const Way& way : ways) {
+            host->Clear();
+            way.run();
+            QTRY_COMPARE_WITH_TIMEOUT(int(host->messages.size()), 1, 10000);
+            const RecordedMessage& m = host->messages[0];
+            QVERIFY2(QString::fromStdString(m.text).contains("it is not a regular file (a FIFO)"), way.name);
+            QCOMPARE(QString::fromStdString(m.caption), QString("Import Image"));
+            QCOMPARE(TextureCount, before);
+            QVERIFY2(QApplication::activeModalWidget() == nullptr, way.name);
+        }
+        QFile::remove(fifo);
     }
 
     void videoMemoryWindowMarksThePlantedOverlap() {

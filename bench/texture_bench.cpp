@@ -72,13 +72,10 @@ BENCHMARK(BM_ImportImage)->Unit(benchmark::kMillisecond);
 
 void BM_ArrangeTextures(benchmark::State& state) {
     FillLibrary();
-    std::vector<int> slots;
-    for (int i = 0; i < TextureCount; i++)
-        slots.push_back(i);
     for (auto _ : state) {
         std::vector<ArrangedTexture> placed;
         std::string problem;
-        if (!ArrangeTextures(slots, TWO_BUFFERS, placed, &problem)) state.SkipWithError(problem.c_str());
+        if (!ArrangeTextures(TWO_BUFFERS, placed, &problem)) state.SkipWithError(problem.c_str());
         benchmark::DoNotOptimize(placed.data());
     }
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/atomic_file.h"
+#include "base/format_text.h"
 #include "cli/cli_commands.h"
 #include "cli/png_file.h"
 #include "export/psx_export.h"
@@ -162,14 +163,18 @@ int RunArrange(const std::string& mapPath, const std::string& outDir) {
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
     std::vector<ArrangedTexture> placed;
     std::string problem;
-    if (!ArrangeTextures(TexturesInUseOrder(), DisplayAreas, placed, &problem)) {
+    if (!ArrangeTextures(DisplayAreas, placed, &problem)) {
         Fail(problem);
         return EXIT_REFUSED;
     }
-    if (!WriteArrangedFolder(TextureDirectory, outDir, placed, &problem)) {
+    std::vector<std::string> leftOut;
+    if (!WriteArrangedFolder(TextureDirectory, outDir, placed, &problem, &leftOut)) {
         Fail("could not write the texture folder: " + problem);
         return EXIT_REFUSED;
     }
+    for (const std::string& name : leftOut)
+        std::printf("%s: left out, the texture library does not read it\n",
+                    PrintableText(name, false).c_str());
     for (const ArrangedTexture& t : placed) {
         std::printf("%s: image at %s", SlotName(t.slot).c_str(), VramRectText(t.image).c_str());
         if (t.clut.w > 0) std::printf(", colour table at %s", VramRectText(t.clut).c_str());

@@ -1130,6 +1130,24 @@ TEST_F(CliTest, ArrangeWritesANewFolderTheCheckFindsClean) {
     EXPECT_EQ(Run("arrange level.map").status, 2);
 }
 
+// Only one texture used, another lying where the arrangement puts it, and a "*.tim"
+// the library does not read: every texture is arranged, the skipped file is named and
+// left out, and vram finds the new folder clean.
+TEST_F(CliTest, ArrangePlacesUnusedTexturesAndSkipsWhatTheLibrarySkips) {
+    ASSERT_TRUE(WriteBytes(tims + "/broken.tim", {1, 2, 3}));
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    RunResult r = Run("arrange level.map arranged --textures " + Quote(tims));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("broken.tim: left out, the texture library does not read it\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("2 textures arranged into \"arranged\""), std::string::npos) << r.out;
+    EXPECT_FALSE(FileExists(dir.File("arranged/broken.tim")));
+    r = Run("vram level.map --textures arranged");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("2 textures (1 used by the map), 0 overlaps"), std::string::npos) << r.out;
+}
+
 // The independent reader's view: ImageMagick decodes the TIM; its PSNR against the
 // source is at most 0.5 dB below ImageMagick's own reduction to as many colours at 5
 // bits a channel.

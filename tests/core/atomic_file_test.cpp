@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -265,4 +268,36 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
     close(live);
     RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
     EXPECT_FALSE(FileExists(dir.File("level.map.tmp-Live01")));
+}
+
+// A writer killed halfway (here by the file-size limit's signal, part of the way into
+// its temporary) leaves the temporary; once a minute old, the next write's clean-up of
+// the same target removes it: the dead writer holds no lock.
+TEST(AtomicFile, WhatAKilledWriterLeftIsRemovedOnceStale) {
+    TempDir dir;
+    const std::string path = dir.File("level.map");
+    ASSERT_TRUE(WriteBytes(path, kOld));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFileAtomically(path, std::vector<uint8_t>(1 << 20, 'x')); // SIGXFSZ ends it
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename() != "level.map") left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("level.map.tmp-", 0), 0u) << left[0];
+    EXPECT_EQ(ReadBytes(path), kOld);
+
+    ASSERT_TRUE(WriteFileAtomically(path, kNew)); // just left: not stale yet
+    EXPECT_TRUE(FileExists(dir.File(left[0])));
+    RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
+    EXPECT_FALSE(FileExists(dir.File(left[0])));
+    EXPECT_EQ(ReadBytes(path), kNew);
 }

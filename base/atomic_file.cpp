@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,9 +153,16 @@ struct Pending {
     std::string target;     // the file finally written (links followed)
     std::string temporary;  // the complete new content beside it; "" when written directly
     std::string kept;       // a second name of the replaced file while the group is renamed
+    int lock = -1;          // the temporary, open and locked until it is renamed or removed
     bool existed = false;   // a regular file was at the target before
     bool renamed = false;
 };
+
+// Lets go of the temporary's lock (it is renamed into place or removed).
+void Release(Pending& p) {
+    if (p.lock >= 0) ::close(p.lock);
+    p.lock = -1;
+}
 
 // Writes the complete temporary for `p`. False with `error` set (and nothing left).
 bool WriteTemporary(Pending& p, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -160,11 +170,13 @@ bool WriteTemporary(Pending& p, const std::vector<uint8_t>& bytes, std::string* 
     std::string pattern = SiblingPattern(p.target, ".tmp-");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = "cannot create a file beside " + p.target + ": " + SystemReason(errno);
         return false;
     }
+    // Locked while it lives, so that no other writer of the target takes it for stale.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const char* failed = nullptr;
     if (!WriteAll(fd, bytes))
         failed = "cannot write";
@@ -172,17 +184,15 @@ bool WriteTemporary(Pending& p, const std::vector<uint8_t>& bytes, std::string* 
         failed = "cannot set permissions of";
     else if (::fsync(fd) != 0)
         failed = "cannot flush";
-    int e = errno;
-    if (::close(fd) != 0 && !failed) {
-        failed = "cannot close";
-        e = errno;
-    }
     if (failed) {
+        const int e = errno;
         ::unlink(name.data());
+        ::close(fd);
         if (error) *error = std::string(failed) + " " + p.target + ": " + SystemReason(e);
         return false;
     }
     p.temporary = name.data();
+    p.lock = fd;
     return true;
 }
 
@@ -245,7 +255,17 @@ void RemoveLeftovers(std::vector<Pending>& pending) {
     for (Pending& p : pending) {
         if (!p.temporary.empty() && !p.renamed) ::unlink(p.temporary.c_str());
         if (!p.kept.empty()) ::unlink(p.kept.c_str());
+        Release(p);
     }
+}
+
+// True when `name` is `prefix` followed by six letters or digits, as mkstemp makes them.
+bool IsTemporaryName(const char* name, const std::string& prefix) {
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+    const char* rest = name + prefix.size();
+    for (int i = 0; i < 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
+    return rest[6] == '\0';
 }
 
 // Puts back every target renamed already: the kept previous file, or no file when
@@ -318,6 +338,36 @@ std::string InputFileProblem(const std::string& path) {
     return "";
 }
 
+void RemoveStaleTemporaries(const std::string& path, time_t now) {
+    const std::string target = FollowLinks(path);
+    const std::string folder = FolderOf(target);
+    // The names SiblingPattern gives this target's temporaries and kept copies.
+    std::string prefix = SiblingPattern(target, ".tmp-");
+    prefix = prefix.substr(prefix.find_last_of('/') + 1);
+    prefix.resize(prefix.size() - 6 - 5); // without "XXXXXX" and the tag
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, prefix + ".tmp-") &&
+            !IsTemporaryName(entry->d_name, prefix + ".old-"))
+            continue;
+        struct stat st;
+        if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_ctime < STALE_TEMPORARY_SECONDS)
+            continue;
+        // A writer still at work holds its temporary locked.
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat opened;
+        if (::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
     return WriteFilesTogether({{path, &bytes}}, error);
 }
@@ -343,6 +393,7 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
             continue;
         }
         pending[i].target = FollowLinks(files[i].path);
+        RemoveStaleTemporaries(pending[i].target, std::time(nullptr));
         if (!WriteTemporary(pending[i], *files[i].bytes, error)) return fail(i);
     }
     for (size_t i : direct)
@@ -358,6 +409,7 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
             return fail(i);
         }
         p.renamed = true;
+        Release(p);
     }
     RemoveLeftovers(pending);
     return true;

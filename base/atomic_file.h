@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,30 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 // that could block.
 std::string InputFileProblem(const std::string& path);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it
-// over `path`. An existing file keeps its permissions; a symbolic link stays a link
-// and the file it points to is the one written (also when that file does not exist
-// yet). An existing target that is not a regular file (a device such as /dev/null, a
-// FIFO, /dev/stdout) is written directly and never replaced. On any failure the
-// temporary is removed, `path` is left as it was, `error` (when given) says what
-// failed with the system's reason, and the result is false.
+// Writes `bytes` to a temporary file beside `path` (held locked while it is written),
+// flushes it to disk and renames it over `path`; stale temporaries of earlier writes
+// of `path` are removed first (RemoveStaleTemporaries). An existing file keeps its
+// permissions; a symbolic link stays a link and the file it points to is the one
+// written (also when that file does not exist yet). An existing target that is not a
+// regular file (a device such as /dev/null, a FIFO, /dev/stdout) is written directly
+// and never replaced. On any failure the temporary is removed, `path` is left as it
+// was, `error` (when given) says what failed with the system's reason, and the result
+// is false.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string* error = nullptr);
+
+// How long a temporary of a write that did not finish (the writer was killed) is left
+// alone before a later write of its target takes it for stale: a live write finishes
+// its temporary within moments.
+constexpr time_t STALE_TEMPORARY_SECONDS = 60;
+
+// Removes what writes of `path` that never finished left beside it: its temporaries
+// and kept copies (the target's name with ".tmp-" or ".old-" and six letters or
+// digits), when they are regular files of this user whose status last changed
+// STALE_TEMPORARY_SECONDS or more before `now` and that no running writer holds
+// locked. Files of other targets and of any other name are never touched. Every
+// write of a regular file does this first.
+void RemoveStaleTemporaries(const std::string& path, time_t now);
 
 // One file of a group written together.
 struct FileToWrite {

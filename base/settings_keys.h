@@ -39,7 +39,8 @@ enum SettingKind {
     ROW(SHOW_HEIGHTS,             "ShowHeights",           SETTING_SWITCH, "0",      "Show Heights")          \
     ROW(SHOW_TEXTURES,            "ShowTextures",          SETTING_SWITCH, "0",      "Show Textures")         \
     ROW(SQUARE_TILES,             "SquareTiles",           SETTING_SWITCH, "0",      "Square Tiles")          \
-    ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")
+    ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")           \
+    ROW(MAP_BACKUPS,              "MapBackups",            SETTING_VALUE,  "3",      "map backups")
 // clang-format on
 
 #define MAPEDIT_SETTING_KEY(key, name, kind, defaultValue, label) SETTING_##key,

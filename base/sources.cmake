@@ -1,8 +1,9 @@
-# Helpers that know no map: atomic files, byte I/O, text formatting, the host seam,
-# settings text and the key index (core).
+# Helpers that know no map: atomic files, backups of files written over, byte I/O,
+# text formatting, the host seam, settings text and the key index (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/base/atomic_file.cpp
   ${CMAKE_SOURCE_DIR}/base/controls.cpp
+  ${CMAKE_SOURCE_DIR}/base/file_backups.cpp
   ${CMAKE_SOURCE_DIR}/base/format_text.cpp
   ${CMAKE_SOURCE_DIR}/base/host.cpp
   ${CMAKE_SOURCE_DIR}/base/key_index.cpp

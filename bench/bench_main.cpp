@@ -86,13 +86,16 @@ const Goal GOALS[] = {
     {"Smooth over a 20 x 20 block", "BM_SmoothBlock", nullptr, 0, 16},
     {"Select Same Texture", "BM_SelectSameTexture", nullptr, 0, 2},
     {"Select Connected", "BM_SelectConnected", nullptr, 0, 2},
-    {"Import 256 x 256 picture (8-bit)", "BM_ImportImage", nullptr, 0, 200},
+    {"Import 256 x 256 picture (8-bit)", "BM_ImportImage", nullptr, 0, 100},
+    {"Import 256 x 256, depth suggested", "BM_ImportImageSuggestedDepth", nullptr, 0, 200},
     {"Arrange 128 textures", "BM_ArrangeTextures", nullptr, 0, 50},
     {"Video memory picture, 128 textures", "BM_VramPicture", nullptr, 0, 16},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine
-// is doing); the elapsed time of the indexed version is shown beside it.
+// is doing; every thread's for the benchmarks that measure the whole process, such as
+// the picture imports, whose colour library may use threads); the elapsed time of the
+// indexed version is shown beside it.
 void PrintTable(const std::map<std::string, double>& millis, const std::map<std::string, double>& wallMillis) {
     std::printf("\n%-36s %10s %10s %10s %9s   %s\n", "operation (full map)", "ms", "elapsed ms", "literal ms",
                 "ratio", "goal");

@@ -1,6 +1,6 @@
 // texture_bench.cpp — textures in: a 256 x 256 picture converted and placed against a
-// full library, 128 textures arranged, and the picture of video memory the Video
-// Memory window draws after a change.
+// full library, and converted at the depth suggested for it; 128 textures arranged, and
+// the picture of video memory the Video Memory window draws after a change.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -68,17 +68,31 @@ void BM_ImportImage(benchmark::State& state) {
         benchmark::DoNotOptimize(TimFileBytes(picture));
     }
 }
-BENCHMARK(BM_ImportImage)->Unit(benchmark::kMillisecond);
+// The colour library may work on threads of its own: the processor time counted is the
+// whole process's, every thread's.
+BENCHMARK(BM_ImportImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// As import-image without --depth: the depth suggested from a 4-bit and an 8-bit trial,
+// then the conversion.
+void BM_ImportImageSuggestedDepth(benchmark::State& state) {
+    const RgbaImage image = Photograph();
+    for (auto _ : state) {
+        ConvertOptions options;
+        options.depth = SuggestedDepth(image);
+        TimPicture picture;
+        std::string problem;
+        if (!ConvertToTim(image, options, picture, &problem)) state.SkipWithError(problem.c_str());
+        benchmark::DoNotOptimize(TimFileBytes(picture));
+    }
+}
+BENCHMARK(BM_ImportImageSuggestedDepth)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ArrangeTextures(benchmark::State& state) {
     FillLibrary();
-    std::vector<int> slots;
-    for (int i = 0; i < TextureCount; i++)
-        slots.push_back(i);
     for (auto _ : state) {
         std::vector<ArrangedTexture> placed;
         std::string problem;
-        if (!ArrangeTextures(slots, TWO_BUFFERS, placed, &problem)) state.SkipWithError(problem.c_str());
+        if (!ArrangeTextures(TWO_BUFFERS, placed, &problem)) state.SkipWithError(problem.c_str());
         benchmark::DoNotOptimize(placed.data());
     }
 }

@@ -1,6 +1,7 @@
 // import_image_dialog.cpp — the Import Image dialog and the import it leads to.
 #include "browser/import_image_dialog.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 #include "base/host.h"
+#include "textures/picture_file.h"
 #include "textures/texture_import.h"
 #include "textures/texture_library.h"
 #include "ui/view_host.h"
@@ -132,14 +134,29 @@ void ImportImageDialog::Update() {
 }
 
 int ImportImageFile(const QString& path) {
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        const std::string text = "The picture \"" + path.toStdString() +
-                                 "\" cannot be read: " + reader.errorString().toStdString();
+    // Read through the core first: a FIFO or a device is refused without waiting on it,
+    // and no file is read past the picture files' size.
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    auto refuse = [&](const std::string& why) {
+        const std::string text = "The picture \"" + path.toStdString() + "\" cannot be read: " + why;
         HostMessageBox(text.c_str(), "Import Image", true, ICON_WARNING);
         return -1;
-    }
+    };
+    if (!ReadPictureFile(path.toStdString(), bytes, &problem)) return refuse(problem);
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    bytes = std::vector<uint8_t>();
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    // The size its header claims, before a pixel is decoded (the dialog scales down).
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !(problem = PictureSizeProblem(claimed.width(), claimed.height(), true)).empty())
+        return refuse(problem);
+    QImage picture = reader.read();
+    if (picture.isNull()) return refuse(reader.errorString().toStdString());
+    if (!(problem = PictureSizeProblem(picture.width(), picture.height(), true)).empty())
+        return refuse(problem);
     picture = picture.convertToFormat(QImage::Format_RGBA8888);
     RgbaImage image;
     image.width = picture.width();
@@ -150,7 +167,6 @@ int ImportImageFile(const QString& path) {
     }
     ImportImageDialog dialog(image, path, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return -1;
-    std::string problem;
     const std::string name = UniqueTimName(TextureDirectory, path.toStdString());
     const int slot = AddPictureToLibrary(dialog.Picture(), name, &problem);
     if (slot < 0) {

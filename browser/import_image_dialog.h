@@ -50,7 +50,9 @@ class ImportImageDialog : public QDialog {
     QDialogButtonBox* buttons_;
 };
 
-// Reads the picture at `path` (any format Qt reads), runs the Import Image dialog and,
+// Reads the picture at `path` (any format Qt reads; only a regular file, within the
+// picture files' limits of size and pixels, checked before decoding), runs the Import
+// Image dialog and,
 // on OK, writes the new TIM into the texture folder under a name made from the
 // picture's (never over a file) and adds it to the library. Returns the new slot, or -1
 // when the user cancelled or the picture could not be used (a message says why).

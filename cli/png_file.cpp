@@ -33,6 +33,20 @@ std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba) {
     return Encode(width, height, rgba, PNG_FORMAT_RGBA);
 }
 
+bool PngSize(const std::vector<uint8_t>& png, int64_t* width, int64_t* height, std::string* problem) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        *problem = image.message;
+        return false;
+    }
+    *width = image.width;
+    *height = image.height;
+    png_image_free(&image);
+    return true;
+}
+
 bool DecodePng(const std::vector<uint8_t>& png, int* width, int* height, std::vector<uint8_t>& rgba,
                std::string* problem) {
     png_image image;

@@ -11,6 +11,10 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb);
 // As EncodePng, for RGBA pixels (4 bytes a pixel).
 std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba);
 
+// The width and height a PNG file's header claims, read without decoding a pixel.
+// False, with `problem` saying why in libpng's words, when the header is not a PNG's.
+bool PngSize(const std::vector<uint8_t>& png, int64_t* width, int64_t* height, std::string* problem);
+
 // Decodes a PNG file of any colour type into RGBA pixels, rows packed. False, with
 // `problem` saying why in libpng's words, when the bytes are not a PNG image it reads.
 bool DecodePng(const std::vector<uint8_t>& png, int* width, int* height, std::vector<uint8_t>& rgba,

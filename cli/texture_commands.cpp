@@ -16,6 +16,7 @@
 #include "cli/cli_commands.h"
 #include "cli/png_file.h"
 #include "export/psx_export.h"
+#include "textures/picture_file.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "textures/tim_convert.h"
@@ -48,11 +49,18 @@ bool Exists(const std::string& path) {
 int RunImportImage(const std::string& in, const std::string& out, const ImportArguments& arguments) {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadWholeFile(in, bytes, &problem)) {
+    if (!ReadPictureFile(in, bytes, &problem)) {
         Fail("could not read the image \"" + in + "\": " + problem);
         return EXIT_BAD_INPUT;
     }
     RgbaImage image;
+    int64_t claimedWidth = 0, claimedHeight = 0;
+    if (PngSize(bytes, &claimedWidth, &claimedHeight, &problem) &&
+        !(problem = PictureSizeProblem(claimedWidth, claimedHeight, arguments.fit)).empty()) {
+        Fail("\"" + in + "\" is not converted: " + problem +
+             (arguments.fit ? "" : " (--fit scales it down)"));
+        return EXIT_BAD_INPUT;
+    }
     if (!DecodePng(bytes, &image.width, &image.height, image.rgba, &problem)) {
         Fail("\"" + in + "\" is not a PNG image the tool reads: " + problem);
         return EXIT_BAD_INPUT;
@@ -160,14 +168,18 @@ int RunArrange(const std::string& mapPath, const std::string& outDir) {
     if (!LoadForCommand(mapPath)) return EXIT_BAD_INPUT;
     std::vector<ArrangedTexture> placed;
     std::string problem;
-    if (!ArrangeTextures(TexturesInUseOrder(), DisplayAreas, placed, &problem)) {
+    if (!ArrangeTextures(DisplayAreas, placed, &problem)) {
         Fail(problem);
         return EXIT_REFUSED;
     }
-    if (!WriteArrangedFolder(TextureDirectory, outDir, placed, &problem)) {
+    std::vector<std::string> leftOut;
+    if (!WriteArrangedFolder(TextureDirectory, outDir, placed, &problem, &leftOut)) {
         Fail("could not write the texture folder: " + problem);
         return EXIT_REFUSED;
     }
+    for (const std::string& name : leftOut)
+        std::printf("%s: left out, the texture library does not read it\n",
+                    PrintableText(name, false).c_str());
     for (const ArrangedTexture& t : placed) {
         std::printf("%s: image at %s", PrintedName(t.slot).c_str(), VramRectText(t.image).c_str());
         if (t.clut.w > 0) std::printf(", colour table at %s", VramRectText(t.clut).c_str());

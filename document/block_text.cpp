@@ -2,6 +2,7 @@
 #include "document/block_text.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,22 @@ class LineReader {
         }
         return v;
     }
+    // A number stored as a float: refused when the float would not hold it as a finite
+    // value (the double alone may be finite and still round to infinity).
+    float Float(const char* what) {
+        const size_t at = next_;
+        const double v = Number(what);
+        if (!error.empty()) return 0;
+        // Halfway from FLT_MAX to the next power of two: anything below rounds to a
+        // finite float, so FLT_MAX as BlockToText writes it reads back.
+        const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+        const float stored = std::fabs(v) < limit ? static_cast<float>(v) : INFINITY;
+        if (!std::isfinite(stored)) {
+            Fail(FormatText("%s \"%s\" is too large to be stored", what, words_[at].c_str()));
+            return 0;
+        }
+        return stored;
+    }
     void Uv(TexCoord* uv) {
         Expect("uv");
         for (int k = 0; k < 4; ++k)
@@ -191,18 +208,18 @@ void ReadEntity(LineReader& r, BlockEntity* e) {
     SetEntityName(e->record, name.c_str());
     r.Expect("position");
     e->x = r.Number("x");
-    e->record.y = static_cast<float>(r.Number("y"));
+    e->record.y = r.Float("y");
     e->z = r.Number("z");
     if (std::fabs(e->x) > MAX_BLOCK_OFFSET || std::fabs(e->z) > MAX_BLOCK_OFFSET)
         r.Fail("the entity lies far outside the block");
     r.Expect("light");
     e->record.lightEnabled = static_cast<int32_t>(r.Integer(INT32_MIN, INT32_MAX, "light"));
     r.Expect("colour");
-    e->record.red = static_cast<float>(r.Number("red"));
-    e->record.green = static_cast<float>(r.Number("green"));
-    e->record.blue = static_cast<float>(r.Number("blue"));
+    e->record.red = r.Float("red");
+    e->record.green = r.Float("green");
+    e->record.blue = r.Float("blue");
     r.Expect("intensity");
-    e->record.intensity = static_cast<float>(r.Number("intensity"));
+    e->record.intensity = r.Float("intensity");
 }
 
 } // namespace

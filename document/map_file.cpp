@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "base/atomic_file.h"
 #include "base/byte_io.h"
+#include "base/file_backups.h"
 #include "document/map_document.h"
 #include "document/texture_names.h"
 #include "textures/texture_library.h"
@@ -103,10 +103,10 @@ std::vector<uint8_t> SerializeMap() {
     return std::move(out.bytes);
 }
 
-bool SaveMap(const char* path, std::string* error) {
+bool SaveMap(const char* path, std::string* error, int backups) {
     if (!path || !*path) {
         if (error) *error = "no file name was given";
         return false;
     }
-    return WriteFileAtomically(path, SerializeMap(), error);
+    return WriteFileKeepingBackups(path, SerializeMap(), backups, error, MAX_MAP_FILE_SIZE);
 }

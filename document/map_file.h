@@ -16,6 +16,8 @@
 std::vector<uint8_t> SerializeMap();
 
 // Writes the document to `path` through a temporary file renamed over it, so an
-// existing file is replaced only when every byte was written. False with the reason
+// existing file is replaced only when every byte was written; with `backups`, the
+// file's previous content is kept as "<path>.1" and the older backups move on up to
+// "<path>.<backups>", all or nothing (WriteFileKeepingBackups). False with the reason
 // in `error` on failure; the caller tells the user.
-bool SaveMap(const char* path, std::string* error = nullptr);
+bool SaveMap(const char* path, std::string* error = nullptr, int backups = 0);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/atomic_file.h"
+#include "base/file_backups.h"
 #include "base/host.h"
 #include "base/recent_maps.h"
 #include "document/map_edits.h"
@@ -120,7 +121,9 @@ void ForgetMapFile() {
 
 bool SaveMapFile(const std::string& path) {
     std::string error;
-    if (!SaveMap(path.c_str(), &error)) {
+    const int backups = BackupCountFromText(SettingOrDefault(EditorSettingsFiles(), SETTING_MAP_BACKUPS),
+                                            DEFAULT_FILE_BACKUPS);
+    if (!SaveMap(path.c_str(), &error, backups)) {
         std::string text = "The map could not be saved to \"" + path + "\".\n" + error +
                            "\nThe map is still open in the editor; choose another place to save it.";
         HostMessageBox(text.c_str(), nullptr, true, ICON_ERROR, BUTTONS_OK);

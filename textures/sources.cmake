@@ -1,6 +1,8 @@
 # TIM reader, texture library, texture directory, the browser's layout arithmetic,
-# video memory (places, pictures, arrangement) and pictures converted to TIMs (core).
+# video memory (places, pictures, arrangement), picture files checked before decoding
+# and pictures converted to TIMs (core).
 list(APPEND CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/textures/picture_file.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_directory.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp

@@ -2,6 +2,7 @@
 // converted picture.
 #include "textures/tim_convert.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 
 #include <algorithm>
@@ -62,6 +63,36 @@ void DirectColours(const RgbaImage& image, const ConvertOptions& options, std::v
     }
 }
 
+// libimagequant reduces on OpenMP threads that spin while they wait; on a busy machine
+// they spin against everything else, and a 256 x 256 picture took ten times longer and
+// forty times the processor time than on one thread, which reduces it in a few tens of
+// milliseconds. While it lives, the calling thread's OpenMP regions use one thread. The
+// OpenMP runtime is the one libimagequant was linked with, found by its documented
+// functions' names (omp_set_num_threads, omp_get_max_threads); without one there is
+// nothing to do.
+class OneQuantiserThread {
+  public:
+    OneQuantiserThread() {
+        set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+        auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+        if (!set_ || !get) {
+            set_ = nullptr;
+            return;
+        }
+        before_ = get();
+        set_(1);
+    }
+    ~OneQuantiserThread() {
+        if (set_) set_(before_);
+    }
+    OneQuantiserThread(const OneQuantiserThread&) = delete;
+    OneQuantiserThread& operator=(const OneQuantiserThread&) = delete;
+
+  private:
+    void (*set_)(int) = nullptr;
+    int before_ = 1;
+};
+
 // The picture's colour-table indices and table through libimagequant: at most
 // `colours` entries chosen for 5-bit channels, see-through pixels made fully
 // transparent and the others fully opaque first, so no entry is spent on alpha.
@@ -74,6 +105,7 @@ bool PaletteColours(const RgbaImage& image, int colours, const ConvertOptions& o
         else
             pixels[i + 3] = 255;
     }
+    const OneQuantiserThread oneThread;
     std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
     liq_set_max_colors(attr.get(), colours);
     liq_set_min_posterization(attr.get(), 3); // 8 - 5 bits the console drops

@@ -30,6 +30,10 @@
 
 namespace {
 
+std::string SlotFileName(int slot) {
+    return std::string(Textures[slot].FileName, strnlen(Textures[slot].FileName, TEXTURE_NAME_SIZE));
+}
+
 constexpr int CELLS_ACROSS = VRAM_WIDTH / TEXTURE_PAGE_STEP;
 constexpr int CELLS_DOWN = VRAM_HEIGHT / TEXTURE_PAGE_ROWS;
 
@@ -76,8 +80,9 @@ void FreeBand(int x, int w, int cy, const std::vector<VramRect>& obstacles, int*
 
 // Colour tables: one per group of textures that share one, 256-entry tables a row each
 // and 16-entry tables side by side, in a block at the bottom of video memory as far
-// right as the display areas allow. False when no such block is free.
-bool PlaceCluts(const std::vector<int>& slots, const std::vector<VramRect>& displayAreas,
+// right as the `fixed` rectangles (the display areas and the images that stay) allow.
+// False when no such block is free.
+bool PlaceCluts(const std::vector<int>& slots, const std::vector<VramRect>& fixed,
                 std::map<int, VramRect>& clutOf, VramRect* block) {
     // Groups by the table's place, size and colours.
     std::vector<std::vector<int>> groups;
@@ -114,7 +119,7 @@ bool PlaceCluts(const std::vector<int>& slots, const std::vector<VramRect>& disp
     for (int y = VRAM_HEIGHT - rows; y >= 0 && !found; y--)
         for (int x = VRAM_WIDTH - width; x >= 0 && !found; x -= CLUT_X_STEP) {
             const VramRect r{x, y, width, rows};
-            if (std::none_of(displayAreas.begin(), displayAreas.end(),
+            if (std::none_of(fixed.begin(), fixed.end(),
                              [&](const VramRect& a) { return VramOverlap(a, r); }))
                 *block = r, found = true;
         }
@@ -158,20 +163,34 @@ bool PackInto(Region& region, std::vector<Item*>& pending) {
 
 } // namespace
 
-bool ArrangeTextures(const std::vector<int>& slots, const std::vector<VramRect>& displayAreas,
-                     std::vector<ArrangedTexture>& placed, std::string* problem) {
+bool ArrangeTextures(const std::vector<VramRect>& displayAreas, std::vector<ArrangedTexture>& placed,
+                     std::string* problem) {
     placed.clear();
-    std::vector<int> drawable;
-    for (int slot : slots)
-        if (slot >= 0 && slot < TextureCount && DepthOfFlags(Textures[slot].TimFlags) != TIM_MODE_24BIT)
-            drawable.push_back(slot);
+    // Every texture of the library gets a new place, used by the map or not, so that none
+    // is left where a moved one may come to lie; 24-bit images stay where they are.
+    std::vector<int> drawable, staying;
+    const int count = std::min(TextureCount, MAX_TEXTURES);
+    for (int slot = 0; slot < count; slot++)
+        (DepthOfFlags(Textures[slot].TimFlags) == TIM_MODE_24BIT ? staying : drawable).push_back(slot);
+    std::vector<VramRect> fixed = displayAreas;
+    for (size_t i = 0; i < staying.size(); i++) {
+        const VramRect image = SlotImageRect(Textures[staying[i]]);
+        for (size_t j = 0; j < i; j++)
+            if (VramOverlap(image, SlotImageRect(Textures[staying[j]]))) {
+                *problem = FormatText("The 24-bit images \"%s\" and \"%s\" overlap; Arrange does not move "
+                                      "24-bit images, so move one of them in its file first",
+                                      SlotFileName(staying[j]).c_str(), SlotFileName(staying[i]).c_str());
+                return false;
+            }
+        fixed.push_back(image);
+    }
     std::map<int, VramRect> clutOf;
     VramRect clutBlock;
-    if (!PlaceCluts(drawable, displayAreas, clutOf, &clutBlock)) {
+    if (!PlaceCluts(drawable, fixed, clutOf, &clutBlock)) {
         *problem = "The colour tables do not fit in the video memory the display areas leave free";
         return false;
     }
-    std::vector<VramRect> obstacles = displayAreas;
+    std::vector<VramRect> obstacles = fixed;
     if (clutBlock.w > 0) obstacles.push_back(clutBlock);
 
     std::vector<Item> items;
@@ -221,16 +240,19 @@ bool ArrangeTextures(const std::vector<int>& slots, const std::vector<VramRect>&
     }
     long missing = 0;
     int left = 0;
+    std::string names;
     for (const Item& item : items) {
         if (item.placed) continue;
         missing += static_cast<long>(item.w) * item.h;
         left++;
+        if (left <= 10) names += (left > 1 ? ", \"" : "\"") + SlotFileName(item.slot) + "\"";
     }
     if (left > 0) {
         *problem =
             FormatText("%d of %zu textures do not fit: they need %ld more units of video memory (%ld x 16 "
                        "bits) than the texture pages outside the display areas leave free",
-                       left, items.size(), missing, missing);
+                       left, items.size(), missing, missing) +
+            ". Not placed: " + names + (left > 10 ? FormatText(" and %d more", left - 10) : "");
         return false;
     }
     for (const Item& item : items) {
@@ -262,21 +284,30 @@ bool MoveTimBytes(std::vector<uint8_t>& bytes, const VramRect& image, const Vram
 }
 
 bool WriteArrangedFolder(const std::string& fromDir, const std::string& toDir,
-                         const std::vector<ArrangedTexture>& placed, std::string* problem) {
+                         const std::vector<ArrangedTexture>& placed, std::string* problem,
+                         std::vector<std::string>* leftOut) {
     struct stat st;
+    if (leftOut) leftOut->clear();
     if (stat(toDir.c_str(), &st) == 0) {
         *problem = "\"" + toDir + "\" exists already";
         return false;
     }
     std::map<std::string, const ArrangedTexture*> moved;
     for (const ArrangedTexture& t : placed)
-        moved[std::string(Textures[t.slot].FileName, strnlen(Textures[t.slot].FileName, TEXTURE_NAME_SIZE))] =
-            &t;
+        moved[SlotFileName(t.slot)] = &t;
+    std::map<std::string, bool> inLibrary;
+    for (int slot = 0; slot < std::min(TextureCount, MAX_TEXTURES); slot++)
+        inLibrary[SlotFileName(slot)] = true;
     const std::string from = fromDir.empty() || fromDir.back() == '/' ? fromDir : fromDir + "/";
     std::vector<std::vector<uint8_t>> contents;
-    std::vector<std::string> names = TimFilesIn(from.c_str());
-    contents.reserve(names.size());
-    for (const std::string& name : names) {
+    std::vector<std::string> names;
+    for (const std::string& name : TimFilesIn(from.c_str())) {
+        // What the library did not read has no place in video memory: it is left out
+        // (copied, it could lie over a moved texture once a later scan reads it).
+        if (!inLibrary.count(name)) {
+            if (leftOut) leftOut->push_back(name);
+            continue;
+        }
         std::vector<uint8_t> bytes;
         std::string error;
         if (!ReadWholeFile(from + name, bytes, &error, MAX_TIM_FILE_SIZE)) {
@@ -289,6 +320,7 @@ bool WriteArrangedFolder(const std::string& fromDir, const std::string& toDir,
             return false;
         }
         contents.push_back(std::move(bytes));
+        names.push_back(name);
     }
     if (mkdir(toDir.c_str(), 0777) != 0) {
         *problem = "\"" + toDir + "\" cannot be made: " + std::strerror(errno);

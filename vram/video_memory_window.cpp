@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "base/format_text.h"
 #include "base/host.h"
 #include "export/psx_export.h"
 #include "textures/texture_browser_logic.h"
@@ -190,7 +191,7 @@ void VideoMemoryWindow::Choose(int x, int y) {
 bool VideoMemoryWindow::Arrange(QString* folder) {
     std::vector<ArrangedTexture> placed;
     std::string problem;
-    if (!ArrangeTextures(TexturesInUseOrder(), DisplayAreas, placed, &problem)) {
+    if (!ArrangeTextures(DisplayAreas, placed, &problem)) {
         HostMessageBox(problem.c_str(), "Arrange Video Memory", true, ICON_WARNING);
         return false;
     }
@@ -200,8 +201,8 @@ bool VideoMemoryWindow::Arrange(QString* folder) {
     result.setWindowTitle(tr("Arrange Video Memory"));
     auto* layout = new QVBoxLayout(&result);
     auto* text =
-        new QLabel(tr("%1 textures the map uses get new places. Every texture of the folder is "
-                      "written into the new folder \"%2\", which becomes the texture folder; "
+        new QLabel(tr("%1 textures get new places, used by the map or not. Every texture of the "
+                      "folder is written into the new folder \"%2\", which becomes the texture folder; "
                       "the files of \"%3\" stay as they are.")
                        .arg(placed.size())
                        .arg(QString::fromStdString(target), QString::fromLocal8Bit(TextureDirectory)));
@@ -215,10 +216,17 @@ bool VideoMemoryWindow::Arrange(QString* folder) {
     layout->addWidget(picture);
     layout->addWidget(buttons);
     if (result.exec() != QDialog::Accepted) return false;
-    if (!WriteArrangedFolder(TextureDirectory, target, placed, &problem)) {
+    std::vector<std::string> leftOut;
+    if (!WriteArrangedFolder(TextureDirectory, target, placed, &problem, &leftOut)) {
         HostMessageBox(("The texture folder could not be written: " + problem).c_str(),
                        "Arrange Video Memory", true, ICON_WARNING);
         return false;
+    }
+    if (!leftOut.empty()) {
+        std::string text = "These files of the folder are left out; the texture library does not read them:";
+        for (const std::string& name : leftOut)
+            text += "\n" + WithoutControlBytes(name);
+        HostMessageBox(text.c_str(), "Arrange Video Memory", true, ICON_INFORMATION);
     }
     *folder = QString::fromStdString(target);
     return true;

@@ -63,7 +63,7 @@ class VideoMemoryWindow : public QDialog {
     QPushButton* ArrangeButton() const { return arrange_; }
     QLabel* Note() const { return note_; }
 
-    // Arranges the map's textures, shows the result and, when the user agrees, writes
+    // Arranges every texture of the folder, shows the result and, when the user agrees, writes
     // the new folder: true then, with the folder in *folder. False when cancelled or
     // refused (a message says why).
     bool Arrange(QString* folder);

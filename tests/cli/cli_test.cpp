@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -1179,7 +1180,7 @@ TEST_F(CliTest, ControlBytesInPathsAndNamesReachTheTerminalEscaped) {
         {"check 'gone\n.map'", 2, "could not read the map file \"gone\\x0A.map\""},
         {"regen level.map 'no/such\x1B/out.map'" + textures, 1, "could not write \"no/such\\x1B/out.map\""},
         {"vram level.map" + textures, 1, "* esc\\x1B[2J.tim 16-bit 16 x 16"},
-        {"arrange level.map 'out\x1B'" + textures, 0, "1 textures arranged into \"out\\x1B\""},
+        {"arrange level.map 'out\x1B'" + textures, 0, "textures arranged into \"out\\x1B\""},
         {"arrange level.map 'out\x1B'" + textures, 1, "out\\x1B"},
         {"info level.map --textures 'odd\x1B' --at 'x\x1B'", 2, "--at needs a place X,Y in video-memory "
                                                                 "units, not 'x\\x1B'"},
@@ -1195,6 +1196,63 @@ TEST_F(CliTest, ControlBytesInPathsAndNamesReachTheTerminalEscaped) {
             for (unsigned char c : *text)
                 EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " in " << *text;
     }
+}
+
+// A PNG whose header claims width x height pixels followed by a few bytes of image
+// data: small on disk, however large it says it is.
+std::vector<uint8_t> ClaimingPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(data.size() >> shift));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        const uLong crc = crc32(0, body.data(), uInt(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(crc >> shift));
+    };
+    std::vector<uint8_t> header;
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(uint8_t(v >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x03, 0x00});
+    chunk("IEND", {});
+    return out;
+}
+
+// A picture that claims more pixels than any texture comes from, or one larger than a
+// page without --fit, is refused from its header before a pixel is decoded, and a file
+// larger than any picture before a byte is read: exit 2, nothing written.
+TEST_F(CliTest, ImportImageRefusesHugePicturesBeforeDecoding) {
+    ASSERT_TRUE(WriteBytes(dir.File("huge.png"), ClaimingPng(32767, 32767)));
+    ASSERT_TRUE(WriteBytes(dir.File("wide.png"), ClaimingPng(4096, 16)));
+    ASSERT_TRUE(WriteBytes(dir.File("sparse.png"), {}));
+    ASSERT_EQ(truncate(dir.File("sparse.png").c_str(), 64ll << 30), 0); // 64 GiB, nothing stored
+    struct Row {
+        std::string args;
+        const char* message;
+    } rows[] = {
+        {"huge.png out.tim --fit",
+         "32767 x 32767 pixels, more than the 32 million pixels a picture may have"},
+        {"huge.png out.tim", "more than the 32 million pixels"},
+        {"wide.png out.tim", "4096 x 16 pixels; a texture page holds at most 256 x 256 texels (--fit"},
+        {"sparse.png out.tim --fit", "68719476736 bytes long, more than the 134217728 bytes it may have"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        const RunResult r = Run("import-image " + row.args);
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(dir.File("out.tim")));
+    }
+    // With --fit, a picture within the limit but wider than a page is decoded: its data
+    // is cut short, which libpng says.
+    const RunResult r = Run("import-image wide.png out.tim --fit");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("is not a PNG image the tool reads"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, VramListsTexturesMarksOverlapsAndDrawsThePicture) {
@@ -1254,6 +1312,24 @@ TEST_F(CliTest, ArrangeWritesANewFolderTheCheckFindsClean) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
     EXPECT_EQ(Run("arrange level.map").status, 2);
+}
+
+// Only one texture used, another lying where the arrangement puts it, and a "*.tim"
+// the library does not read: every texture is arranged, the skipped file is named and
+// left out, and vram finds the new folder clean.
+TEST_F(CliTest, ArrangePlacesUnusedTexturesAndSkipsWhatTheLibrarySkips) {
+    ASSERT_TRUE(WriteBytes(tims + "/broken.tim", {1, 2, 3}));
+    Floor(0, 0, 0, Slot("red.tim"));
+    SaveTestMap("level.map");
+    RunResult r = Run("arrange level.map arranged --textures " + Quote(tims));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("broken.tim: left out, the texture library does not read it\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("2 textures arranged into \"arranged\""), std::string::npos) << r.out;
+    EXPECT_FALSE(FileExists(dir.File("arranged/broken.tim")));
+    r = Run("vram level.map --textures arranged");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("2 textures (1 used by the map), 0 overlaps"), std::string::npos) << r.out;
 }
 
 // The independent reader's view: ImageMagick decodes the TIM; its PSNR against the

@@ -1,11 +1,17 @@
-// atomic_file_test.cpp — replacing user files whole: permissions, links, failures.
+// atomic_file_test.cpp — replacing user files whole: permissions, links, failures,
+// and what killed writes left behind.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -192,4 +198,106 @@ TEST(AtomicFile, ReadingRefusesSpecialAndOversizedFilesBeforeReading) {
         EXPECT_TRUE(out.empty());
     }
     alarm(0);
+}
+
+// What a killed write leaves beside its target is removed by a later write once it is
+// stale; a live writer's locked temporary, fresh files, other targets' temporaries and
+// names of any other form stay.
+TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
+    TempDir dir;
+    const std::string path = dir.File("level.map");
+    ASSERT_TRUE(WriteBytes(path, kOld));
+    const std::string longName(250, 'n');
+    ASSERT_TRUE(WriteBytes(dir.File(longName), kOld));
+    ASSERT_TRUE(WriteBytes(dir.File("precious"), kOld));
+    struct Row {
+        std::string name;
+        bool stale; // removed once old
+    } rows[] = {
+        {"level.map.tmp-Ab12Cd", true},
+        {"level.map.old-zz99ZZ", true},
+        {longName.substr(0, 244) + ".tmp-q1W2e3", true}, // the long name cut as the writer cuts it
+        {"level.map.tmp-Live01", false},                 // held by a writer at work
+        {"other.map.tmp-Ab12Cd", false},
+        {"level.map.tmp-Ab12C", false},
+        {"level.map.tmp-Ab12Cde", false},
+        {"level.map.tmp-Ab_2Cd", false},
+        {"level.map.tmp-Ab12Cd.bak", false},
+        {"level.map.new-Ab12Cd", false},
+        {"xlevel.map.tmp-Ab12Cd", false},
+    };
+    for (const Row& row : rows)
+        ASSERT_TRUE(WriteBytes(dir.File(row.name), kOld)) << row.name;
+    ASSERT_EQ(mkdir(dir.File("level.map.tmp-Dir123").c_str(), 0777), 0);
+    ASSERT_EQ(symlink(dir.File("precious").c_str(), dir.File("level.map.tmp-Lnk123").c_str()), 0);
+    const int live = open(dir.File("level.map.tmp-Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+
+    // Just written, as a write running now would leave them: nothing is taken.
+    ASSERT_TRUE(WriteFileAtomically(path, kNew));
+    ASSERT_TRUE(WriteFileAtomically(dir.File(longName), kNew));
+    EXPECT_EQ(entries(), before);
+    RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS - 5);
+    EXPECT_EQ(entries(), before);
+
+    // A minute on, the next write's clean-up takes exactly the stale ones of its target.
+    RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
+    EXPECT_FALSE(FileExists(dir.File("level.map.tmp-Ab12Cd")));
+    EXPECT_FALSE(FileExists(dir.File("level.map.old-zz99ZZ")));
+    EXPECT_TRUE(FileExists(dir.File(rows[2].name))) << "another target's";
+    RemoveStaleTemporaries(dir.File(longName), time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
+    EXPECT_FALSE(FileExists(dir.File(rows[2].name)));
+    for (const Row& row : rows)
+        if (!row.stale) EXPECT_TRUE(FileExists(dir.File(row.name))) << row.name;
+    struct stat st;
+    EXPECT_EQ(lstat(dir.File("level.map.tmp-Dir123").c_str(), &st), 0);
+    EXPECT_EQ(lstat(dir.File("level.map.tmp-Lnk123").c_str(), &st), 0);
+    EXPECT_EQ(ReadBytes(dir.File("precious")), kOld);
+    EXPECT_EQ(ReadBytes(path), kNew);
+
+    // Once its writer is gone, the last one goes too.
+    close(live);
+    RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
+    EXPECT_FALSE(FileExists(dir.File("level.map.tmp-Live01")));
+}
+
+// A writer killed halfway (here by the file-size limit's signal, part of the way into
+// its temporary) leaves the temporary; once a minute old, the next write's clean-up of
+// the same target removes it: the dead writer holds no lock.
+TEST(AtomicFile, WhatAKilledWriterLeftIsRemovedOnceStale) {
+    TempDir dir;
+    const std::string path = dir.File("level.map");
+    ASSERT_TRUE(WriteBytes(path, kOld));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFileAtomically(path, std::vector<uint8_t>(1 << 20, 'x')); // SIGXFSZ ends it
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename() != "level.map") left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("level.map.tmp-", 0), 0u) << left[0];
+    EXPECT_EQ(ReadBytes(path), kOld);
+
+    ASSERT_TRUE(WriteFileAtomically(path, kNew)); // just left: not stale yet
+    EXPECT_TRUE(FileExists(dir.File(left[0])));
+    RemoveStaleTemporaries(path, time(nullptr) + STALE_TEMPORARY_SECONDS + 5);
+    EXPECT_FALSE(FileExists(dir.File(left[0])));
+    EXPECT_EQ(ReadBytes(path), kNew);
 }

@@ -2,6 +2,7 @@
 // exactly, and any other text refused with a reason.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <string>
 
@@ -74,6 +75,21 @@ TEST(BlockTextTest, ABlockWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(BlockToText(back), text);
 }
 
+// The largest floats and doubles are finite and read back as they were written.
+TEST(BlockTextTest, TheLargestStoredValuesReadBack) {
+    Block b = SampleBlock();
+    b.entities[0].record.y = FLT_MAX;
+    b.entities[0].record.intensity = -FLT_MAX;
+    b.tiles[0].uv[2] = {DBL_MAX, -DBL_MAX};
+    Block back;
+    std::string error;
+    ASSERT_TRUE(BlockFromText(BlockToText(b), &back, &error)) << error;
+    EXPECT_EQ(back.entities[0].record.y, FLT_MAX);
+    EXPECT_EQ(back.entities[0].record.intensity, -FLT_MAX);
+    EXPECT_EQ(back.tiles[0].uv[2].u, DBL_MAX);
+    EXPECT_EQ(back.tiles[0].uv[2].v, -DBL_MAX);
+}
+
 TEST(BlockTextTest, OtherTextIsRefusedWithAReason) {
     const std::string good = BlockToText(SampleBlock());
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -103,6 +119,13 @@ TEST(BlockTextTest, OtherTextIsRefusedWithAReason) {
         {"unknown record", replaced("end\n", "door 1 2\nend\n"), "\"door\" is not expected"},
         {"a wall of five corners", replaced("wall 3", "wall 5"), "corner count"},
         {"an empty entity name", replaced("entity \"light \\\"one\\\"\"", "entity \"\""), "entity name"},
+        // Finite as a double, infinite once stored in the entity's floats.
+        {"a height no float holds", replaced("-123.456001", "1e39"), "line 7: y \"1e39\" is too large"},
+        {"a colour no float holds", replaced("colour 0.100000001", "colour -3.5e38"), "red \"-3.5e38\""},
+        {"an intensity past the floats", replaced("intensity 2.5", "intensity 1e300"), "intensity \"1e300\""},
+        {"u infinite", replaced("uv 0.10000000000000001", "uv 1e309"), "line 4: u \"1e309\""},
+        {"v written inf", replaced("0.33333333333333331", "inf"), "line 4: v \"inf\""},
+        {"u not a number", replaced("uv 0.125", "uv nan"), "u \"nan\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

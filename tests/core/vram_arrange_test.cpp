@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -12,13 +13,16 @@
 #include "document/floors.h"
 #include "export/level_check.h"
 #include "export/psx_export.h"
+#include "export/textures_in_use.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_import.h"
 #include "textures/texture_library.h"
 #include "textures/tim_convert.h"
 #include "textures/tim_reader.h"
 #include "textures/vram_arrange.h"
+#include "textures/vram_picture.h"
 
 namespace {
 
@@ -90,8 +94,8 @@ TEST(VramArrangeTest, AnOverlappingFolderComesOutClean) {
 
     std::vector<ArrangedTexture> placed;
     std::string problem;
-    ASSERT_TRUE(ArrangeTextures(TexturesInUseOrder(), TWO_BUFFERS, placed, &problem)) << problem;
-    EXPECT_EQ(placed.size(), 8u);
+    ASSERT_TRUE(ArrangeTextures(TWO_BUFFERS, placed, &problem)) << problem;
+    EXPECT_EQ(placed.size(), 9u); // the one the map does not use too
     const std::string to = ArrangedFolderName(from);
     EXPECT_EQ(to, from + "-arranged");
     ASSERT_TRUE(WriteArrangedFolder(TextureDirectory, to, placed, &problem)) << problem;
@@ -103,7 +107,6 @@ TEST(VramArrangeTest, AnOverlappingFolderComesOutClean) {
         EXPECT_EQ(ReadBytes(from + "/" + name), bytes) << "the original " << name << " changed";
         const std::vector<uint8_t> moved = ReadBytes(to + "/" + name);
         ASSERT_EQ(moved.size(), bytes.size()) << name;
-        if (name == "unused.tim") EXPECT_EQ(moved, bytes);
     }
     // The new folder, read as the library, passes the level check's video-memory rules;
     // the two textures that shared a colour table still share one.
@@ -115,6 +118,126 @@ TEST(VramArrangeTest, AnOverlappingFolderComesOutClean) {
     EXPECT_EQ(Textures[0].ClutRect.x, Textures[1].ClutRect.x);
     EXPECT_EQ(Textures[0].ClutRect.y, Textures[1].ClutRect.y);
     EXPECT_FALSE(Textures[0].p.x == Textures[1].p.x && Textures[0].p.y == Textures[1].p.y);
+}
+
+// Every slot of the library lies inside video memory, in one texture page, clear of the
+// display areas, and no two clash.
+void ExpectCleanLibrary() {
+    EXPECT_TRUE(LibraryClashes().empty()) << LibraryClashes().size() << " overlaps";
+    for (int slot = 0; slot < TextureCount; slot++) {
+        SCOPED_TRACE(Textures[slot].FileName);
+        const TexelDepth depth = DepthOfFlags(Textures[slot].TimFlags);
+        const VramRect image = SlotImageRect(Textures[slot]);
+        EXPECT_TRUE(InsideVram(image));
+        if (depth != TIM_MODE_24BIT) EXPECT_TRUE(FitsOnePage(image, depth));
+        for (const VramRect& area : TWO_BUFFERS) {
+            EXPECT_FALSE(VramOverlap(image, area));
+            EXPECT_FALSE(VramOverlap(SlotClutRect(Textures[slot]), area));
+        }
+    }
+}
+
+// Reads the folder as the library.
+void ScanFolder(const std::string& folder) {
+    ASSERT_TRUE(SetTextureDirectory(folder.c_str()));
+    TextureCount = 0;
+    ScanTextureDirectory(TextureDirectory);
+}
+
+// Two pictures imported into free places beside two older textures, the map using only
+// one older texture: the arranged folder places all four clear of each other, as the
+// arrangement's own picture of them showed.
+TEST(VramArrangeTest, TexturesTheMapDoesNotUseAreArrangedToo) {
+    RecordingHost host;
+    TempDir dir;
+    const std::string from = dir.File("tims");
+    ASSERT_EQ(mkdir(from.c_str(), 0777), 0);
+    // The used texture far from the first free page, which the unused one holds.
+    ASSERT_TRUE(WriteBytes(from + "/old.tim", TimBytes(TIM_MODE_4BIT, 64, 64, 640, 256, 320, 500, 0x1F)));
+    ASSERT_TRUE(WriteBytes(from + "/other.tim", TimBytes(TIM_MODE_8BIT, 64, 64, 320, 0, 320, 501, 0x3E0)));
+    ScanFolder(from);
+    ASSERT_EQ(TextureCount, 2);
+    for (const char* name : {"leaf.tim", "bark.tim"}) {
+        TimPicture picture;
+        picture.depth = TIM_MODE_16BIT;
+        picture.width = picture.height = 64;
+        picture.words.assign(64 * 64, 0x1234);
+        std::string problem;
+        ASSERT_TRUE(PlacePicture(picture, &problem)) << problem;
+        ASSERT_GE(AddPictureToLibrary(picture, name, &problem), 0) << problem;
+    }
+    ASSERT_EQ(TextureCount, 4);
+    ExpectCleanLibrary(); // imported into free places: clean before
+    ResetDocument();
+    const int f = AddFloorTile({0, 0, 0, 0});
+    doc.floors[f].textureState = TEXTURE_STATE_TEXTURED;
+    doc.floors[f].TexId = FindTexture("old.tim");
+    ASSERT_EQ(TexturesInUseOrder().size(), 1u);
+
+    std::vector<ArrangedTexture> placed;
+    std::string problem;
+    ASSERT_TRUE(ArrangeTextures(TWO_BUFFERS, placed, &problem)) << problem;
+    EXPECT_EQ(placed.size(), 4u);
+    EXPECT_TRUE(LibraryClashes(placed).empty()); // what the arrangement's picture shows
+    const std::vector<ArrangedTexture> shown = placed;
+    std::map<std::string, VramRect> planned;
+    for (const ArrangedTexture& t : placed)
+        planned[Textures[t.slot].FileName] = t.image;
+    const std::string to = from + "-arranged";
+    std::vector<std::string> leftOut{"x"};
+    ASSERT_TRUE(WriteArrangedFolder(TextureDirectory, to, placed, &problem, &leftOut)) << problem;
+    EXPECT_TRUE(leftOut.empty());
+
+    ScanFolder(to);
+    ASSERT_EQ(TextureCount, 4);
+    ExpectCleanLibrary();
+    for (int slot = 0; slot < TextureCount; slot++) {
+        const VramRect image = SlotImageRect(Textures[slot]), want = planned[Textures[slot].FileName];
+        EXPECT_TRUE(image.x == want.x && image.y == want.y) << Textures[slot].FileName;
+    }
+}
+
+// What the library does not read (a file past any TIM's size, one that is no TIM) is
+// left out and named rather than failing the whole; 24-bit images stay where they are
+// and the others go round them; two 24-bit images on each other are refused by name.
+TEST(VramArrangeTest, SkippedFilesAreLeftOutAndTwentyFourBitImagesStay) {
+    RecordingHost host;
+    TempDir dir;
+    const std::string from = dir.File("tims");
+    ASSERT_EQ(mkdir(from.c_str(), 0777), 0);
+    ASSERT_TRUE(WriteBytes(from + "/a.tim", TimBytes(TIM_MODE_16BIT, 256, 256, 320, 0, 0, 0, 0)));
+    ASSERT_TRUE(WriteBytes(from + "/b.tim", TimBytes(TIM_MODE_4BIT, 64, 64, 320, 0, 320, 500, 0x1F)));
+    // 24-bit, 64 units x 64 rows at the place a.tim and b.tim take now.
+    ASSERT_TRUE(WriteBytes(from + "/deep.tim", TimBytes(TIM_MODE_24BIT, 64, 64, 320, 0, 0, 0, 0)));
+    ASSERT_TRUE(WriteBytes(from + "/junk.tim", {1, 2, 3, 4, 5}));
+    ASSERT_TRUE(WriteBytes(from + "/big.tim", {}));
+    ASSERT_EQ(truncate((from + "/big.tim").c_str(), 1ll << 30), 0);
+    ScanFolder(from);
+    ASSERT_EQ(TextureCount, 3);
+    const std::vector<uint8_t> deep = ReadBytes(from + "/deep.tim");
+
+    std::vector<ArrangedTexture> placed;
+    std::string problem;
+    ASSERT_TRUE(ArrangeTextures(TWO_BUFFERS, placed, &problem)) << problem;
+    EXPECT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(LibraryClashes(placed).empty());
+    std::vector<std::string> leftOut;
+    const std::string to = from + "-arranged";
+    ASSERT_TRUE(WriteArrangedFolder(TextureDirectory, to, placed, &problem, &leftOut)) << problem;
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"big.tim", "junk.tim"}));
+    EXPECT_FALSE(FileExists(to + "/big.tim"));
+    EXPECT_FALSE(FileExists(to + "/junk.tim"));
+    EXPECT_EQ(ReadBytes(to + "/deep.tim"), deep);
+    ScanFolder(to);
+    ASSERT_EQ(TextureCount, 3);
+    ExpectCleanLibrary();
+
+    ASSERT_TRUE(WriteBytes(from + "/deeper.tim", TimBytes(TIM_MODE_24BIT, 64, 64, 350, 10, 0, 0, 0)));
+    ScanFolder(from);
+    EXPECT_FALSE(ArrangeTextures(TWO_BUFFERS, placed, &problem));
+    EXPECT_NE(problem.find("24-bit images \"deep.tim\" and \"deeper.tim\" overlap"), std::string::npos)
+        << problem;
+    EXPECT_TRUE(placed.empty());
 }
 
 TEST(VramArrangeTest, TexturesThatCannotFitAreRefusedWithWhatIsMissing) {
@@ -130,9 +253,10 @@ TEST(VramArrangeTest, TexturesThatCannotFitAreRefusedWithWhatIsMissing) {
     MapUsingAllButTheLast();
     std::vector<ArrangedTexture> placed;
     std::string problem;
-    EXPECT_FALSE(ArrangeTextures(TexturesInUseOrder(), TWO_BUFFERS, placed, &problem));
-    EXPECT_NE(problem.find("of 10 textures do not fit"), std::string::npos) << problem;
+    EXPECT_FALSE(ArrangeTextures(TWO_BUFFERS, placed, &problem));
+    EXPECT_NE(problem.find("of 11 textures do not fit"), std::string::npos) << problem;
     EXPECT_NE(problem.find("more units of video memory"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Not placed: \""), std::string::npos) << problem;
     EXPECT_TRUE(placed.empty());
 }
 

@@ -1,7 +1,8 @@
 // texture_import_gui_test.cpp — textures in through the real frame: Texture > Import
 // Image… and a picture dropped on the browser each add a new TIM that the browser
-// shows selected; Tools > Video Memory… shows a planted overlap in red, names what the
-// pointer is over and makes a clicked texture the current one.
+// shows selected, and refuse a FIFO without waiting on it; Tools > Video Memory… shows
+// a planted overlap in red, names what the pointer is over, makes a clicked texture the
+// current one, and its arrangement writes the clean layout its picture shows.
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +16,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "base/byte_io.h"
 #include "browser/import_image_dialog.h"
@@ -32,6 +37,7 @@
 #include "textures/tim_reader.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
+#include "textures/vram_picture.h"
 #include "vram/video_memory_window.h"
 
 namespace {
@@ -206,6 +212,47 @@ class TextureImportGuiTest : public QObject {
         QVERIFY(!refused.isAccepted());
     }
 
+    // A FIFO named like a picture, chosen in Texture > Import Image… or dropped on the
+    // browser, is refused at once with a message: nothing waits on it, nothing is added.
+    void aFifoIsRefusedWithoutWaitingOnIt() {
+        const QString fifo = TempPath("art/pipe.png");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const int before = TextureCount;
+        struct Way {
+            const char* name;
+            std::function<void()> run;
+        };
+        const Way ways[] = {
+            {"menu",
+             [&] {
+                 chooserAnswer = fifo;
+                 ChooseFromMenu("Texture", IDM_IMPORT_IMAGE);
+             }},
+            {"drop",
+             [&] {
+                 QMimeData data;
+                 data.setUrls({QUrl::fromLocalFile(fifo)});
+                 const QPoint at = Browser()->rect().center();
+                 QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(Browser(), &enter);
+                 QVERIFY(enter.isAccepted());
+                 QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(Browser(), &drop);
+             }},
+        };
+        for (const Way& way : ways) {
+            host->Clear();
+            way.run();
+            QTRY_COMPARE_WITH_TIMEOUT(int(host->messages.size()), 1, 10000);
+            const RecordedMessage& m = host->messages[0];
+            QVERIFY2(QString::fromStdString(m.text).contains("it is not a regular file (a FIFO)"), way.name);
+            QCOMPARE(QString::fromStdString(m.caption), QString("Import Image"));
+            QCOMPARE(TextureCount, before);
+            QVERIFY2(QApplication::activeModalWidget() == nullptr, way.name);
+        }
+        QFile::remove(fifo);
+    }
+
     void videoMemoryWindowMarksThePlantedOverlap() {
         ChooseFromMenu("&Tools", IDM_VIDEO_MEMORY);
         VideoMemoryWindow* window = VideoMemoryWindowOfFrame();
@@ -236,6 +283,42 @@ class TextureImportGuiTest : public QObject {
 
         // It follows the library: a texture removed from view is no longer drawn.
         QCOMPARE(window->Describe(0, 0), QString("Display area at (0, 0) 320 x 240"));
+        window->close();
+    }
+
+    // "Arrange Video Memory…" with the map using none of the textures: its result dialog
+    // shows every texture moved clear of the others, and the folder written (which
+    // becomes the texture folder) is laid out exactly as that picture showed.
+    void arrangeWritesTheLayoutItsPictureShows() {
+        ResetDocument();
+        ChooseFromMenu("&Tools", IDM_VIDEO_MEMORY);
+        VideoMemoryWindow* window = VideoMemoryWindowOfFrame();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!LibraryClashes().empty()); // stone.tim and moss.tim share their place
+        const int textures = TextureCount;
+        QImage shown;
+        bool seen = false;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == window) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            seen = true;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                if (!label->pixmap().isNull()) shown = label->pixmap().toImage();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        };
+        QTimer::singleShot(0, answer);
+        QTest::mouseClick(window->ArrangeButton(), Qt::LeftButton);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY2(QString(TextureDirectory).contains("tims-arranged"), TextureDirectory);
+        QCOMPARE(TextureCount, textures);
+        QVERIFY(LibraryClashes().empty());
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGBA8888), VideoMemoryImage());
         window->close();
     }
 };

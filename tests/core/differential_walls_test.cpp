@@ -65,8 +65,9 @@ void BuildRandomMap(std::mt19937& rng, bool tall) {
     }
 }
 
-// Textures some walls and moves some floor corners, as editing between generations does.
-void EditBetweenGenerations(std::mt19937& rng) {
+// Textures some walls and moves some floor corners, as editing between generations does;
+// with `shiftAll`, every corner moves by it as well (no wall lies where a wall lay).
+void EditBetweenGenerations(std::mt19937& rng, int shiftAll = 0) {
     MapPolygon* walls = ActiveWalls();
     for (int w = 0; w < doc.numWalls; ++w) {
         if (rng() % 2) continue;
@@ -76,16 +77,18 @@ void EditBetweenGenerations(std::mt19937& rng) {
     }
     for (int v = 0; v < doc.numVertices; ++v)
         if (rng() % 5 == 0) doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y - 64 * (1 + rng() % 3));
+    for (int v = 0; v < doc.numVertices; ++v)
+        doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y + shiftAll);
 }
 
 // Runs two generations with an edit between them and refreshes the edge flags, all
 // with the indexed or all with the plain-scan versions. The messages shown are returned.
-std::vector<std::string> RunEditingSession(unsigned seed, bool indexed) {
+std::vector<std::string> RunEditingSession(unsigned seed, bool indexed, int shiftAll) {
     ScopedRecordingHost host;
     std::mt19937 rng(seed);
     SeedRandom(seed);
     indexed ? RegenerateWalls() : RegenerateWallsLiteral();
-    EditBetweenGenerations(rng);
+    EditBetweenGenerations(rng, shiftAll);
     indexed ? RegenerateWalls() : RegenerateWallsLiteral();
     indexed ? RefreshEdgeFlags() : RefreshEdgeFlagsLiteral();
     std::vector<std::string> texts;
@@ -110,15 +113,15 @@ protected:
     // Builds the random map of `seed`, runs the session both ways from the same start
     // and expects byte-identical documents and the same messages. True when the
     // session warned that the wall bank was full.
-    bool ExpectSameSession(unsigned seed, bool tall) {
+    bool ExpectSameSession(unsigned seed, bool tall, int shiftAll = 0) {
         std::mt19937 rng(seed);
         BuildRandomMap(rng, tall);
         std::memcpy(start.get(), &doc, sizeof doc);
-        const std::vector<std::string> literalMessages = RunEditingSession(seed, false);
+        const std::vector<std::string> literalMessages = RunEditingSession(seed, false, shiftAll);
         std::memcpy(literal.get(), &doc, sizeof doc);
         const int literalWalls = doc.numWalls;
         std::memcpy(&doc, start.get(), sizeof doc);
-        const std::vector<std::string> indexedMessages = RunEditingSession(seed, true);
+        const std::vector<std::string> indexedMessages = RunEditingSession(seed, true, shiftAll);
         EXPECT_EQ(FirstDifference(doc, *literal), -1)
             << "seed " << seed << ": " << doc.numFloors << " floors, walls " << doc.numWalls << " vs "
             << literalWalls;
@@ -129,6 +132,19 @@ protected:
 
 TEST_F(DifferentialWallsTest, RandomMapsGiveIdenticalTables) {
     for (unsigned seed = 1; seed <= 300; ++seed) ExpectSameSession(seed, false);
+}
+
+// The whole map moved up or down by half a slice, a slice or several: every wall takes
+// after a previous wall on its edge.
+TEST_F(DifferentialWallsTest, WholeMapMovesGiveIdenticalTables) {
+    const int shifts[] = {-64, 64, -128, 192, -640};
+    int textured = 0;
+    for (unsigned seed = 3000; seed < 3100; ++seed) {
+        ExpectSameSession(seed, false, shifts[seed % 5]);
+        for (int w = 0; w < doc.numWalls; ++w)
+            textured += ActiveWalls()[w].textureState == TEXTURE_STATE_TEXTURED;
+    }
+    EXPECT_GT(textured, 0) << "the moved walls should take the textures of walls on their edges";
 }
 
 TEST_F(DifferentialWallsTest, MapsFillingTheWallBankGiveIdenticalTables) {

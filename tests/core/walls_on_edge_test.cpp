@@ -14,6 +14,7 @@
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_edits.h"
+#include "document/map_file_read.h"
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
@@ -22,6 +23,8 @@
 #include "export/psx_export.h"
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/test_files.h"
+#include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -427,6 +430,33 @@ TEST_F(WallsOnEdgeTest, TexturedLevelStaysTexturedThroughHeightAndBlockEdits) {
         EXPECT_EQ(MapBytes(), after);
     }
     undoHistory.SetClock(nullptr);
+}
+
+// The sample courtyard as the build makes it (textured floors and walls, a ramp, steps
+// and a pool): every floor raised a step and lowered again.
+TEST_F(WallsOnEdgeTest, SampleLevelStaysTexturedThroughRaiseAndLower) {
+    const std::string folder = std::string(MAPEDIT_BINARY_DIR) + "/tims";
+    const std::string map = std::string(MAPEDIT_BINARY_DIR) + "/samples/courtyard.map";
+    if (!FileExists(map)) GTEST_SKIP() << "no sample level in this build";
+    ASSERT_TRUE(SetTextureDirectory(folder.c_str()));
+    ScanTextureDirectory(TextureDirectory);
+    ASSERT_TRUE(LoadMap(map.c_str()));
+    ASSERT_GT(doc.numWalls, 0);
+    ASSERT_EQ(UntexturedFinding(), "");
+    undoHistory.Reset();
+    fakeNow = 0;
+    undoHistory.SetClock(FakeClock);
+    for (bool raise : {true, false, false, true}) {
+        SCOPED_TRACE(raise ? "raised" : "lowered");
+        fakeNow += 100;
+        SelectAllFloors();
+        ASSERT_TRUE(raise ? EditRaiseSelection() : EditLowerSelection());
+        EXPECT_EQ(UntexturedFinding(), "");
+        PsxExportFiles files;
+        EXPECT_TRUE(BuildPsxExport(files));
+    }
+    undoHistory.SetClock(nullptr);
+    TextureCount = 0;
 }
 
 } // namespace

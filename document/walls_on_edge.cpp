@@ -107,10 +107,12 @@ void TakeUvAtHeights(MapPolygon& wall, const SideVertex* side, const MapPolygon&
         wall.uv[c] = old.uv[c];
 }
 
-// The places of one bank's walls, and which of them have one.
+// The places of one bank's walls, which of them have one, and (RankStacks) their places
+// in their stacks.
 struct BankPlaces {
     WallPlace place[MAX_WALLS];
     bool known[MAX_WALLS];
+    int rank[MAX_WALLS];
     int32_t count = 0;
 
     void Fill(const MapPolygon* walls, const SideVertex* side, int32_t n) {
@@ -150,6 +152,13 @@ void IndexEdges(const BankPlaces& bank, KeyIndex& edges) {
     edges.Reset(bank.count);
     for (int32_t w = 0; w < bank.count; ++w)
         if (bank.known[w]) edges.Add(EdgeKey(bank.place[w]), w);
+}
+
+// Every wall's place in its stack, once, so that a tall stack costs its size squared
+// once rather than for every wall of it.
+void RankStacks(BankPlaces& bank, const KeyIndex& edges) {
+    for (int32_t w = 0; w < bank.count; ++w)
+        bank.rank[w] = bank.known[w] ? RankIndexed(bank, edges, w) : 0;
 }
 
 // Picks the previous wall a new wall takes after (the rule of InheritAlongEdges).
@@ -299,6 +308,8 @@ void InheritAlongEdges(const uint8_t* unmatched) {
     currentPlaces.Fill(walls, side, doc.numWalls);
     IndexEdges(previousPlaces, previousEdges);
     IndexEdges(currentPlaces, currentEdges);
+    RankStacks(previousPlaces, previousEdges);
+    RankStacks(currentPlaces, currentEdges);
 
     for (int32_t w = 0; w < currentPlaces.count; ++w) {
         if (!unmatched[w] || !currentPlaces.known[w]) continue;
@@ -312,8 +323,8 @@ void InheritAlongEdges(const uint8_t* unmatched) {
         };
         const int32_t best = Choose(
             walls[w], side, at, previous, previousSide, visit,
-            [&](int32_t o, const WallPlace&) { return RankIndexed(previousPlaces, previousEdges, o); },
-            [&] { return RankIndexed(currentPlaces, currentEdges, w); });
+            [&](int32_t o, const WallPlace&) { return previousPlaces.rank[o]; },
+            [&] { return currentPlaces.rank[w]; });
         if (best >= 0)
             TakeTextureAlongEdge(walls[w], side, at, previous[best], previousSide,
                                  previousPlaces.place[best]);

@@ -144,6 +144,9 @@ TEST_F(DifferentialWallsTest, WholeMapMovesGiveIdenticalTables) {
         for (int w = 0; w < doc.numWalls; ++w)
             textured += ActiveWalls()[w].textureState == TEXTURE_STATE_TEXTURED;
     }
+    // Tall stacks moved by a few slices or by more than their height.
+    for (unsigned seed = 3100; seed < 3110; ++seed)
+        ExpectSameSession(seed, true, seed % 2 ? -640 : 8192);
     EXPECT_GT(textured, 0) << "the moved walls should take the textures of walls on their edges";
 }
 

@@ -150,6 +150,57 @@ TEST_F(DifferentialWallsTest, WholeMapMovesGiveIdenticalTables) {
     EXPECT_GT(textured, 0) << "the moved walls should take the textures of walls on their edges";
 }
 
+// Walls as a damaged map file may hold them (any corner count, corner indices past the
+// table, corners on one ground point or on three): the next regeneration reads them as
+// the previous walls and stays within the tables, both ways alike.
+TEST_F(DifferentialWallsTest, LoadedOddWallsGiveIdenticalTables) {
+    const int16_t counts[] = {-1, 0, 1, 2, 3, 3, 4, 4, 4, 5, 9};
+    for (unsigned seed = 4000; seed < 4060; ++seed) {
+        std::mt19937 rng(seed);
+        BuildRandomMap(rng, false);
+        {
+            ScopedRecordingHost host;
+            RegenerateWalls();
+        }
+        MapPolygon* walls = ActiveWalls();
+        SideVertex* side = ActiveSideVertices();
+        doc.numSideVertices = MAX_SIDE_VERTICES;
+        for (int v = 0; v < MAX_SIDE_VERTICES; ++v)
+            if (rng() % 4 == 0)
+                side[v] = {static_cast<int16_t>(TILESIZE * (rng() % 6)),
+                           static_cast<int16_t>(-64 * (rng() % 8)),
+                           static_cast<int16_t>(TILESIZE * (rng() % 6)), 0};
+        doc.numWalls = 1 + static_cast<int>(rng() % 300);
+        for (int w = 0; w < doc.numWalls; ++w) {
+            MapPolygon& wall = walls[w];
+            wall.vertexCount = counts[rng() % (sizeof counts / sizeof counts[0])];
+            for (int k = 0; k < 4; ++k)
+                wall.vertexIndex[k] = static_cast<uint16_t>(rng() % 9 == 0 ? MAX_SIDE_VERTICES + rng() % 50
+                                                                           : rng() % MAX_SIDE_VERTICES);
+            wall.textureState = TEXTURE_STATE_TEXTURED;
+            wall.TexId = static_cast<int32_t>(rng() % 5);
+            for (int k = 0; k < 4; ++k)
+                wall.uv[k] = {0.1 * (rng() % 11), 0.1 * (rng() % 11)};
+        }
+        for (int v = 0; v < doc.numVertices; ++v)
+            if (rng() % 3 == 0) doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y - 64);
+        std::memcpy(start.get(), &doc, sizeof doc);
+        {
+            ScopedRecordingHost host;
+            SeedRandom(seed);
+            RegenerateWallsLiteral();
+        }
+        std::memcpy(literal.get(), &doc, sizeof doc);
+        std::memcpy(&doc, start.get(), sizeof doc);
+        {
+            ScopedRecordingHost host;
+            SeedRandom(seed);
+            RegenerateWalls();
+        }
+        EXPECT_EQ(FirstDifference(doc, *literal), -1) << "seed " << seed;
+    }
+}
+
 TEST_F(DifferentialWallsTest, MapsFillingTheWallBankGiveIdenticalTables) {
     int overflowing = 0;
     for (unsigned seed = 1000; seed < 1040; ++seed)

@@ -237,6 +237,38 @@ TEST_F(WallsOnEdgeTest, MovedWallsTakeAfterTheirEdge) {
 }
 
 // A regeneration of an unchanged map gives the same bytes, whatever the walls held.
+// A tile moved next to a sloped tile: the step beside it gains a triangle where the
+// block had only a quad, and the triangle shows the quad's texture at its heights.
+TEST_F(WallsOnEdgeTest, MovedTileLendsItsWallToATriangleAtItsHeights) {
+    const int high = Tile(0, 0, -128);
+    Tile(600, 0, 0);
+    const int sloped = Tile(600, 1200, 0);
+    SetCorner(sloped, 2, -64);
+    SetCorner(sloped, 3, -64);
+    RegenerateWalls();
+    ASSERT_EQ(doc.numWalls, 1); // on the middle tile's edge with the high one
+    MapPolygon& quad = ActiveWalls()[0];
+    quad.textureState = TEXTURE_STATE_TEXTURED;
+    quad.TexId = 3;
+    SelectPolygons({high}, {});
+    ASSERT_TRUE(EditMoveSelection(0, 2)); // beside the sloped tile
+    const Corners triangle = {{600, -64, 1200}, {600, 0, 1200}, {600, -64, 1800}};
+    const TexCoord expected[4] = {{1, 0.5}, {1, 1}, {0, 0.5}, {0, 1}};
+    int found = 0;
+    for (int w = 0; w < doc.numWalls; ++w) {
+        const MapPolygon& wall = ActiveWalls()[w];
+        EXPECT_EQ(wall.textureState, TEXTURE_STATE_TEXTURED) << Describe(CornersOf(w));
+        EXPECT_EQ(wall.TexId, 3) << Describe(CornersOf(w));
+        if (CornersOf(w) != triangle) continue;
+        ++found;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(wall.uv[k].u, expected[k].u, 1e-12) << "corner " << k;
+            EXPECT_NEAR(wall.uv[k].v, expected[k].v, 1e-12) << "corner " << k;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(WallsOnEdgeTest, UnchangedRegenerationKeepsEveryByte) {
     Tile(0, 0, 0), Tile(600, 0, -256), Tile(0, 600, -384), Tile(600, 600, 0);
     SetCorner(0, 2, -128);

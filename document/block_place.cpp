@@ -202,6 +202,15 @@ void CarryWallTextures(const Block& b, const CellMap& placed) {
             if (count == 3) wall.vertexIndex[3] = from->unusedCorner;
         } else {
             auto same = onEdge.find(key);
+            // A wall without area faces no way: the block's walls on its edge facing
+            // either way will do.
+            if (same == onEdge.end() && fx == 0 && fz == 0) {
+                same = onEdge.lower_bound(EdgeKey(edge.x, edge.z, edge.alongX, INT32_MIN, INT32_MIN));
+                if (same != onEdge.end() &&
+                    (std::get<0>(same->first) != edge.x || std::get<1>(same->first) != edge.z ||
+                     std::get<2>(same->first) != edge.alongX))
+                    same = onEdge.end();
+            }
             if (same == onEdge.end()) continue;
             const int i = same->second[std::min(ordinal, same->second.size() - 1)];
             from = &b.walls[i];

@@ -269,6 +269,29 @@ TEST_F(WallsOnEdgeTest, MovedTileLendsItsWallToATriangleAtItsHeights) {
     EXPECT_EQ(found, 1);
 }
 
+// The same beside a tile sloped away from a level edge: the triangle closing the step
+// has no area and faces no way, and still takes the block's wall.
+TEST_F(WallsOnEdgeTest, MovedTileLendsItsWallToATriangleWithoutArea) {
+    const int high = Tile(0, 0, -128);
+    Tile(600, 0, 0);
+    const int sloped = Tile(600, 1200, 0);
+    SetCorner(sloped, 2, -64);
+    RegenerateWalls();
+    ASSERT_EQ(doc.numWalls, 1);
+    ActiveWalls()[0].textureState = TEXTURE_STATE_TEXTURED;
+    ActiveWalls()[0].TexId = 3;
+    SelectPolygons({high}, {});
+    ASSERT_TRUE(EditMoveSelection(0, 2));
+    const Corners flat = {{600, 0, 1800}, {600, 0, 1200}, {600, 0, 1800}};
+    int found = 0;
+    for (int w = 0; w < doc.numWalls; ++w) {
+        EXPECT_EQ(ActiveWalls()[w].textureState, TEXTURE_STATE_TEXTURED) << Describe(CornersOf(w));
+        EXPECT_EQ(ActiveWalls()[w].TexId, 3) << Describe(CornersOf(w));
+        found += CornersOf(w) == flat;
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(WallsOnEdgeTest, UnchangedRegenerationKeepsEveryByte) {
     Tile(0, 0, 0), Tile(600, 0, -256), Tile(0, 600, -384), Tile(600, 600, 0);
     SetCorner(0, 2, -128);

@@ -62,6 +62,8 @@ struct Goal {
 
 const Goal GOALS[] = {
     {"RegenerateWalls (with lighting)", "BM_RegenerateWalls", "BM_RegenerateWallsLiteral", 100, 2},
+    {"RegenerateWalls, all walls moved", "BM_RegenerateWallsRaised", "BM_RegenerateWallsRaisedLiteral", 100,
+     2},
     {"RefreshEdgeFlags", "BM_RefreshEdgeFlags", "BM_RefreshEdgeFlagsLiteral", 100, 2},
     {"ExportPsx with sets (building)", "BM_BuildPsxExport", "BM_BuildPsxExportLiteral", 20, 16},
     {"ExportPsx with sets, files written", "BM_ExportPsx", "BM_ExportPsxLiteral", 0, 16},

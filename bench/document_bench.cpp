@@ -47,6 +47,33 @@ void BM_RegenerateWallsLiteral(benchmark::State& state) {
 }
 BENCHMARK(BM_RegenerateWallsLiteral)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Every corner of the map a step up, then down again, before each regeneration: no wall
+// lies where a wall lay, and each takes after the previous wall on its floor edge.
+void RaiseOrLowerEverything() {
+    static int step = -HEIGHT_STEP;
+    for (int v = 0; v < doc.numVertices; ++v)
+        doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y + step);
+    step = -step;
+}
+
+void BM_RegenerateWallsRaised(benchmark::State& state) {
+    UseFullMap(state);
+    for (auto _ : state) {
+        RaiseOrLowerEverything();
+        RegenerateWalls();
+    }
+}
+BENCHMARK(BM_RegenerateWallsRaised)->Unit(benchmark::kMillisecond);
+
+void BM_RegenerateWallsRaisedLiteral(benchmark::State& state) {
+    UseFullMap(state);
+    for (auto _ : state) {
+        RaiseOrLowerEverything();
+        RegenerateWallsLiteral();
+    }
+}
+BENCHMARK(BM_RegenerateWallsRaisedLiteral)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RefreshEdgeFlags(benchmark::State& state) {
     UseFullMap(state);
     for (auto _ : state) RefreshEdgeFlags();

@@ -2,30 +2,18 @@
 #include "document/block_geometry.h"
 
 #include "document/floor_edges.h"
+#include "document/walls_on_edge.h"
 
 bool FindWallEdge(const MapPolygon& wall, const SideVertex* side, WallEdge* edge) {
-    const int count = PolygonCornerCount(wall);
-    int32_t px[2], pz[2];
-    int points = 0;
-    for (int k = 0; k < count; ++k) {
-        const uint16_t si = wall.vertexIndex[k];
-        if (si >= MAX_SIDE_VERTICES) return false;
-        const SideVertex& v = side[si];
-        bool known = false;
-        for (int p = 0; p < points; ++p)
-            known = known || (px[p] == v.x && pz[p] == v.z);
-        if (known) continue;
-        if (points == 2) return false;
-        px[points] = v.x, pz[points] = v.z, ++points;
-    }
-    if (points != 2) return false;
-    const int32_t dx = px[1] - px[0], dz = pz[1] - pz[0];
+    WallPlace place;
+    if (!PlaceOfWall(wall, side, &place)) return false;
+    const int32_t dx = place.x1 - place.x0, dz = place.z1 - place.z0;
     if (dz == 0 && (dx == TILESIZE || dx == -TILESIZE)) {
-        *edge = {dx > 0 ? px[0] : px[1], pz[0], true};
+        *edge = {dx > 0 ? place.x0 : place.x1, place.z0, true};
         return true;
     }
     if (dx == 0 && (dz == TILESIZE || dz == -TILESIZE)) {
-        *edge = {px[0], dz > 0 ? pz[0] : pz[1], false};
+        *edge = {place.x0, dz > 0 ? place.z0 : place.z1, false};
         return true;
     }
     return false;

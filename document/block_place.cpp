@@ -20,6 +20,7 @@
 #include "document/selection.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
+#include "document/walls_on_edge.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -118,6 +119,26 @@ CornerSet CornersOf(const int32_t* x, const int32_t* y, const int32_t* z, int n)
 
 using EdgeKey = std::tuple<int32_t, int32_t, bool, int32_t, int32_t>; // edge, front
 
+// A wall of another shape than the block's wall it takes after (a triangle where the
+// block had a quad): the block's texture where it lay on the edge, at the wall's heights
+// (TakeTextureAlongEdge); the uv as the wall has it when either is on no edge.
+void UvAlongEdge(MapPolygon& wall, const SideVertex* side, const BlockWall& from, const int32_t* x,
+                 const int32_t* z) {
+    MapPolygon old = {};
+    SideVertex corners[4];
+    old.vertexCount = from.cornerCount;
+    for (int k = 0; k < 4; ++k) {
+        corners[k] = {static_cast<int16_t>(x[k]), static_cast<int16_t>(from.y[k]), static_cast<int16_t>(z[k]),
+                      0};
+        old.vertexIndex[k] = static_cast<uint16_t>(k);
+        old.uv[k] = from.uv[k];
+    }
+    WallPlace at, oldAt;
+    if (!PlaceOfWall(wall, side, &at) || !PlaceOfWall(old, corners, &oldAt)) return;
+    if (at.x0 != oldAt.x0 || at.z0 != oldAt.z0 || at.x1 != oldAt.x1 || at.z1 != oldAt.z1) return;
+    TakeTextureAlongEdge(wall, side, at, old, corners, oldAt);
+}
+
 // Walls on the edges of the placed tiles take the block's wall at the same corners (the
 // texture coordinates following the corners), else the block's wall on the same edge
 // facing the same way that comes at the same place in both tables' order (the last one
@@ -181,11 +202,23 @@ void CarryWallTextures(const Block& b, const CellMap& placed) {
             if (count == 3) wall.vertexIndex[3] = from->unusedCorner;
         } else {
             auto same = onEdge.find(key);
+            // A wall without area faces no way: the block's walls on its edge facing
+            // either way will do.
+            if (same == onEdge.end() && fx == 0 && fz == 0) {
+                same = onEdge.lower_bound(EdgeKey(edge.x, edge.z, edge.alongX, INT32_MIN, INT32_MIN));
+                if (same != onEdge.end() &&
+                    (std::get<0>(same->first) != edge.x || std::get<1>(same->first) != edge.z ||
+                     std::get<2>(same->first) != edge.alongX))
+                    same = onEdge.end();
+            }
             if (same == onEdge.end()) continue;
-            from = &b.walls[same->second[std::min(ordinal, same->second.size() - 1)]];
+            const int i = same->second[std::min(ordinal, same->second.size() - 1)];
+            from = &b.walls[i];
             if (from->cornerCount == count)
                 for (int k = 0; k < 4; ++k)
                     wall.uv[k] = from->uv[k];
+            else
+                UvAlongEdge(wall, side, *from, wx[i].data(), wz[i].data());
         }
         ApplyTextureByName(wall, from->textureState, from->texId, from->texture);
         std::memcpy(wall.colour, from->colour, 3);

@@ -13,7 +13,9 @@
 // tiles' cells are removed, the entities are moved.
 // Either way the tiles take the block's heights, textures, texture coordinates and
 // colours, the walls are regenerated, walls on the tiles' edges take the texture of the
-// block's wall at the same place (or else on the same edge facing the same way), the
+// block's wall at the same place (or else on the same edge facing the same way, a wall
+// of another shape showing it at its own heights, a wall without area facing either
+// way), the
 // lighting is recomputed, the edge flags refreshed and the placed tiles become the
 // selection. A block that does not fit the tables or the 16-bit world is refused before
 // anything changes, with a message naming the short table and by how much.

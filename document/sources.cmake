@@ -34,4 +34,5 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
+  ${CMAKE_SOURCE_DIR}/document/walls_on_edge.cpp
 )

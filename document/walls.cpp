@@ -3,7 +3,8 @@
 // Walls hang from the higher of two neighbouring floor polygons down to the lower one,
 // in quads exactly WALL_SLICE high, plus triangles along sloped edges. Each generation
 // is written into the other wall bank so that the previous walls can hand their
-// texture, uv and colour to new walls at exactly the same corners.
+// texture, uv and colour to new walls at exactly the same corners; a new wall with no
+// such predecessor takes after the previous wall on its floor edge (walls_on_edge.h).
 #include "document/walls.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "document/light_grid.h"
 #include "document/lighting.h"
 #include "document/texture_names.h"
+#include "document/walls_on_edge.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ namespace {
 // reference run), when the searches scan the tables.
 const KeyIndex* neighbourIndex = nullptr;
 const KeyIndex* previousWallIndex = nullptr;
+
+// Per wall of the running generation: 1 when it found no previous wall at its corners.
+uint8_t unmatchedWalls[MAX_WALLS];
 
 // Set when a wall of the running generation found its bank full.
 bool wallBankOverflowed = false;
@@ -214,6 +219,7 @@ int32_t EmitWall(const SideVertex* corners, int n) {
         wallBankOverflowed = true;
         return -1;
     }
+    unmatchedWalls[w] = k == -1 ? 1 : 0;
     if (k != -1) {
         const MapPolygon& old = PreviousWalls()[k];
         MapPolygon& wall = ActiveWalls()[w];
@@ -263,6 +269,7 @@ bool Regenerate(bool indexed) {
         BuildPreviousWallIndex(previous);
     }
     WallsForEveryEdge(indexed ? &edges : nullptr, indexed ? &previous : nullptr);
+    indexed ? InheritAlongEdges(unmatchedWalls) : InheritAlongEdgesLiteral(unmatchedWalls);
 
     const bool complete = !wallBankOverflowed;
     if (wallBankOverflowed) {

@@ -7,9 +7,10 @@
 
 // Rebuilds every wall from the floor polygons into the other wall bank and makes it
 // active; walls lying exactly where a previous wall lay inherit its texture, uv and
-// colour. Stops adding walls when the bank is full and warns once. Ends with
-// ComputeVertexLighting and sets edgeFlagsDirty. False when walls were left out because
-// the bank was full (the walls that fit are kept).
+// colour, and the others take after the previous wall on their floor edge that shares
+// their heights the most (walls_on_edge.h). Stops adding walls when the bank is full
+// and warns once. Ends with ComputeVertexLighting and sets edgeFlagsDirty. False when
+// walls were left out because the bank was full (the walls that fit are kept).
 bool RegenerateWalls();
 
 // The walls and wall corners a regeneration of the floors as they are would make,

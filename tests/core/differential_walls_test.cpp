@@ -65,8 +65,9 @@ void BuildRandomMap(std::mt19937& rng, bool tall) {
     }
 }
 
-// Textures some walls and moves some floor corners, as editing between generations does.
-void EditBetweenGenerations(std::mt19937& rng) {
+// Textures some walls and moves some floor corners, as editing between generations does;
+// with `shiftAll`, every corner moves by it as well (no wall lies where a wall lay).
+void EditBetweenGenerations(std::mt19937& rng, int shiftAll = 0) {
     MapPolygon* walls = ActiveWalls();
     for (int w = 0; w < doc.numWalls; ++w) {
         if (rng() % 2) continue;
@@ -76,16 +77,18 @@ void EditBetweenGenerations(std::mt19937& rng) {
     }
     for (int v = 0; v < doc.numVertices; ++v)
         if (rng() % 5 == 0) doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y - 64 * (1 + rng() % 3));
+    for (int v = 0; v < doc.numVertices; ++v)
+        doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y + shiftAll);
 }
 
 // Runs two generations with an edit between them and refreshes the edge flags, all
 // with the indexed or all with the plain-scan versions. The messages shown are returned.
-std::vector<std::string> RunEditingSession(unsigned seed, bool indexed) {
+std::vector<std::string> RunEditingSession(unsigned seed, bool indexed, int shiftAll) {
     ScopedRecordingHost host;
     std::mt19937 rng(seed);
     SeedRandom(seed);
     indexed ? RegenerateWalls() : RegenerateWallsLiteral();
-    EditBetweenGenerations(rng);
+    EditBetweenGenerations(rng, shiftAll);
     indexed ? RegenerateWalls() : RegenerateWallsLiteral();
     indexed ? RefreshEdgeFlags() : RefreshEdgeFlagsLiteral();
     std::vector<std::string> texts;
@@ -110,15 +113,15 @@ protected:
     // Builds the random map of `seed`, runs the session both ways from the same start
     // and expects byte-identical documents and the same messages. True when the
     // session warned that the wall bank was full.
-    bool ExpectSameSession(unsigned seed, bool tall) {
+    bool ExpectSameSession(unsigned seed, bool tall, int shiftAll = 0) {
         std::mt19937 rng(seed);
         BuildRandomMap(rng, tall);
         std::memcpy(start.get(), &doc, sizeof doc);
-        const std::vector<std::string> literalMessages = RunEditingSession(seed, false);
+        const std::vector<std::string> literalMessages = RunEditingSession(seed, false, shiftAll);
         std::memcpy(literal.get(), &doc, sizeof doc);
         const int literalWalls = doc.numWalls;
         std::memcpy(&doc, start.get(), sizeof doc);
-        const std::vector<std::string> indexedMessages = RunEditingSession(seed, true);
+        const std::vector<std::string> indexedMessages = RunEditingSession(seed, true, shiftAll);
         EXPECT_EQ(FirstDifference(doc, *literal), -1)
             << "seed " << seed << ": " << doc.numFloors << " floors, walls " << doc.numWalls << " vs "
             << literalWalls;
@@ -129,6 +132,73 @@ protected:
 
 TEST_F(DifferentialWallsTest, RandomMapsGiveIdenticalTables) {
     for (unsigned seed = 1; seed <= 300; ++seed) ExpectSameSession(seed, false);
+}
+
+// The whole map moved up or down by half a slice, a slice or several: every wall takes
+// after a previous wall on its edge.
+TEST_F(DifferentialWallsTest, WholeMapMovesGiveIdenticalTables) {
+    const int shifts[] = {-64, 64, -128, 192, -640};
+    int textured = 0;
+    for (unsigned seed = 3000; seed < 3100; ++seed) {
+        ExpectSameSession(seed, false, shifts[seed % 5]);
+        for (int w = 0; w < doc.numWalls; ++w)
+            textured += ActiveWalls()[w].textureState == TEXTURE_STATE_TEXTURED;
+    }
+    // Tall stacks moved by a few slices or by more than their height.
+    for (unsigned seed = 3100; seed < 3110; ++seed)
+        ExpectSameSession(seed, true, seed % 2 ? -640 : 8192);
+    EXPECT_GT(textured, 0) << "the moved walls should take the textures of walls on their edges";
+}
+
+// Walls as a damaged map file may hold them (any corner count, corner indices past the
+// table, corners on one ground point or on three): the next regeneration reads them as
+// the previous walls and stays within the tables, both ways alike.
+TEST_F(DifferentialWallsTest, LoadedOddWallsGiveIdenticalTables) {
+    const int16_t counts[] = {-1, 0, 1, 2, 3, 3, 4, 4, 4, 5, 9};
+    for (unsigned seed = 4000; seed < 4060; ++seed) {
+        std::mt19937 rng(seed);
+        BuildRandomMap(rng, false);
+        {
+            ScopedRecordingHost host;
+            RegenerateWalls();
+        }
+        MapPolygon* walls = ActiveWalls();
+        SideVertex* side = ActiveSideVertices();
+        doc.numSideVertices = MAX_SIDE_VERTICES;
+        for (int v = 0; v < MAX_SIDE_VERTICES; ++v)
+            if (rng() % 4 == 0)
+                side[v] = {static_cast<int16_t>(TILESIZE * (rng() % 6)),
+                           static_cast<int16_t>(-64 * (rng() % 8)),
+                           static_cast<int16_t>(TILESIZE * (rng() % 6)), 0};
+        doc.numWalls = 1 + static_cast<int>(rng() % 300);
+        for (int w = 0; w < doc.numWalls; ++w) {
+            MapPolygon& wall = walls[w];
+            wall.vertexCount = counts[rng() % (sizeof counts / sizeof counts[0])];
+            for (int k = 0; k < 4; ++k)
+                wall.vertexIndex[k] = static_cast<uint16_t>(rng() % 9 == 0 ? MAX_SIDE_VERTICES + rng() % 50
+                                                                           : rng() % MAX_SIDE_VERTICES);
+            wall.textureState = TEXTURE_STATE_TEXTURED;
+            wall.TexId = static_cast<int32_t>(rng() % 5);
+            for (int k = 0; k < 4; ++k)
+                wall.uv[k] = {0.1 * (rng() % 11), 0.1 * (rng() % 11)};
+        }
+        for (int v = 0; v < doc.numVertices; ++v)
+            if (rng() % 3 == 0) doc.vertices[v].y = static_cast<int16_t>(doc.vertices[v].y - 64);
+        std::memcpy(start.get(), &doc, sizeof doc);
+        {
+            ScopedRecordingHost host;
+            SeedRandom(seed);
+            RegenerateWallsLiteral();
+        }
+        std::memcpy(literal.get(), &doc, sizeof doc);
+        std::memcpy(&doc, start.get(), sizeof doc);
+        {
+            ScopedRecordingHost host;
+            SeedRandom(seed);
+            RegenerateWalls();
+        }
+        EXPECT_EQ(FirstDifference(doc, *literal), -1) << "seed " << seed;
+    }
 }
 
 TEST_F(DifferentialWallsTest, MapsFillingTheWallBankGiveIdenticalTables) {

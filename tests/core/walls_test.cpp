@@ -331,7 +331,7 @@ TEST_F(WallsTest, UnchangedMapInheritsEverythingEvenInAnotherOrder) {
     }
 }
 
-TEST_F(WallsTest, HeightChangeKeepsOnlyPiecesThatDidNotMove) {
+TEST_F(WallsTest, HeightChangeKeepsPiecesThatDidNotMoveAndTheNewQuadTakesAfterItsEdge) {
     Tile(0, 0, 0);
     Tile(600, 0, -256);
     Tile(-600, 0, -128);
@@ -353,7 +353,12 @@ TEST_F(WallsTest, HeightChangeKeepsOnlyPiecesThatDidNotMove) {
             ExpectInherited(now.wall, old->wall);
         } else {
             EXPECT_EQ(now.corners[0].y, -384) << "only the new top quad is new";
-            EXPECT_EQ(now.wall.textureState, TEXTURE_STATE_UNTEXTURED);
+            // It stands on the east edge, next to the old top quad there, not on the
+            // west tile's edge: it is that quad moved up a slice.
+            const Painted* top =
+                FindAt(before, {{600, -256, 0}, {600, -256, 600}, {600, -128, 600}, {600, -128, 0}});
+            ASSERT_NE(top, nullptr);
+            ExpectInherited(now.wall, top->wall);
         }
     }
     EXPECT_EQ(inherited, 3);

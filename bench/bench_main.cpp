@@ -32,6 +32,7 @@ public:
     std::map<std::string, double> stepBytes;   // memory of the recorded step, by benchmark name
     std::map<std::string, double> recordMillis;  // processor time of recording the step
     std::map<std::string, double> processMillis; // processor time of all threads of a run
+    std::map<std::string, double> elapsedMillis; // elapsed time of a child process's run
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
@@ -44,6 +45,8 @@ public:
             if (bytes != run.counters.end()) stepBytes[name] = bytes->second;
             auto process = run.counters.find("process_cpu_ms");
             if (process != run.counters.end()) processMillis[name] = process->second;
+            auto elapsed = run.counters.find("elapsed_ms");
+            if (elapsed != run.counters.end()) elapsedMillis[name] = elapsed->second;
             auto record = run.counters.find("record_ms");
             if (record != run.counters.end()) recordMillis[name] = record->second;
         }
@@ -229,6 +232,30 @@ void PrintSetsByBuilder() {
 
 }  // namespace
 
+// mapedit-cli as a pipeline runs it, on the full map: each run a whole process, its
+// processor time (every thread) and its elapsed time.
+void PrintCliTable(const RecordingReporter& r) {
+    struct Row {
+        const char* label;
+        const char* name;
+        double goalMillis;
+    } rows[] = {
+        {"render --view psx", "BM_CliRenderPsx", 100},
+        {"render --view plan --size 1024", "BM_CliRenderPlan", 300},
+        {"dump", "BM_CliDump", 100},
+        {"apply of 1000 edits", "BM_CliApply1000", 1000},
+    };
+    std::printf("\n%-36s %14s %12s   %s\n", "mapedit-cli (full map, whole process)", "processor ms", "elapsed ms",
+                "goal");
+    for (const Row& row : rows) {
+        auto cpu = r.processMillis.find(row.name);
+        auto wall = r.elapsedMillis.find(row.name);
+        if (cpu == r.processMillis.end() || wall == r.elapsedMillis.end()) continue;
+        std::printf("%-36s %14.1f %12.1f   < %d ms %s\n", row.label, cpu->second, wall->second,
+                    static_cast<int>(row.goalMillis), wall->second < row.goalMillis ? "met" : "MISSED");
+    }
+}
+
 int main(int argc, char** argv) {
     SilentHost host;
     SetHost(&host);
@@ -239,6 +266,7 @@ int main(int argc, char** argv) {
     PrintTable(reporter.millis, reporter.wallMillis);
     PrintUndoTable(reporter);
     PrintSightTable(reporter);
+    PrintCliTable(reporter);
     if (reporter.wallMillis.count("BM_SightSets")) PrintSetsByBuilder();
     benchmark::Shutdown();
     return 0;

@@ -179,7 +179,7 @@ complete_line() { # LINE: the completions, one a line, sorted
 }
 mkdir -p "$TMP/files/levels"
 touch "$TMP/files/a.map" "$TMP/files/b.tim" "$TMP/files/c.png" "$TMP/files/notes.txt"
-COMMANDS="apply arrange check dump export import-image info regen render tim2png vram"
+COMMANDS="apply arrange check dump export import-image info regen reimport render tim2png vram"
 while IFS='|' read -r line expected; do
   got=$(complete_line "$line" | xargs)
   [ "$got" = "$expected" ] || fail "completing '$line' gives '$got', not '$expected'"

@@ -16,6 +16,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/shell/picture_reimport_command.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp

@@ -113,10 +113,11 @@ QString RecentMapLabel(int i) {
 void OpenRecentMap(int i) {
     const std::vector<std::string> recent = ReadRecentMapsSetting();
     if (i < 0 || i >= static_cast<int>(recent.size())) return;
+    if (!MayReplaceMap()) return;
     OpenMapFile(recent[i]);
 }
 
-bool MayCloseFrame() {
+bool MayReplaceMap() {
     if (undoHistory.IsClean()) return true;
     switch (AskSaveChanges("Save changes to " + MapName() + "?")) {
     case ANSWER_YES:
@@ -126,4 +127,8 @@ bool MayCloseFrame() {
     default:
         return false;
     }
+}
+
+bool MayCloseFrame() {
+    return MayReplaceMap();
 }

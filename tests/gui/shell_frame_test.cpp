@@ -110,6 +110,8 @@ class ShellFrameTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporarySettings(temp);
         host = new ScopedRecordingHost;
         RunFileChooser = StubChooser;

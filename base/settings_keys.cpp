@@ -22,6 +22,7 @@ const SettingKeyInfo SETTING_KEYS[SETTING_KEY_COUNT] = {
     {SETTING_SHOW_TEXTURES, "ShowTextures", "0"},
     {SETTING_SQUARE_TILES, "SquareTiles", "0"},
     {SETTING_RECENT_MAPS, "RecentMaps", ""},
+    {SETTING_AUTOSAVE_SECONDS, "AutosaveSeconds", "30"},
 };
 
 const char* SettingName(SettingKey key) {

@@ -11,19 +11,20 @@
 #include <vector>
 
 enum SettingKey {
-    SETTING_TEXTURE_PATH,  // the texture folder
-    SETTING_EXPORT_PATH,   // the file "Export to Psx" writes
-    SETTING_PSX_LOOK,      // Preview > PlayStation Look: "1" on
-    SETTING_DISPLAY_AREAS, // the display areas the level check keeps textures out of
-    SETTING_SELECT_TOOL,   // Edit > Select Tool: "1" on
-    SETTING_VISIBLE_SETS,  // the visible sets: "Nearby" or "Nearby and in sight"
+    SETTING_TEXTURE_PATH,             // the texture folder
+    SETTING_EXPORT_PATH,              // the file "Export to Psx" writes
+    SETTING_PSX_LOOK,                 // Preview > PlayStation Look: "1" on
+    SETTING_DISPLAY_AREAS,            // the display areas the level check keeps textures out of
+    SETTING_SELECT_TOOL,              // Edit > Select Tool: "1" on
+    SETTING_VISIBLE_SETS,             // the visible sets: "Nearby" or "Nearby and in sight"
     SETTING_VISIBLE_SETS_LOWEST_EYE,  // the sets in sight: lowest eye above a floor, units
     SETTING_VISIBLE_SETS_HIGHEST_EYE, // the sets in sight: highest eye above a floor, units
     SETTING_VISIBLE_SETS_THOROUGH,    // the sets in sight sampled thoroughly: "1" on
-    SETTING_SHOW_HEIGHTS,  // Tools > Show Heights: "1" on
-    SETTING_SHOW_TEXTURES, // Tools > Show Textures: "1" on
-    SETTING_SQUARE_TILES,  // Tools > Square Tiles: "1" on
-    SETTING_RECENT_MAPS,   // the maps File lists, newest first, one path a line
+    SETTING_SHOW_HEIGHTS,             // Tools > Show Heights: "1" on
+    SETTING_SHOW_TEXTURES,            // Tools > Show Textures: "1" on
+    SETTING_SQUARE_TILES,             // Tools > Square Tiles: "1" on
+    SETTING_RECENT_MAPS,              // the maps File lists, newest first, one path a line
+    SETTING_AUTOSAVE_SECONDS,         // seconds from a change to its autosave (1 to 300, 0: off)
     SETTING_KEY_COUNT
 };
 

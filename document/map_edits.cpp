@@ -39,6 +39,13 @@ bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* lo
     return changed;
 }
 
+bool EditRecoverAutosave(const char* path, bool* loaded) {
+    BeginEdit("Recover Autosave");
+    *loaded = LoadMap(path);
+    if (*loaded) ComputeVertexLighting();
+    return EndEdit();
+}
+
 bool EditAddTiles(const GridRect& r) {
     BeginEdit("Add Tiles");
     AddTilesInRect(r);

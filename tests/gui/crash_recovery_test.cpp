@@ -17,9 +17,11 @@
 #include "document/autosave_file.h"
 #include "document/floors.h"
 #include "document/map_document.h"
+#include "document/map_edits.h"
 #include "document/map_file.h"
 #include "document/run_marker.h"
 #include "document/undo_history.h"
+#include "shell/autosave.h"
 #include "shell/crash_recovery.h"
 #include "shell/file_choosers.h"
 #include "shell/main_frame.h"
@@ -29,6 +31,7 @@
 #include "shell/start_up.h"
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
+#include "ui/view_host.h"
 
 namespace {
 
@@ -181,6 +184,50 @@ class CrashRecoveryTest : public QObject {
             Stop(frame);
             QVERIFY2(!QFile::exists(marker), row.answer); // a clean exit leaves no marker
         }
+    }
+
+    // The autosave follows a change within the setting's seconds, without a beep, and
+    // an idle map is not written again; a value that cannot be read falls back to 30.
+    void theAutosaveFollowsAChangeWithoutABeep() {
+        ResetDocument();
+        undoHistory.Reset();
+        BeginRun("");
+        MainFrame* frame = StartEditor();
+        QCOMPARE(QuickAutosaveSeconds(), 1);
+        StartQuickAutosave(frame);
+        host->Clear();
+        const QString autosave = QString::fromStdString(RunAutosavePath());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(autosave), 10000); // the map as it starts
+        QVERIFY(EditAddTiles(GridRect{0, 600, 600, 0}));
+        const std::vector<uint8_t> changed = SerializeMap();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ReadAll(autosave) ==
+                QByteArray(reinterpret_cast<const char*>(changed.data()), static_cast<int>(changed.size())),
+            10000);
+        AutosaveOwner owner;
+        QVERIFY(ParseAutosaveOwner(
+            ReadAll(QString::fromStdString(AutosaveOwnerPath(RunAutosavePath()))).toStdString(), &owner));
+        QCOMPARE(owner.run, RunId());
+        QVERIFY(owner.modified);
+        QVERIFY(host->beeps.empty());
+        QVERIFY(host->messages.empty());
+        QVERIFY(!QuickAutosave()); // unchanged since: nothing written
+
+        struct Row {
+            const char* value;
+            int seconds;
+            bool told;
+        } rows[] = {{"0", 0, false},   {"300", 300, false}, {" 45 ", 45, false},
+                    {"301", 30, true}, {"-1", 30, true},    {"soon", 30, true}};
+        for (const Row& row : rows) {
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick")
+                .setValue("AutosaveSeconds", row.value);
+            SetStatusText("");
+            QVERIFY2(QuickAutosaveSeconds() == row.seconds, row.value);
+            QVERIFY2(QString(StatusText()).contains("AutosaveSeconds") == row.told, row.value);
+        }
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick").setValue("AutosaveSeconds", "1");
+        Stop(frame);
     }
 
     // A clean exit (here a termination signal, which closes the frame) asks nothing next time.

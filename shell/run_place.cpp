@@ -56,7 +56,11 @@ const std::string& RunId() {
 }
 
 std::string RunAutosavePath() {
-    return runSlot.slot < 0 ? AutosavePath() : AutosaveSlotPath(AutosavePath(), runSlot.slot);
+    if (runSlot.slot >= 0) return AutosaveSlotPath(AutosavePath(), runSlot.slot);
+    // Every place busy: a name of this process's own, so no running editor's autosave
+    // is written over (process ids are far above the places' numbers).
+    if (runBegun) return AutosaveSlotPath(AutosavePath(), static_cast<int>(getpid()));
+    return AutosavePath();
 }
 
 bool TakeRecoveryOffer(RecoveryOffer* taken) {

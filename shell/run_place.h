@@ -16,8 +16,8 @@ void EndRun();
 
 // This run's id, written beside every autosave it makes.
 const std::string& RunId();
-// The autosave this run writes: its place's (AutosaveSlotPath), AutosavePath() before
-// BeginRun or without a place.
+// The autosave this run writes: its place's (AutosaveSlotPath); without a place (every
+// one busy) "autosave.PID.map" of this process; AutosavePath() before BeginRun.
 std::string RunAutosavePath();
 
 // True when `a` and `b` name the same map file, also when one of them does not exist

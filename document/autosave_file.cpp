@@ -194,6 +194,7 @@ bool FindRecovery(const std::string& path, const std::string& crashedRun, Recove
     }
     if (!differs) return false;
     offer->autosave = path;
+    offer->bytes = std::move(autosave);
     offer->owner = owner;
     return true;
 }

@@ -56,8 +56,10 @@ bool WriteOwnedAutosave(const std::string& path, const std::vector<uint8_t>& byt
 
 // What the start-up offers after a crash.
 struct RecoveryOffer {
-    std::string autosave; // the autosave to recover from
-    AutosaveOwner owner;  // its note: the map it belongs to and its time
+    std::string autosave;       // the autosave to recover from
+    std::vector<uint8_t> bytes; // its content when it was found (later autosaves of the
+                                // run that took its place may write over the file)
+    AutosaveOwner owner;        // its note: the map it belongs to and its time
 };
 // After the run `crashedRun` did not end: true, with `offer` filled in, when the
 // autosave at `path` was written by that run (its note names the run and matches it)

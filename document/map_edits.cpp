@@ -39,9 +39,9 @@ bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* lo
     return changed;
 }
 
-bool EditRecoverAutosave(const char* path, bool* loaded) {
+bool EditRecoverAutosave(const std::vector<uint8_t>& bytes, const char* mapPath, bool* loaded) {
     BeginEdit("Recover Autosave");
-    *loaded = LoadMap(path);
+    *loaded = LoadMapFromBytes(bytes.data(), bytes.size(), mapPath, nullptr, nullptr);
     if (*loaded) ComputeVertexLighting();
     return EndEdit();
 }

@@ -42,7 +42,9 @@ void Recover() {
     }
     undoHistory.Reset();
     bool loaded = false;
-    EditRecoverAutosave(offer.autosave.c_str(), &loaded);
+    // The content found at start-up: this run's own autosaves may have replaced the file
+    // while the question waited.
+    EditRecoverAutosave(offer.bytes, (map.empty() ? offer.autosave : map).c_str(), &loaded);
     if (!map.empty()) NameMapFile(map);
     TextureLibraryChanged();
     UpdateViews(VIEW_TITLE, VIEWS_NOW);

@@ -179,6 +179,7 @@ TEST(AutosaveFile, RecoveryIsOfferedOnlyForTheCrashedRunsUnsavedWork) {
         EXPECT_EQ(FindRecovery(autosave, "7-1", &offer), row.offered) << row.name;
         if (!row.offered) continue;
         EXPECT_EQ(offer.autosave, autosave) << row.name;
+        EXPECT_EQ(offer.bytes, Bytes("autosaved level")) << row.name;
         EXPECT_EQ(offer.owner.map, owner.map) << row.name;
         EXPECT_EQ(offer.owner.saved, 1700000000) << row.name;
     }

@@ -116,6 +116,11 @@ class CrashRecoveryTest : public QObject {
         WhenDialogOpens<QMessageBox>(
             [&text, answer](QMessageBox* box) {
                 text = box->objectName() + ": " + box->text();
+                // The autosave ticks while the question waits: this run writes its
+                // (empty) map over the place's autosave, twice.
+                WriteRunAutosave(nullptr);
+                doc.TopX += 600;
+                WriteRunAutosave(nullptr);
                 for (QAbstractButton* button : box->buttons())
                     if (button->text() == answer) QTest::mouseClick(button, Qt::LeftButton);
             },

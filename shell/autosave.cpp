@@ -3,6 +3,7 @@
 // beside the newest.
 #include "shell/autosave.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -30,7 +31,13 @@ constexpr int QUICK_AUTOSAVE_MAX_SECONDS = 300; // the five-minute beat writes a
 bool WriteBytes(const std::vector<uint8_t>& bytes, std::string* error) {
     AutosaveOwner owner;
     owner.run = RunId();
-    if (mapFileOf) owner.map = mapFileOf();
+    // A map named on the command line may be relative: the note names it whole, as the
+    // next start (from any folder) must find it.
+    if (mapFileOf && !mapFileOf().empty())
+        owner.map = QFileInfo(QString::fromLocal8Bit(mapFileOf().c_str()))
+                        .absoluteFilePath()
+                        .toLocal8Bit()
+                        .toStdString();
     owner.saved = static_cast<long long>(std::time(nullptr));
     owner.modified = !undoHistory.IsClean();
     if (!WriteOwnedAutosave(RunAutosavePath(), bytes, owner, error)) return false;

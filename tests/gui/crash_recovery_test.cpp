@@ -263,7 +263,8 @@ class CrashRecoveryTest : public QObject {
         QVERIFY(first->waitForStarted(30000));
         AutosaveOwner ownerA, ownerB;
         QTRY_VERIFY_WITH_TIMEOUT(NoteNames(0, a, &ownerA), 60000);
-        QProcess* second = StartEditorProcess(b);
+        QProcess* second =
+            StartEditorProcess("../maps/b.map"); // relative to its folder: the note names it whole
         QVERIFY(second->waitForStarted(30000));
         QTRY_VERIFY_WITH_TIMEOUT(NoteNames(1, b, &ownerB), 60000);
         QVERIFY(RunSlotBusy(UserDataFolder(), 0));

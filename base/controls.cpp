@@ -59,6 +59,8 @@ const ControlRow CONTROLS[] = {
     {TOP, "Left click while a pasted block is placed",
      "places the block at its outline, snapped to the grid"},
     {TOP, "Right button or Escape while a pasted block is placed", "cancels the paste"},
+    {TOP, "Escape during a left drag",
+     "cancels the drag: no tile is added, nothing is selected, a dragged entity goes back; no undo step"},
 
     {PREVIEW, "Left drag",
      "turns the camera (up and down pitch, left and right heading) in steps of 5 degrees"},

@@ -12,6 +12,7 @@
 //   step name                          edit              the editor's command
 //   "New"                              EditNew           File > New
 //   "Open"                             EditOpen          File > Open, a map named on the command line
+//   "Recover Autosave"                 EditRecoverAutosave Recover, asked at start-up after a crash
 //   "Add Tiles"                        EditAddTiles      top view left drag or click
 //   "Delete Polygons"                  EditDeletePolygons  Edit > Delete Selected Polygons
 //   "Assign Texture" / "Span Texture"  EditAssignTexture browser double-click / Shift + double-click,
@@ -55,6 +56,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/map_document.h"
 #include "document/map_file_read.h"
@@ -75,6 +77,11 @@ bool EditNew();
 // lights it; once the step is closed, the opened map is marked as the saved one.
 // *loaded tells whether the map loaded; a refused file leaves the map as it was.
 bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* loaded);
+// "Recover Autosave": replaces the map by an autosave's `bytes` (LoadMapFromBytes, its
+// messages and missing textures named after `mapPath`) and lights it, as Open does, but
+// the step leaves the map marked as changed: the recovered work is not in its file
+// yet. *loaded tells whether the autosave loaded.
+bool EditRecoverAutosave(const std::vector<uint8_t>& bytes, const char* mapPath, bool* loaded);
 
 // "Add Tiles": a tile at the editing height on every cell of r (AddTilesInRect), then
 // the walls generated again; one step also when a full table stopped it part way.

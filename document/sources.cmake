@@ -24,6 +24,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
   ${CMAKE_SOURCE_DIR}/document/select_more.cpp
   ${CMAKE_SOURCE_DIR}/document/raise_selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/run_marker.cpp
   ${CMAKE_SOURCE_DIR}/document/preview_flight.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
   ${CMAKE_SOURCE_DIR}/document/selection_bounds.cpp

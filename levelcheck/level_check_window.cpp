@@ -14,6 +14,7 @@
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/selection_bounds.h"
+#include "export/export_refusal.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
 #include "ui/view_host.h"
@@ -135,6 +136,15 @@ void LevelCheckWindow::Refresh() {
         rows_ = rows;
     }
     if (UpdateShadedSet()) UpdateViews(VIEW_TOP, VIEWS_LATER);
+}
+
+void LevelCheckWindow::PointAtErrors() {
+    const int first = FirstErrorFinding(findings_);
+    if (first < 0) return;
+    list_->setCurrentRow(first);
+    list_->scrollToItem(list_->item(first));
+    note_->setText("Export to Psx refused the map for the errors in this list. Click one to select the "
+                   "polygons it concerns.");
 }
 
 void LevelCheckWindow::Choose(int row) {

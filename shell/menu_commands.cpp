@@ -61,6 +61,7 @@ void SetMoveSpeed(int which) {
 }
 
 void OpenMapCommand() {
+    if (!MayReplaceMap()) return; // "Save changes to NAME?" on unsaved work
     std::string path = ChooseMapFile(DialogOwner(), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
     OpenMapFile(path);
@@ -80,6 +81,7 @@ void AssignToSelection() {
 // File > New and Edit > Delete Selected Polygons, each one step. The new map has no
 // file: saving it asks for a name.
 void NewMapStep() {
+    if (!MayReplaceMap()) return; // "Save changes to NAME?" on unsaved work
     EditNew();
     ForgetMapFile();
     UpdateViews(VIEW_TITLE, VIEWS_NOW); // the map's state field says "untitled"

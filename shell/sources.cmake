@@ -4,6 +4,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/block_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
+  ${CMAKE_SOURCE_DIR}/shell/crash_recovery.cpp
   ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
@@ -17,6 +18,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/picture_reimport_command.cpp
+  ${CMAKE_SOURCE_DIR}/shell/run_place.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp

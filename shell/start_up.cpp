@@ -10,6 +10,8 @@
 
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "shell/autosave.h"
+#include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/layout.h"
 #include "shell/level_check_views.h"
@@ -61,6 +63,7 @@ MainFrame* MakeFrame() {
 MainFrame* StartEditor() {
     InstallFrameViewHost();
     SetTitleRefresh(UpdateMenuAndTitle);
+    SetAutosaveMapFile(MapFilePath); // the note beside the autosave names the map
     SetApplicationNames();
     ReadSettingsAtStartUp();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));

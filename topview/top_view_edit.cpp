@@ -102,6 +102,14 @@ void TopLeftButtonDown(const TopPointer& p) {
     UpdateViews(VIEW_TOP, VIEWS_NOW);
 }
 
+bool TopCancelDrag() {
+    if (!AddingTiles && !SelectingArea) return false;
+    AddingTiles = 0;
+    SelectingArea = 0;
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
+    return true;
+}
+
 void TopRightButtonDown(const TopPointer& p) {
     TopLastMouseX = p.x;
     TopLastMouseY = p.y;

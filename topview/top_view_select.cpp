@@ -24,9 +24,11 @@
 
 namespace {
 
-// The entity being dragged (-1: none) and the pointer's offset from it at the press.
+// The entity being dragged (-1: none), the pointer's offset from it and where it stood
+// at the press.
 int draggedEntity = -1;
 double grabX = 0, grabZ = 0;
+float draggedFromX = 0, draggedFromZ = 0;
 // Where the block being placed goes: its origin under the pointer.
 int32_t placingX = 0, placingZ = 0;
 // Set at a select-tool press that started a selection rectangle.
@@ -57,6 +59,15 @@ void EndEntityDrag() {
     RefreshMapViews(EndEdit());
 }
 
+// Escape during an entity drag: the entity goes back where it stood at the press, so
+// the open step ends with nothing to record.
+bool CancelEntityDrag() {
+    if (draggedEntity < 0) return false;
+    if (draggedEntity < doc.numEntities) EditMoveEntity(draggedEntity, draggedFromX, draggedFromZ, false);
+    EndEntityDrag();
+    return true;
+}
+
 } // namespace
 
 bool SelectToolLeftDown(const TopPointer& p) {
@@ -80,6 +91,8 @@ bool SelectToolLeftDown(const TopPointer& p) {
         draggedEntity = entity;
         grabX = doc.entities[entity].x - double(x);
         grabZ = doc.entities[entity].z - double(z);
+        draggedFromX = doc.entities[entity].x;
+        draggedFromZ = doc.entities[entity].z;
         BeginEdit("Move Entity");
         return true;
     }
@@ -136,6 +149,12 @@ void RefreshPointerField() {
 
 bool TopViewKey(TopKey key) {
     if (key == TOP_KEY_ESCAPE) {
+        if (CancelEntityDrag()) return true;
+        if (TopCancelDrag()) {
+            selectToolArea = false;
+            RefreshPointerField(); // the rectangle's size goes from the field
+            return true;
+        }
         if (!PlacingBlock) return false;
         PlacingBlock.reset();
         UpdateViews(VIEW_TOP, VIEWS_LATER);

@@ -35,6 +35,7 @@
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
 #include "topview/pointer_field.h"
+#include "topview/top_view_edit.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -322,6 +323,52 @@ class BlocksTest : public QObject {
         QCOMPARE(doc.entities[0].x, 900.0f);
         QCOMPARE(doc.entities[0].z, 300.0f);
         UndoAllTo(before);
+    }
+
+    // Escape during each kind of drag: the rectangle goes (or the entity goes back), the
+    // release adds and selects nothing, and no step is recorded.
+    void escapeCancelsEveryDrag() {
+        struct Row {
+            const char* name;
+            bool selectTool;
+            Qt::KeyboardModifiers keys;
+            QPoint from, to;
+        } rows[] = {
+            {"tile drag", false, Qt::NoModifier, TopPixel(2500, 1500), TopPixel(4300, -900)},
+            {"Shift selection drag", false, Qt::ShiftModifier, TopPixel(-500, 900), TopPixel(2300, -300)},
+            {"select tool rectangle", true, Qt::NoModifier, TopPixel(-500, 900), TopPixel(2300, -300)},
+            {"entity drag", true, Qt::NoModifier, TopPixel(1700, 500), TopPixel(300, 300)},
+        };
+        for (const Row& row : rows) {
+            StartFromFixture();
+            const std::vector<uint8_t> before = MapBytes();
+            const std::vector<SelectionEntry> selected = CurrentSelectionEntries();
+            SelectToolOn = row.selectTool;
+            Mouse(hTopWnd, QEvent::MouseButtonPress, row.from, Qt::LeftButton, Qt::LeftButton, row.keys);
+            for (int i = 1; i <= 4; ++i)
+                Mouse(hTopWnd, QEvent::MouseMove, row.from + (row.to - row.from) * i / 4, Qt::NoButton,
+                      Qt::LeftButton, row.keys);
+            QVERIFY2(AddingTiles || SelectingArea || MapBytes() != before, row.name); // the drag is on
+            QTest::keyClick(hTopWnd, Qt::Key_Escape);
+            QVERIFY2(!AddingTiles && !SelectingArea, row.name); // the rectangle is not drawn
+            QVERIFY2(MapBytes() == before, row.name);           // the entity stands where it stood
+            QVERIFY2(!PointerField()->text().contains("tiles"), row.name);
+            // The pointer goes on moving and the button comes up: nothing more happens.
+            Mouse(hTopWnd, QEvent::MouseMove, row.to + QPoint(30, 30), Qt::NoButton, Qt::LeftButton,
+                  row.keys);
+            Mouse(hTopWnd, QEvent::MouseButtonRelease, row.to + QPoint(30, 30), Qt::LeftButton, Qt::NoButton,
+                  row.keys);
+            QVERIFY2(MapBytes() == before, row.name);
+            QVERIFY2(SameSelection(CurrentSelectionEntries(), selected), row.name);
+            QVERIFY2(undoHistory.StepCount() == 0, row.name);
+            QVERIFY2(!undoHistory.Recording(), row.name);
+            // The next drag works as ever.
+            SelectToolOn = false;
+            LeftDrag(hTopWnd, TopPixel(2500, 1500), TopPixel(3700, 300));
+            QVERIFY2(FloorAt(2400, 600) >= 0 && FloorAt(3000, 600) >= 0, row.name);
+            QVERIFY2(undoHistory.StepCount() == 1, row.name);
+        }
+        StartFromFixture();
     }
 
     void eyedropperInTheTopView() {

@@ -21,6 +21,7 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "levelcheck/level_check_window.h"
+#include "shell/command_line.h"
 #include "shell/controls_window.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
@@ -50,6 +51,15 @@ int questionAnswer = ANSWER_CANCEL;
 int Answer(const QString& text) {
     questions << text;
     return questionAnswer;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString MapStateText() {
@@ -123,6 +133,7 @@ class ShellFilesTest : public QObject {
         host.answer = ANSWER_OK;
         chooserCalls = 0;
         questions.clear();
+        questionAnswer = ANSWER_NO; // a map left changed by a case goes when the next opens
     }
 
     // The new items' places, texts, ids and keys; the existing items gain keys.
@@ -294,6 +305,66 @@ class ShellFilesTest : public QObject {
         QVERIFY(questions.isEmpty());
         Stop();
         Start();
+    }
+
+    // New, Open, a recent map and a map named at start-up ask on a changed map, as
+    // closing does: Cancel changes nothing, Discard replaces the map, Save writes it
+    // first. On an unchanged map nothing is asked.
+    void replacingAChangedMapAsksFirst() {
+        struct Command {
+            const char* name;
+            void (*run)();
+            const char* opens; // the map that replaces m5.map ("" for New)
+        } commands[] = {
+            {"New", [] { ChooseMenu(IDM_NEW); }, ""},
+            {"Open", [] { ChooseMenu(IDM_OPEN); }, "m2.map"},
+            {"a recent map", [] { ChooseMenu(IDM_RECENT_MAP_1 + 1); }, "m2.map"},
+            {"the map named at start-up", [] { OpenMapAtStartUp(chooserAnswer); }, "m2.map"},
+        };
+        struct Answer {
+            const char* name;
+            int answer;
+            bool replaced, written;
+        } answers[] = {{"Cancel", ANSWER_CANCEL, false, false},
+                       {"Discard", ANSWER_NO, true, false},
+                       {"Save", ANSWER_YES, true, true}};
+        for (const Command& command : commands) {
+            for (const Answer& answer : answers) {
+                const QString what = QString("%1, %2").arg(command.name, answer.name);
+                questionAnswer = ANSWER_NO; // the last case's changes go
+                Open(Maps("m2.map"));
+                Open(Maps("m5.map")); // m2.map is the second recent map
+                const QByteArray saved = ReadAll(Maps("m5.map"));
+                ChangeTheMap();
+                const int floors = doc.numFloors;
+                questions.clear();
+                questionAnswer = answer.answer;
+                chooserAnswer = Maps("m2.map");
+                chooserCalls = 0;
+                command.run();
+                QTRY_VERIFY2(!questions.isEmpty(), qPrintable(what));
+                QCOMPARE(questions, QStringList{"Save changes to m5.map?"});
+                const QString expected =
+                    answer.replaced ? QString(command.opens).isEmpty() ? QString() : Maps(command.opens)
+                                    : Maps("m5.map");
+                QTRY_COMPARE(QString::fromStdString(MapFilePath()), expected);
+                if (!answer.replaced) {
+                    QVERIFY2(doc.numFloors == floors && !undoHistory.IsClean(), qPrintable(what));
+                    QVERIFY2(chooserCalls == 0, qPrintable(what)); // Open asks before its chooser
+                }
+                QVERIFY2((ReadAll(Maps("m5.map")) != saved) == answer.written, qPrintable(what));
+                if (answer.written) QVERIFY(WriteFile(Maps("m5.map"), saved)); // back as it was
+            }
+            // Unchanged, the map is replaced without a question.
+            questionAnswer = ANSWER_NO;
+            Open(Maps("m5.map"));
+            questions.clear();
+            chooserAnswer = Maps("m2.map");
+            command.run();
+            QTRY_COMPARE(QString::fromStdString(MapFilePath()),
+                         QString(command.opens).isEmpty() ? QString() : Maps(command.opens));
+            QVERIFY2(questions.isEmpty(), command.name);
+        }
     }
 
     // A Save that fails keeps the editor open.

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QListWidget>
 #include <QtTest>
 #include <cmath>
 #include <sys/stat.h>
@@ -39,6 +40,8 @@
 #include "shell/layout.h"
 #include "shell/load_progress.h"
 #include "shell/main_frame.h"
+#include "levelcheck/level_check_window.h"
+#include "shell/level_check_views.h"
 #include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
@@ -110,6 +113,8 @@ class ShellFrameTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporarySettings(temp);
         host = new ScopedRecordingHost;
         RunFileChooser = StubChooser;
@@ -459,9 +464,28 @@ class ShellFrameTest : public QObject {
         frame->CommandAction(IDM_EXPORT_PSX)->trigger();
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick").remove("ExportPath");
         QCOMPARE(QFile::exists(psx) && QFile::exists(tui), written);
-        QCOMPARE(QString(StatusText()),
-                 written ? "Exported " + psx + " and " + tui : QString("Export to Psx did not complete"));
+        // A refused map is told by what to fix: the untextured walls counted, and the
+        // Level Check window open on them, a click selecting them.
+        const bool refused = !textured;
+        const QString expected = written   ? "Exported " + psx + " and " + tui
+                                 : refused ? QString("Export to Psx refused: %1 wall quad%2 no texture")
+                                                 .arg(doc.numWalls)
+                                                 .arg(doc.numWalls == 1 ? " has" : "s have")
+                                           : QString("Export to Psx did not complete");
+        QCOMPARE(QString(StatusText()), expected);
         QCOMPARE(frame->StatusLabel()->text(), QString(StatusText()));
+        LevelCheckWindow* window = LevelCheckWindowOfFrame();
+        QCOMPARE(window && window->isVisible(), refused);
+        if (!refused) return;
+        QListWidget* list = window->FindingList();
+        const int row = list->currentRow();
+        QVERIFY(row >= 0 && row < static_cast<int>(window->Findings().size()));
+        QCOMPARE(window->Findings()[row].kind, CHECK_UNTEXTURED);
+        doc.numSelected = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QCOMPARE(doc.numSelected, doc.numWalls);
+        window->close();
     }
 
     void openRefusesAFifoAndListsMissingTextures() {

@@ -16,6 +16,7 @@
 #include "document/selection_bounds.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
+#include "ui/after_edit.h"
 #include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
 
@@ -150,7 +151,7 @@ void LevelCheckWindow::Choose(int row) {
     const std::vector<int> floors = f.floors, walls = f.walls;
     SelectPolygons(floors, walls);
     CentreTopViewOnSelection(); // the top view shows what the finding is about
-    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+    AfterEdit(EDITED_SELECTION);
 }
 
 bool LevelCheckWindow::UpdateShadedSet() {

@@ -33,21 +33,18 @@
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
 #include "topview/screen_to_world.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
 
 namespace {
 
-// "Refresh": both views queued and then painted at once, then title and menu marks.
-void Refresh() {
-    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
-}
-
-// A command followed by Refresh.
+// A command that changes the selection or the map, followed by the refresh of both
+// views, then the title and menus.
 template <void (*Command)()> void AndRefresh() {
     Command();
-    Refresh();
+    AfterEdit(EDITED_MAP);
 }
 
 void SetRenderMode(int32_t mode) {
@@ -72,20 +69,18 @@ void CloseFrame() {
 
 // The same as double-clicking the chosen thumbnail in the texture browser.
 void AssignToSelection() {
-    bool assigned = false;
-    if (EditAssignTexture(CurrentTexture, false, &assigned)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    if (assigned) Refresh();
+    EditAssignTexture(CurrentTexture, false);
+    AfterEdit(EDITED_TEXTURES);
 }
 
 // File > New and Edit > Delete Selected Polygons, each one step. The new map has no
 // file: saving it asks for a name.
 void NewMapStep() {
     EditNew();
-    ForgetMapFile();
-    UpdateViews(VIEW_TITLE, VIEWS_NOW); // the map's state field says "untitled"
+    ForgetMapFile(); // the map's state field says "untitled"
 }
 void DeleteSelectedStep() {
-    if (EditDeletePolygons()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditDeletePolygons();
 }
 
 void ShowGlInfo() {
@@ -97,7 +92,7 @@ void ShowAbout() {
 
 // Edit > Raise Selection / Lower Selection: one step each, quick presses joined.
 void MoveSelectionStep(bool raise) {
-    if (raise ? EditRaiseSelection() : EditLowerSelection()) Refresh();
+    if (raise ? EditRaiseSelection() : EditLowerSelection()) AfterEdit(EDITED_HEIGHTS);
 }
 
 // A Tools item of the plan view: turns it on or off, remembers it and repaints the

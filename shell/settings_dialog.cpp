@@ -21,6 +21,7 @@
 #include "shell/main_frame.h"
 #include "shell/file_choosers.h"
 #include "shell/settings.h"
+#include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 #include "textures/texture_library.h"
@@ -70,7 +71,7 @@ bool ChangeTextureFolder(const std::string& folder) {
                                    ? std::string(Textures[CurrentTexture].FileName)
                                    : std::string();
     const int missing = RelinkMapTextures(MapFilePath().c_str());
-    CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+    SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
     TextureLibraryChanged();
     if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
     if (missing > 0) {

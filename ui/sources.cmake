@@ -2,6 +2,8 @@
 # editing state the windows share, undoable steps, pointer flags, colour picking,
 # GL and dialog helpers (GUI).
 list(APPEND GUI_SOURCES
+  ${CMAKE_SOURCE_DIR}/ui/after_edit.cpp
+  ${CMAKE_SOURCE_DIR}/ui/current_texture.cpp
   ${CMAKE_SOURCE_DIR}/ui/dialog_units.cpp
   ${CMAKE_SOURCE_DIR}/ui/edit_step.cpp
   ${CMAKE_SOURCE_DIR}/ui/eyedropper.cpp

@@ -289,7 +289,8 @@ class FrameWideKeyFilter : public QObject {
         const int id = FrameWideCommandOfKey(static_cast<QKeyEvent*>(event));
         if (!id) return false;
         event->accept();
-        if (event->type() == QEvent::KeyPress) RunCommand(id);
+        if (event->type() == QEvent::KeyPress)
+            if (QAction* action = hMainWnd->CommandAction(id)) action->trigger();
         return true;
     }
 };
@@ -312,6 +313,9 @@ void BuildFrameMenu(QMenuBar* bar) {
         action->setData(id);
         action->setCheckable(item.checked != nullptr);
         action->setShortcuts(item.keys);
+        // The keys work in every window of the editor (the frame, the Level Check, Video
+        // Memory and Controls windows), but not past a modal dialog.
+        action->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
     }
 }

@@ -1,28 +1,35 @@
-// preview_keys.cpp — which keys fly or frame the preview camera.
+// preview_keys.cpp — which keys fly or frame the preview camera (the preview's rows of
+// the command table, with the designer's changes).
 #include "preview/preview_keys.h"
 
 #include <Qt>
 
 #include "document/preview_flight.h"
+#include "ui/key_bindings.h"
 #include "ui/view_host.h"
 
+namespace {
+
+// The preview's command of a key pressed alone (Shift only speeds the flight).
+int PreviewCommandOf(int key) {
+    return CommandOfKey(PLACE_PREVIEW, key, Qt::NoModifier);
+}
+
+} // namespace
+
 int FlightDirectionOfKey(int key) {
-    switch (key) {
-    case Qt::Key_W:
-    case Qt::Key_Up:
+    switch (PreviewCommandOf(key)) {
+    case IDK_FLY_FORWARD:
         return FLY_FORWARD;
-    case Qt::Key_S:
-    case Qt::Key_Down:
+    case IDK_FLY_BACK:
         return FLY_BACK;
-    case Qt::Key_A:
-    case Qt::Key_Left:
+    case IDK_FLY_LEFT:
         return FLY_LEFT;
-    case Qt::Key_D:
-    case Qt::Key_Right:
+    case IDK_FLY_RIGHT:
         return FLY_RIGHT;
-    case Qt::Key_Q:
+    case IDK_FLY_DOWN:
         return FLY_DOWN;
-    case Qt::Key_E:
+    case IDK_FLY_UP:
         return FLY_UP;
     default:
         return 0;
@@ -31,13 +38,14 @@ int FlightDirectionOfKey(int key) {
 
 bool IsPreviewKey(int key, int modifiers) {
     if (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
-    return FlightDirectionOfKey(key) != 0 || key == Qt::Key_F || key == Qt::Key_Home || key == Qt::Key_Shift;
+    return PreviewCommandOf(key) != 0 || key == Qt::Key_Shift;
 }
 
 bool FrameByKey(int key) {
     bool framed = false;
-    if (key == Qt::Key_F) framed = FrameSelectionInPreview();
-    if (key == Qt::Key_Home) framed = FrameMapInPreview();
+    const int command = PreviewCommandOf(key);
+    if (command == IDK_FRAME_SELECTION) framed = FrameSelectionInPreview();
+    if (command == IDK_FRAME_MAP) framed = FrameMapInPreview();
     if (framed) UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
     return framed;
 }

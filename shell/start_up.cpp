@@ -11,6 +11,7 @@
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "shell/frame_views.h"
+#include "shell/key_settings.h"
 #include "shell/layout.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
@@ -68,9 +69,11 @@ MainFrame* StartEditor() {
     TopSquareTiles = ReadSwitchSetting(SETTING_SQUARE_TILES);
     ReadDisplayAreasSetting();
     ReadVisibleSetsSetting();
+    ReadKeySettings();
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();
     hMainWnd = frame;
+    ShowMenuKeys(); // the views' commands take their keys in their views
     // Without a window manager "maximised" alone leaves the default size; start from
     // the whole screen so the frame fills it on any desktop.
     if (QScreen* screen = frame->screen()) frame->setGeometry(screen->availableGeometry());

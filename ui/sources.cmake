@@ -8,6 +8,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/ui/edit_step.cpp
   ${CMAKE_SOURCE_DIR}/ui/eyedropper.cpp
   ${CMAKE_SOURCE_DIR}/ui/gl_support.cpp
+  ${CMAKE_SOURCE_DIR}/ui/key_bindings.cpp
   ${CMAKE_SOURCE_DIR}/ui/pick_colour.cpp
   ${CMAKE_SOURCE_DIR}/ui/pointer_flags.cpp
   ${CMAKE_SOURCE_DIR}/ui/upload_textures.cpp

@@ -1,6 +1,6 @@
-// frame_keys_test.cpp — the keys that work anywhere in the editor, pressed in every
-// window of the editor: each reaches its menu command exactly once, except where the
-// window itself or a text box takes the key.
+// frame_keys_test.cpp — the commands' keys pressed in every window of the editor: a
+// key acting anywhere reaches its menu command exactly once, except where a text box
+// takes it; a view's key only in its view.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -11,9 +11,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "base/commands.h"
 #include "document/map_document.h"
 #include "levelcheck/level_check_window.h"
 #include "preview/preview_widget.h"
@@ -32,36 +34,28 @@
 
 namespace {
 
-// A key of the "Anywhere in the editor" group and the menu command it runs.
-struct AnywhereKey {
+// A key of a command and the command.
+struct CommandKey {
     QKeySequence key;
     int id;
 };
 
-const AnywhereKey ANYWHERE_KEYS[] = {
-    {QKeySequence("Ctrl+N"), IDM_NEW},
-    {QKeySequence("Ctrl+O"), IDM_OPEN},
-    {QKeySequence("Ctrl+S"), IDM_SAVE_CURRENT},
-    {QKeySequence("Ctrl+Shift+S"), IDM_SAVE},
-    {QKeySequence("Ctrl+Z"), IDM_UNDO},
-    {QKeySequence("Ctrl+Shift+Z"), IDM_REDO},
-    {QKeySequence("Ctrl+Y"), IDM_REDO},
-    {QKeySequence("S"), IDM_SELECT_TOOL},
-    {QKeySequence("Ctrl+C"), IDM_COPY},
-    {QKeySequence("Ctrl+X"), IDM_CUT},
-    {QKeySequence("Ctrl+V"), IDM_PASTE},
-    {QKeySequence("Ctrl+D"), IDM_DUPLICATE},
-    {QKeySequence(Qt::Key_Delete), IDM_DELETE_SELECTED},
-    {QKeySequence(Qt::Key_PageUp), IDM_RAISE},
-    {QKeySequence(Qt::Key_PageDown), IDM_LOWER},
-};
+// Every default key of the commands of `place` that have a menu item.
+std::vector<CommandKey> KeysOfPlace(CommandPlace place) {
+    std::vector<CommandKey> keys;
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        if (COMMANDS[i].place != place || COMMANDS[i].id >= IDK_MOVE_LEFT) continue;
+        for (const std::string& key : SplitKeys(COMMANDS[i].keys))
+            keys.push_back({QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText),
+                            COMMANDS[i].id});
+    }
+    return keys;
+}
 
 // A window of the editor and the widget in it that gets the keys.
 struct Place {
     const char* name;
     std::function<QWidget*()> focus;
-    // Keys the place keeps for itself (the preview flies back on S).
-    std::vector<QKeySequence> ownKeys;
 };
 
 // Presses `key` on the widget that has the focus, as the window system delivers it.
@@ -79,21 +73,28 @@ class FrameKeysTest : public QObject {
     QTemporaryDir temp;
     ScopedRecordingHost* host = nullptr;
     MainFrame* frame = nullptr;
-    // One spy per command of the table, counting the triggers of its menu item.
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    // One spy per menu item with keys, counting its triggers.
+    std::map<int, std::unique_ptr<QSignalSpy>> spies;
 
-    QSignalSpy* SpyOf(int id) {
-        for (size_t i = 0; i < std::size(ANYWHERE_KEYS); ++i)
-            if (ANYWHERE_KEYS[i].id == id) return spies[i].get();
-        return nullptr;
+    QSignalSpy* SpyOf(int id) { return spies.count(id) ? spies[id].get() : nullptr; }
+
+    // Presses `key` and checks that it triggers item `expected` once (none for 0) and
+    // no other item.
+    void PressAndExpect(const QKeySequence& key, int expected, const QString& where) {
+        ClearSpies();
+        PressOnFocus(key);
+        const QString what = key.toString() + " in " + where;
+        for (auto& [id, spy] : spies)
+            QVERIFY2(spy->count() == (id == expected ? 1 : 0),
+                     qPrintable(what + QString(": item %1 ran %2 times").arg(id).arg(spy->count())));
     }
 
     // Zero counts, every item enabled (Undo and Redo are off with an empty history).
     void ClearSpies() {
-        for (auto& spy : spies)
+        for (auto& [id, spy] : spies) {
             spy->clear();
-        for (const AnywhereKey& k : ANYWHERE_KEYS)
-            frame->CommandAction(k.id)->setEnabled(true);
+            frame->CommandAction(id)->setEnabled(true);
+        }
     }
 
     // Gives `widget` the keyboard focus in its window, made active.
@@ -109,33 +110,30 @@ class FrameKeysTest : public QObject {
 
     std::vector<Place> Places() {
         return {
-            {"the frame", [this]() -> QWidget* { return frame; }, {}},
-            {"the preview", []() -> QWidget* { return hPreviewWnd; }, {QKeySequence("S")}},
-            {"the top view", []() -> QWidget* { return hTopWnd; }, {}},
-            {"the texture browser", []() -> QWidget* { return hTextureWnd; }, {}},
-            {"a toolbox button", []() -> QWidget* { return hToolboxDlg->Control(IDC_ASSIGN); }, {}},
+            {"the frame", [this]() -> QWidget* { return frame; }},
+            {"the preview", []() -> QWidget* { return hPreviewWnd; }},
+            {"the top view", []() -> QWidget* { return hTopWnd; }},
+            {"the texture browser", []() -> QWidget* { return hTextureWnd; }},
+            {"a toolbox button", []() -> QWidget* { return hToolboxDlg->Control(IDC_ASSIGN); }},
             {"the Level Check window",
              []() -> QWidget* {
                  ShowLevelCheckWindow();
                  LevelCheckWindow* w = LevelCheckWindowOfFrame();
                  auto* list = w ? w->findChild<QListWidget*>() : nullptr;
                  return list ? static_cast<QWidget*>(list) : w;
-             },
-             {}},
+             }},
             {"the Video Memory window",
              []() -> QWidget* {
                  ShowVideoMemoryWindow();
                  return VideoMemoryWindowOfFrame();
-             },
-             {}},
+             }},
             {"the Controls window",
              []() -> QWidget* {
                  ShowControlsWindow();
                  QDialog* w = ControlsWindow();
                  auto* tree = w ? w->findChild<QTreeWidget*>("controls") : nullptr;
                  return tree ? static_cast<QWidget*>(tree) : w;
-             },
-             {}},
+             }},
         };
     }
 
@@ -150,13 +148,14 @@ class FrameKeysTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         // The items only count their triggers here: no command runs, so no dialog opens
         // and the map stays as it is whatever the keys ask.
-        for (const AnywhereKey& k : ANYWHERE_KEYS) {
-            QAction* action = frame->CommandAction(k.id);
-            QVERIFY2(action, qPrintable(QString("menu item %1").arg(k.id)));
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        }
-        for (const AnywhereKey& k : ANYWHERE_KEYS)
-            spies.push_back(std::make_unique<QSignalSpy>(frame->CommandAction(k.id), &QAction::triggered));
+        for (CommandPlace place : {PLACE_ANYWHERE, PLACE_TOP_VIEW})
+            for (const CommandKey& k : KeysOfPlace(place)) {
+                QAction* action = frame->CommandAction(k.id);
+                QVERIFY2(action, qPrintable(QString("menu item %1").arg(k.id)));
+                if (spies.count(k.id)) continue;
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                spies[k.id] = std::make_unique<QSignalSpy>(action, &QAction::triggered);
+            }
     }
     void cleanupTestCase() {
         spies.clear();
@@ -164,26 +163,32 @@ class FrameKeysTest : public QObject {
         delete host;
     }
 
-    // Each key of the table from each window: its command runs once, no other one does.
+    // Each key of the commands acting anywhere, from each window: its command runs
+    // once, no other one does.
     void everyAnywhereKeyWorksFromEveryWindow() {
+        const std::vector<CommandKey> keys = KeysOfPlace(PLACE_ANYWHERE);
+        QVERIFY(keys.size() >= 15);
         for (const Place& place : Places()) {
             QWidget* target = place.focus();
             QVERIFY2(target, place.name);
             QVERIFY2(Focus(target), qPrintable(QString("no focus in ") + place.name));
-            for (const AnywhereKey& k : ANYWHERE_KEYS) {
-                ClearSpies();
-                PressOnFocus(k.key);
-                const bool own =
-                    std::find(place.ownKeys.begin(), place.ownKeys.end(), k.key) != place.ownKeys.end();
-                const QString what = k.key.toString() + " in " + place.name;
-                QVERIFY2(
-                    SpyOf(k.id)->count() == (own ? 0 : 1),
-                    qPrintable(what + QString(": item %1 ran %2 times").arg(k.id).arg(SpyOf(k.id)->count())));
-                for (size_t i = 0; i < spies.size(); ++i)
-                    if (ANYWHERE_KEYS[i].id != k.id)
-                        QVERIFY2(spies[i]->isEmpty(),
-                                 qPrintable(what + QString(": item %1 ran too").arg(ANYWHERE_KEYS[i].id)));
-            }
+            for (const CommandKey& k : keys)
+                PressAndExpect(k.key, k.id, place.name);
+        }
+    }
+
+    // The keys of the top view's menu command (Select Tool, S) act in the top view
+    // only: in the preview S flies back, elsewhere it does nothing.
+    void aViewsCommandKeyActsInItsViewOnly() {
+        const std::vector<CommandKey> keys = KeysOfPlace(PLACE_TOP_VIEW);
+        QVERIFY(!keys.empty());
+        for (const Place& place : Places()) {
+            QWidget* target = place.focus();
+            QVERIFY2(target, place.name);
+            QVERIFY2(Focus(target), qPrintable(QString("no focus in ") + place.name));
+            const bool topView = target == static_cast<QWidget*>(hTopWnd);
+            for (const CommandKey& k : keys)
+                PressAndExpect(k.key, topView ? k.id : 0, place.name);
         }
     }
 
@@ -199,15 +204,14 @@ class FrameKeysTest : public QObject {
             bool reaches;
         } cases[] = {
             {QKeySequence(Qt::Key_Delete), IDM_DELETE_SELECTED, false},
+            {QKeySequence("Ctrl+A"), IDM_SELECT_ALL_FLOORS, false},
+            {QKeySequence("R"), IDM_ROTATE_CW, false},
             {QKeySequence("Ctrl+Z"), IDM_UNDO, true},
             {QKeySequence("Ctrl+Y"), IDM_REDO, true},
             {QKeySequence("Ctrl+S"), IDM_SAVE_CURRENT, true},
         };
-        for (const auto& c : cases) {
-            ClearSpies();
-            PressOnFocus(c.key);
-            QVERIFY2(SpyOf(c.id)->count() == (c.reaches ? 1 : 0), qPrintable(c.key.toString()));
-        }
+        for (const auto& c : cases)
+            PressAndExpect(c.key, c.reaches ? c.id : 0, "the height box");
     }
 };
 

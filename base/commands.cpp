@@ -84,17 +84,19 @@ bool PlacesMeet(CommandPlace a, CommandPlace b) {
 } // namespace
 
 std::vector<KeyCollision> FindKeyCollisions(KeysOfRow keysOf, void* context) {
-    std::vector<std::vector<std::string>> keys(COMMAND_COUNT);
+    std::vector<std::vector<std::string>> keys(COMMAND_COUNT), written(COMMAND_COUNT);
     for (int i = 0; i < COMMAND_COUNT; ++i)
-        for (const std::string& key : SplitKeys(keysOf(i, context)))
+        for (const std::string& key : SplitKeys(keysOf(i, context))) {
             keys[i].push_back(Folded(key));
+            written[i].push_back(key);
+        }
     std::vector<KeyCollision> found;
     for (int i = 0; i < COMMAND_COUNT; ++i)
         for (int j = i + 1; j < COMMAND_COUNT; ++j) {
             if (!PlacesMeet(COMMANDS[i].place, COMMANDS[j].place)) continue;
-            for (const std::string& a : keys[i])
+            for (size_t a = 0; a < keys[i].size(); ++a)
                 for (const std::string& b : keys[j])
-                    if (a == b) found.push_back({i, j, a});
+                    if (keys[i][a] == b) found.push_back({i, j, written[i][a]});
         }
     return found;
 }

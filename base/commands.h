@@ -29,7 +29,8 @@ std::string JoinKeys(const std::vector<std::string>& keys);
 // "Delete" for "Del"; other keys as they are.
 std::string KeyForReading(const std::string& key);
 
-// Where two commands' keys meet: the two rows (indices into COMMANDS) and the key.
+// Where two commands' keys meet: the two rows (indices into COMMANDS) and the key (as
+// the first row writes it).
 struct KeyCollision {
     int first, second;
     std::string key;

@@ -10,6 +10,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
   ${CMAKE_SOURCE_DIR}/shell/key_settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/keys_page.cpp
   ${CMAKE_SOURCE_DIR}/shell/layout.cpp
   ${CMAKE_SOURCE_DIR}/shell/level_check_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp

@@ -10,6 +10,7 @@
 
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "shell/controls_window.h"
 #include "shell/frame_views.h"
 #include "shell/key_settings.h"
 #include "shell/layout.h"
@@ -25,6 +26,7 @@
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
+#include "ui/key_bindings.h"
 #include "ui/select_tool.h"
 
 namespace {
@@ -70,6 +72,10 @@ MainFrame* StartEditor() {
     ReadDisplayAreasSetting();
     ReadVisibleSetsSetting();
     ReadKeySettings();
+    SetKeysShown([] {
+        ShowMenuKeys();
+        RefreshControlsWindow();
+    });
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();
     hMainWnd = frame;

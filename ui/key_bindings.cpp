@@ -17,6 +17,8 @@ std::vector<std::string>& Current() {
     return keys;
 }
 
+void (*keysShown)() = nullptr; // what ShowChangedKeys runs
+
 int RowOf(int id) {
     const CommandRow* row = FindCommand(id);
     return row ? static_cast<int>(row - COMMANDS) : -1;
@@ -79,4 +81,12 @@ int CommandOfKey(CommandPlace place, int key, Qt::KeyboardModifiers modifiers) {
 
 std::string CurrentKeysOfRow(int row, void*) {
     return row >= 0 && row < COMMAND_COUNT ? Current()[row] : std::string();
+}
+
+void SetKeysShown(void (*show)()) {
+    keysShown = show;
+}
+
+void ShowChangedKeys() {
+    if (keysShown) keysShown();
 }

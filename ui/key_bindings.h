@@ -30,5 +30,11 @@ std::string PortableKeyText(const QKeySequence& key);
 // does not count), or 0.
 int CommandOfKey(CommandPlace place, int key, Qt::KeyboardModifiers modifiers);
 
+// What shows changed keys (the frame's menus and Help > Controls…), installed at
+// start-up; before that ShowChangedKeys does nothing.
+void SetKeysShown(void (*show)());
+// Runs what SetKeysShown installed: after the keys changed.
+void ShowChangedKeys();
+
 // The current keys of row `row` of COMMANDS, for FindKeyCollisions and ControlsLines.
 std::string CurrentKeysOfRow(int row, void* context);

@@ -3,12 +3,9 @@
 // takes it; a view's key only in its view.
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -17,20 +14,14 @@
 
 #include "base/commands.h"
 #include "document/map_document.h"
-#include "levelcheck/level_check_window.h"
-#include "preview/preview_widget.h"
-#include "shell/controls_window.h"
 #include "shell/frame_views.h"
-#include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/start_up.h"
-#include "shell/vram_views.h"
+#include "tests/gui/editor_windows.h"
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
-#include "toolbox/toolbox_commands.h"
 #include "toolbox/toolbox_dialog.h"
-#include "vram/video_memory_window.h"
 
 namespace {
 
@@ -51,12 +42,6 @@ std::vector<CommandKey> KeysOfPlace(CommandPlace place) {
     }
     return keys;
 }
-
-// A window of the editor and the widget in it that gets the keys.
-struct Place {
-    const char* name;
-    std::function<QWidget*()> focus;
-};
 
 // Presses `key` on the widget that has the focus, as the window system delivers it.
 void PressOnFocus(const QKeySequence& key) {
@@ -97,46 +82,6 @@ class FrameKeysTest : public QObject {
         }
     }
 
-    // Gives `widget` the keyboard focus in its window, made active.
-    static bool Focus(QWidget* widget) {
-        QWidget* window = widget->window();
-        window->show();
-        window->raise();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window, 10000)) return false;
-        widget->setFocus(Qt::OtherFocusReason);
-        return QTest::qWaitFor([widget] { return widget->hasFocus(); }, 10000);
-    }
-
-    std::vector<Place> Places() {
-        return {
-            {"the frame", [this]() -> QWidget* { return frame; }},
-            {"the preview", []() -> QWidget* { return hPreviewWnd; }},
-            {"the top view", []() -> QWidget* { return hTopWnd; }},
-            {"the texture browser", []() -> QWidget* { return hTextureWnd; }},
-            {"a toolbox button", []() -> QWidget* { return hToolboxDlg->Control(IDC_ASSIGN); }},
-            {"the Level Check window",
-             []() -> QWidget* {
-                 ShowLevelCheckWindow();
-                 LevelCheckWindow* w = LevelCheckWindowOfFrame();
-                 auto* list = w ? w->findChild<QListWidget*>() : nullptr;
-                 return list ? static_cast<QWidget*>(list) : w;
-             }},
-            {"the Video Memory window",
-             []() -> QWidget* {
-                 ShowVideoMemoryWindow();
-                 return VideoMemoryWindowOfFrame();
-             }},
-            {"the Controls window",
-             []() -> QWidget* {
-                 ShowControlsWindow();
-                 QDialog* w = ControlsWindow();
-                 auto* tree = w ? w->findChild<QTreeWidget*>("controls") : nullptr;
-                 return tree ? static_cast<QWidget*>(tree) : w;
-             }},
-        };
-    }
-
   private slots:
     void initTestCase() {
         UseTemporaryWorkFolder(temp);
@@ -168,10 +113,10 @@ class FrameKeysTest : public QObject {
     void everyAnywhereKeyWorksFromEveryWindow() {
         const std::vector<CommandKey> keys = KeysOfPlace(PLACE_ANYWHERE);
         QVERIFY(keys.size() >= 15);
-        for (const Place& place : Places()) {
-            QWidget* target = place.focus();
+        for (const EditorWindow& place : EditorWindows(frame)) {
+            QWidget* target = place.keysWidget();
             QVERIFY2(target, place.name);
-            QVERIFY2(Focus(target), qPrintable(QString("no focus in ") + place.name));
+            QVERIFY2(FocusIn(target), qPrintable(QString("no focus in ") + place.name));
             for (const CommandKey& k : keys)
                 PressAndExpect(k.key, k.id, place.name);
         }
@@ -182,10 +127,10 @@ class FrameKeysTest : public QObject {
     void aViewsCommandKeyActsInItsViewOnly() {
         const std::vector<CommandKey> keys = KeysOfPlace(PLACE_TOP_VIEW);
         QVERIFY(!keys.empty());
-        for (const Place& place : Places()) {
-            QWidget* target = place.focus();
+        for (const EditorWindow& place : EditorWindows(frame)) {
+            QWidget* target = place.keysWidget();
             QVERIFY2(target, place.name);
-            QVERIFY2(Focus(target), qPrintable(QString("no focus in ") + place.name));
+            QVERIFY2(FocusIn(target), qPrintable(QString("no focus in ") + place.name));
             const bool topView = target == static_cast<QWidget*>(hTopWnd);
             for (const CommandKey& k : keys)
                 PressAndExpect(k.key, topView ? k.id : 0, place.name);
@@ -197,7 +142,7 @@ class FrameKeysTest : public QObject {
     void aTextBoxTakesItsOwnKeys() {
         auto* box = qobject_cast<QLineEdit*>(hToolboxDlg->Control(IDC_HEIGHT_EDIT));
         QVERIFY(box);
-        QVERIFY(Focus(box));
+        QVERIFY(FocusIn(box));
         const struct {
             QKeySequence key;
             int id;

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +25,7 @@
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
 #include "toolbox/toolbox_dialog.h"
+#include "ui/key_bindings.h"
 
 namespace {
 
@@ -135,6 +139,27 @@ class FrameKeysTest : public QObject {
             for (const CommandKey& k : keys)
                 PressAndExpect(k.key, topView ? k.id : 0, place.name);
         }
+    }
+
+    // The menu and the command table hold the same commands: every item but the recent
+    // maps is a row of the table with the item's text and keys, and every row with a
+    // menu id is an item.
+    void theMenuIsTheCommandTable() {
+        QSet<int> items;
+        for (QAction* popup : frame->menuBar()->actions())
+            for (QAction* item : popup->menu()->actions()) {
+                if (item->isSeparator()) continue;
+                const int id = item->data().toInt();
+                if (id >= IDM_RECENT_MAP_1 && id < IDM_RECENT_MAP_1 + 8) continue;
+                items.insert(id);
+                const CommandRow* row = FindCommand(id);
+                QVERIFY2(row, qPrintable(QString("item %1 is no command").arg(id)));
+                if (id != IDM_UNDO && id != IDM_REDO) // their texts name the step
+                    QCOMPARE(item->text(), QString::fromUtf8(row->text));
+                QCOMPARE(item->shortcuts(), KeysOf(id));
+            }
+        for (int i = 0; i < COMMAND_COUNT; ++i)
+            if (COMMANDS[i].id < IDK_MOVE_LEFT) QVERIFY2(items.contains(COMMANDS[i].id), COMMANDS[i].name);
     }
 
     // A text box keeps the keys it edits with (Delete, Ctrl+C), but the history's keys

@@ -218,6 +218,35 @@ class KeysPageTest : public QObject {
         QVERIFY(!KeySaves(hTopWnd, QKeySequence(Qt::Key_F2)));
     }
 
+    // Keys written into the settings by hand, read at start-up: a readable one works,
+    // one that names no key is told and leaves its command the default keys.
+    void storedKeysAreReadAtStartUp() {
+        {
+            QSettings settings(UserFile(), QSettings::IniFormat);
+            settings.setValue("KeyUndo", "F7");
+            settings.setValue("KeyRedo", "Ctrl+NoSuchKey");
+        }
+        delete frame;
+        frame = nullptr;
+        host->Clear();
+        Start();
+        QCOMPARE(KeysOf(IDM_UNDO), QList<QKeySequence>{QKeySequence(Qt::Key_F7)});
+        QCOMPARE(frame->CommandAction(IDM_UNDO)->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(KeysTextOf(IDM_REDO), std::string("Ctrl+Shift+Z, Ctrl+Y"));
+        QCOMPARE(int(host->messages.size()), 1);
+        QVERIFY(host->messages[0].text.find("KeyRedo") != std::string::npos);
+        QVERIFY(host->messages[0].text.find("NoSuchKey") != std::string::npos);
+        {
+            QSettings settings(UserFile(), QSettings::IniFormat);
+            settings.remove("KeyUndo");
+            settings.remove("KeyRedo");
+        }
+        delete frame;
+        frame = nullptr;
+        Start();
+        QCOMPARE(KeysOf(IDM_UNDO), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    }
+
     // A view's key changed on the page: the top view moves the selection with the new
     // key, and the old one no longer does.
     void aViewsKeyChangesInTheView() {

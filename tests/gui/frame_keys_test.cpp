@@ -121,8 +121,11 @@ class FrameKeysTest : public QObject {
             QWidget* target = place.keysWidget();
             QVERIFY2(target, place.name);
             QVERIFY2(FocusIn(target), qPrintable(QString("no focus in ") + place.name));
-            for (const CommandKey& k : keys)
+            for (const CommandKey& k : keys) {
+                // Another program on the display may have taken the focus meanwhile.
+                if (!target->hasFocus()) QVERIFY2(FocusIn(target), place.name);
                 PressAndExpect(k.key, k.id, place.name);
+            }
         }
     }
 
@@ -136,8 +139,10 @@ class FrameKeysTest : public QObject {
             QVERIFY2(target, place.name);
             QVERIFY2(FocusIn(target), qPrintable(QString("no focus in ") + place.name));
             const bool topView = target == static_cast<QWidget*>(hTopWnd);
-            for (const CommandKey& k : keys)
+            for (const CommandKey& k : keys) {
+                if (!target->hasFocus()) QVERIFY2(FocusIn(target), place.name);
                 PressAndExpect(k.key, topView ? k.id : 0, place.name);
+            }
         }
     }
 

@@ -116,7 +116,7 @@ void TogglePlanOption(bool& option, SettingKey key) {
 
 // One row of the menu: an item, a popup's title or a separator. The rows stand in the
 // order the menu shows them; an item's text, keys and help are its command's row of
-// the command table (base/commands.h), here it is bound to what it runs.
+// the command table (base/command_table.h), here it is bound to what it runs.
 struct MenuItem {
     int id;
     void (*run)();

@@ -1,7 +1,7 @@
 // menu_commands.h — the frame's menu: the table of items (the command each runs, its
 // check mark and enabled rules), the popups in order, the items' keys and the refresh
 // of every item's state. The ids, texts and keys are the command table's
-// (base/commands.h).
+// (base/command_table.h).
 #pragma once
 
 #include <QKeySequence>

@@ -1,5 +1,5 @@
 // key_bindings.h — the keys of every command as they stand now: the defaults of the
-// command table (base/commands.h) with the designer's changes (Tools > Settings…,
+// command table (base/command_table.h) with the designer's changes (Tools > Settings…,
 // Keys). The menus and the views read their keys here.
 #pragma once
 

@@ -265,6 +265,18 @@ class KeysPageTest : public QObject {
         QTest::keyClick(hTopWnd, Qt::Key_J);
         QCOMPARE(int(doc.vertices[doc.floors[0].vertexIndex[0]].x), x - 600);
         QCOMPARE(ControlsKeysOf("moves the selected tiles one tile left"), QString("J"));
+        // A preview key with Ctrl: the preview takes it and frames the map; Home no
+        // longer does.
+        WithSettings([](SettingsDialog* dialog) {
+            PressInKeyBox(dialog, "FrameMap", QKeySequence("Ctrl+J"));
+            ClickOk(dialog);
+        });
+        QVERIFY(FocusIn(hPreviewWnd));
+        const double z = doc.previewZ, y = doc.previewY;
+        QTest::keyClick(hPreviewWnd, Qt::Key_Home);
+        QVERIFY(doc.previewZ == z && doc.previewY == y);
+        QTest::keyClick(hPreviewWnd, Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(doc.previewZ != z || doc.previewY != y);
         WithSettings([](SettingsDialog* dialog) {
             QTest::mouseClick(Button(dialog, "resetAllKeys"), Qt::LeftButton);
             ClickOk(dialog);

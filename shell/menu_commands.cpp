@@ -262,8 +262,11 @@ const MenuItem* FindItem(int id) {
     return nullptr;
 }
 
-// The frame-wide command a key event asks for, or 0.
+// The frame-wide command a key event asks for, or 0. A key without Ctrl, Alt or Meta
+// types into a text box, so it is never taken from one, whatever command it was
+// given to.
 int FrameWideCommandOfKey(const QKeyEvent* event) {
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return 0;
     const QKeySequence pressed(event->keyCombination());
     for (const MenuItem& item : ITEMS)
         if (item.frameWide && KeysOf(item.id).contains(pressed)) return item.id;

@@ -247,6 +247,28 @@ class KeysPageTest : public QObject {
         QCOMPARE(KeysOf(IDM_UNDO), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
     }
 
+    // A frame-wide command given a plain letter: the letter still types into the
+    // toolbox's height box, and works as the command elsewhere.
+    void aPlainKeyIsNeverTakenFromATextBox() {
+        QVERIFY(SetKeysText(IDM_UNDO, "K"));
+        ShowChangedKeys();
+        QAction* undo = frame->CommandAction(IDM_UNDO);
+        QSignalSpy ran(undo, &QAction::triggered);
+        auto* box = qobject_cast<QLineEdit*>(hToolboxDlg->Control(IDC_HEIGHT_EDIT));
+        QVERIFY(box);
+        QVERIFY(FocusIn(box));
+        undo->setEnabled(true);
+        QTest::keyClick(box, Qt::Key_K);
+        QCOMPARE(ran.count(), 0);
+        QVERIFY(FocusIn(hTopWnd));
+        undo->setEnabled(true);
+        QTest::keyClick(hTopWnd, Qt::Key_K);
+        QCOMPARE(ran.count(), 1);
+        ResetAllKeys();
+        ShowChangedKeys();
+        QCOMPARE(undo->shortcut(), QKeySequence("Ctrl+Z"));
+    }
+
     // A view's key changed on the page: the top view moves the selection with the new
     // key, and the old one no longer does.
     void aViewsKeyChangesInTheView() {

@@ -59,13 +59,18 @@ inline std::vector<EditorWindow> EditorWindows(MainFrame* frame) {
     };
 }
 
-// Gives `widget` the keyboard focus in its window, made active; false when it could not.
+// Gives `widget` the keyboard focus in its window, made active; false when it could
+// not. Another client on the display may take the activation back meanwhile: it is
+// asked for again a few times.
 inline bool FocusIn(QWidget* widget) {
     QWidget* window = widget->window();
     window->show();
-    window->raise();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 10000)) return false;
-    widget->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([widget] { return widget->hasFocus(); }, 10000);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window->raise();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 5000)) continue;
+        widget->setFocus(Qt::OtherFocusReason);
+        if (QTest::qWaitFor([widget] { return widget->hasFocus(); }, 5000)) return true;
+    }
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "export/export_refusal.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
+#include "ui/after_edit.h"
 #include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
 
@@ -160,7 +161,7 @@ void LevelCheckWindow::Choose(int row) {
     const std::vector<int> floors = f.floors, walls = f.walls;
     SelectPolygons(floors, walls);
     CentreTopViewOnSelection(); // the top view shows what the finding is about
-    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+    AfterEdit(EDITED_SELECTION);
 }
 
 bool LevelCheckWindow::UpdateShadedSet() {

@@ -9,6 +9,8 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/shell/key_settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/keys_page.cpp
   ${CMAKE_SOURCE_DIR}/shell/layout.cpp
   ${CMAKE_SOURCE_DIR}/shell/level_check_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp

@@ -22,6 +22,7 @@
 #include "textures/picture_sources.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
+#include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
@@ -141,7 +142,7 @@ class TextureWatch : public QObject {
                                        ? std::string(Textures[CurrentTexture].FileName)
                                        : std::string();
         RelinkMapTextures(MapFilePath().c_str());
-        CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+        SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
         TextureLibraryChanged();
         if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
         // A file of the folder that did not make it into the library could not be read.

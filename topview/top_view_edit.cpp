@@ -11,6 +11,7 @@
 #include "document/map_edits.h"
 #include "document/selection.h"
 #include "topview/screen_to_world.h"
+#include "ui/after_edit.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
@@ -70,12 +71,6 @@ void TrackPointer(const TopPointer& p) {
     DragRect.x1 = SnapToCell(wx);
     DragRect.z1 = SnapToCell(wz) + TILESIZE;
     UpdateViews(VIEW_TOP, VIEWS_LATER);
-}
-
-// After an edit: the title's counts, then both views queued and painted at once.
-void RefreshAfterEdit() {
-    UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
 }
 
 // Puts the corners in order: x0 <= x1 and z1 <= z0.
@@ -139,18 +134,18 @@ void TopLeftButtonUp(const TopPointer& p) {
             PlaceEntityPending = 0;
             ComputeVertexLighting();
         }
-        RefreshAfterEdit();
+        AfterEdit(EDITED_MAP);
         return;
     }
     if (!AddingTiles && !SelectingArea) return;
     NormaliseRect(&DragRect);
     if (AddingTiles) {
         AddingTiles = 0;
-        if (EditAddTiles(DragRect)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+        EditAddTiles(DragRect);
     }
     if (SelectingArea) {
         SelectPolygonsInRect(DragRect);
         SelectingArea = 0;
     }
-    RefreshAfterEdit();
+    AfterEdit(EDITED_MAP);
 }

@@ -17,6 +17,7 @@
 #include "topview/active_edge.h"
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/eyedropper.h"
 #include "ui/select_tool.h"
@@ -47,16 +48,11 @@ void FollowPointer(int32_t x, int32_t z) {
     placingZ = SnapToCell(z) - (PlacingBlock->depth / 2) * TILESIZE;
 }
 
-// After an edit: the title at once if a step was recorded, both map views repainted.
-void RefreshMapViews(bool recorded) {
-    if (recorded) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-}
-
 void EndEntityDrag() {
     if (draggedEntity < 0) return;
     draggedEntity = -1;
-    RefreshMapViews(EndEdit());
+    EndEdit();
+    AfterEdit(EDITED_MAP);
 }
 
 // Escape during an entity drag: the entity goes back where it stood at the press, so
@@ -82,7 +78,8 @@ bool SelectToolLeftDown(const TopPointer& p) {
         FollowPointer(x, z);
         const Block block = std::move(*PlacingBlock);
         PlacingBlock.reset();
-        RefreshMapViews(EditPasteBlock(block, placingX, placingZ, PlacingStep));
+        EditPasteBlock(block, placingX, placingZ, PlacingStep);
+        AfterEdit(EDITED_MAP);
         return true;
     }
     if (!SelectToolOn) return false;
@@ -114,7 +111,7 @@ bool SelectToolLeftUp(const TopPointer& p) {
     if (!click) return false; // a drag selects as Shift + drag does
     SelectingArea = 0;
     ClickSelectFloor(x, z, (p.keys & MK_CONTROL) != 0);
-    RefreshMapViews(false);
+    AfterEdit(EDITED_SELECTION);
     return true;
 }
 
@@ -161,7 +158,8 @@ bool TopViewKey(TopKey key) {
         return true;
     }
     static const int DX[] = {-1, 1, 0, 0}, DZ[] = {0, 0, 1, -1}; // up is +z on the plan
-    RefreshMapViews(EditMoveSelection(DX[key], DZ[key]));
+    EditMoveSelection(DX[key], DZ[key]);
+    AfterEdit(EDITED_MAP);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "document/block.h"
@@ -470,6 +471,43 @@ class BlocksTest : public QObject {
 
         QVERIFY(MapBytes() == before);
         QCOMPARE(undoHistory.StepCount(), 0);
+    }
+
+    // Every command that changes the selection shows the new count in the title at once,
+    // the select tool's clicks and the grown selections included.
+    void theTitleCountsTheSelectionAfterEachSelectingCommand() {
+        AddFloorTile(MapVertex{0, 0, 600, 0}); // floor 3, level with floor 0 beside it
+        RegenerateWalls();
+        RefreshEdgeFlags();
+        UpdateMenuAndTitle();
+        UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+        SelectToolOn = true;
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+            int selected;
+        };
+        const Case cases[] = {
+            {"select tool click", [] { Click(TopTile(600, 0)); }, 1},
+            {"select tool Ctrl + click adds", [] { Click(TopTile(1200, 0), Qt::ControlModifier); }, 2},
+            {"select tool Ctrl + click removes", [] { Click(TopTile(1200, 0), Qt::ControlModifier); }, 1},
+            {"select tool click on the first tile", [] { Click(TopTile(0, 0)); }, 1},
+            {"Select Connected", [] { ClickMenuItem("&Edit", IDM_SELECT_CONNECTED); }, 2},
+            {"Unselect All", [] { ClickMenuItem("&Edit", IDM_UNSELECT_ALL); }, 0},
+            {"Select Same Texture of the current texture",
+             [] {
+                 CurrentTexture = SlotNamed("stone.tim");
+                 ClickMenuItem("&Edit", IDM_SELECT_SAME_TEXTURE);
+             },
+             1},
+            {"select tool click on empty ground", [] { Click(TopTile(-1200, -1200)); }, 0},
+        };
+        for (const Case& c : cases) {
+            c.act();
+            QCOMPARE(doc.numSelected, c.selected);
+            const QString count = QString("Selected[%1]").arg(c.selected);
+            QVERIFY2(frame->windowTitle().contains(count), qPrintable(QString(c.name) + ": " + frame->windowTitle()));
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "base/commands.h"
 #include "base/controls.h"
 #include "base/recent_maps.h"
 #include "document/floors.h"
@@ -35,6 +36,7 @@
 #include "tests/support/recording_host.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
+#include "ui/key_bindings.h"
 
 namespace {
 QString chooserAnswer;
@@ -66,9 +68,13 @@ QString MapStateText() {
     return hMainWnd->MapStateField()->text();
 }
 
-// A tile added as one step, so the map differs from its file.
+// A tile added as one step, so the map differs from its file: at a height of its own
+// each time, so that it differs also from a map an earlier change was saved into (its
+// colours alone could repeat: an editor started again within the same second draws the
+// same random colours).
 void ChangeTheMap() {
-    doc.workPlane.y = -64;
+    static int changes = 0;
+    doc.workPlane.y = static_cast<int16_t>(-64 * (1 + changes++ % 100));
     QVERIFY(EditAddTiles(GridRect{0, 600, 600, 0})); // the cell from (0, 0) to (600, 600)
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
@@ -423,16 +429,18 @@ class ShellFilesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* tree = window->findChild<QTreeWidget*>("controls");
         QVERIFY(tree);
-        int rows = 0;
+        const std::vector<ControlLine> lines = ControlsLines(CurrentKeysOfRow, nullptr);
+        size_t rows = 0;
         for (int g = 0; g < tree->topLevelItemCount(); ++g) {
             QTreeWidgetItem* group = tree->topLevelItem(g);
             for (int r = 0; r < group->childCount(); ++r, ++rows) {
-                QCOMPARE(group->text(0), QString::fromUtf8(CONTROLS[rows].place));
-                QCOMPARE(group->child(r)->text(0), QString::fromUtf8(CONTROLS[rows].input));
-                QCOMPARE(group->child(r)->text(1), QString::fromUtf8(CONTROLS[rows].action));
+                QVERIFY(rows < lines.size());
+                QCOMPARE(group->text(0), QString::fromStdString(lines[rows].place));
+                QCOMPARE(group->child(r)->text(0), QString::fromStdString(lines[rows].input));
+                QCOMPARE(group->child(r)->text(1), QString::fromStdString(lines[rows].action));
             }
         }
-        QCOMPARE(rows, CONTROL_COUNT);
+        QCOMPARE(rows, lines.size());
         window->close();
     }
 

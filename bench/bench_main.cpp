@@ -116,7 +116,8 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
 
 // The undo table: each command's own time, recording its step after another step
 // (Begin and End; goal: < 1 ms and < 10 % of the command) and as the first command of
-// the history, undoing and redoing it (goal: < 16 ms each) and the step's memory.
+// the history (goal: < 1 ms), undoing and redoing it (goal: < 16 ms each) and the
+// step's memory.
 void PrintUndoTable(const RecordingReporter& r) {
     std::printf("\n%-28s %10s %10s %8s %10s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
                 "of cmd", "first ms", "undo ms", "redo ms", "step KiB", "goal");
@@ -132,7 +133,7 @@ void PrintUndoTable(const RecordingReporter& r) {
         const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
         if (command < 0 || record < 0 || first < 0 || undo < 0 || redo < 0) continue;
         const double share = 100.0 * record / command;
-        const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
+        const bool timesMet = record < 1.0 && first < 1.0 && undo < 16.0 && redo < 16.0;
         std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
                     command, record, share, first, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
                     !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");

@@ -197,10 +197,11 @@ void PrintSetsByBuilder() {
         const char* label;
         void (*build)();
     } levels[] = {
+        {"maze 25 x 25, 256", [] { BuildMazeLevel(25, 1, false); }},
         {"maze 31 x 31", [] { BuildMazeLevel(31); }},
         {"halls 40 x 50", [] { BuildHallsLevel(); }},
     };
-    std::printf("\n%-16s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
+    std::printf("\n%-18s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
                 "sight", "mean", "cut", "ratio");
     for (const Level& level : levels) {
         level.build();
@@ -214,7 +215,7 @@ void PrintSetsByBuilder() {
         for (int f = 0; f < doc.numFloors; f++)
             sight.push_back(sets.Count(f));
         const SetFigures a = Figures(nearby), b = Figures(sight);
-        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
+        std::printf("%-18s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
                     a.places, a.mean, a.cutShare, b.places, b.mean, b.cutShare,
                     a.places ? static_cast<double>(b.places) / static_cast<double>(a.places) : 0.0);
     }

@@ -675,12 +675,16 @@ TEST(PvsSightTest, AMazeBetweenBlocksExportsWithItsSetsInSight) {
     EXPECT_LE(static_cast<double>(sets->numbers.size()), 0.6 * static_cast<double>(nearbyPlaces))
         << sets->numbers.size() << " places in sight of " << nearbyPlaces << " nearby";
 
-    // Against the dense reference, on floors spread over the maze (corridors and block
-    // tops alike) and on block tops that see slivers of corridors far away along their
-    // far edges: nothing left out is seen.
-    std::vector<int> floors = {5, 341, 461};
-    for (int f = 0; f < doc.numFloors; f += 104)
-        floors.push_back(f);
+    // Against the dense reference: nothing left out is seen from two corridor floors and
+    // from three block tops that see slivers of corridors far away along their far
+    // edges (checked on every floor once; the reference takes a minute for them all).
+    // Built with the address sanitizer, which runs it many times slower, one block top.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<int> floors = {FloorAt(5, 0)};
+#else
+    const std::vector<int> floors = {FloorAt(1, 1), FloorAt(13, 13), FloorAt(5, 0), FloorAt(16, 13),
+                                     FloorAt(11, 18)};
+#endif
     const Reference reference;
     int checked = 0, hidden = 0;
     for (int f : floors) {

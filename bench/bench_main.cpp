@@ -127,7 +127,8 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
 
 // The undo table: each command's own time, recording its step after another step
 // (Begin and End; goal: < 1 ms and < 10 % of the command) and as the first command of
-// the history, undoing and redoing it (goal: < 16 ms each) and the step's memory.
+// the history (goal: < 1 ms), undoing and redoing it (goal: < 16 ms each) and the
+// step's memory.
 void PrintUndoTable(const RecordingReporter& r) {
     std::printf("\n%-28s %10s %10s %8s %10s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
                 "of cmd", "first ms", "undo ms", "redo ms", "step KiB", "goal");
@@ -143,7 +144,7 @@ void PrintUndoTable(const RecordingReporter& r) {
         const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
         if (command < 0 || record < 0 || first < 0 || undo < 0 || redo < 0) continue;
         const double share = 100.0 * record / command;
-        const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
+        const bool timesMet = record < 1.0 && first < 1.0 && undo < 16.0 && redo < 16.0;
         std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
                     command, record, share, first, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
                     !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");
@@ -207,10 +208,11 @@ void PrintSetsByBuilder() {
         const char* label;
         void (*build)();
     } levels[] = {
+        {"maze 25 x 25, 256", [] { BuildMazeLevel(25, 1, false); }},
         {"maze 31 x 31", [] { BuildMazeLevel(31); }},
         {"halls 40 x 50", [] { BuildHallsLevel(); }},
     };
-    std::printf("\n%-16s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
+    std::printf("\n%-18s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
                 "sight", "mean", "cut", "ratio");
     for (const Level& level : levels) {
         level.build();
@@ -224,7 +226,7 @@ void PrintSetsByBuilder() {
         for (int f = 0; f < doc.numFloors; f++)
             sight.push_back(sets.Count(f));
         const SetFigures a = Figures(nearby), b = Figures(sight);
-        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
+        std::printf("%-18s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
                     a.places, a.mean, a.cutShare, b.places, b.mean, b.cutShare,
                     a.places ? static_cast<double>(b.places) / static_cast<double>(a.places) : 0.0);
     }

@@ -11,7 +11,7 @@ const std::vector<CliOption> CLI_OPTIONS = {
      "the visible sets, every polygon near a floor (nearby) or of those only the ones in sight from above "
      "the floor (sight); default: the VisibleSets setting, else nearby"},
     {OPT_THOROUGH, "--thorough", "", VALUE_NONE, "", "", "", "", false,
-     "with --sets sight, sample ten times as densely"},
+     "with --sets sight, sample more densely, at about five times the work"},
     {OPT_DISPLAY_AREAS, "--display-areas", "", VALUE_TEXT, "AREAS", "none", "rectangles X,Y,W,H;... or none",
      "", false,
      "the frame buffers no texture may lie in, as X,Y,W,H rectangles separated by ';' or \"none\" "

@@ -124,7 +124,7 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     heightsCaption->setBuddy(lowestEye_);
     grid->addWidget(heightsCaption, 3, 0);
     grid->addLayout(heights, 3, 1, 1, 2);
-    thorough_ = new QCheckBox("Sample the sets in sight t&horoughly (about ten times the work)");
+    thorough_ = new QCheckBox("Sample the sets in sight t&horoughly (about five times the work)");
     thorough_->setObjectName("thoroughSets");
     grid->addWidget(thorough_, 4, 1, 1, 2);
     visibleSets_->setCurrentIndex(VisibleSetsBuilder == PVS_BUILDER_SIGHT ? 1 : 0);

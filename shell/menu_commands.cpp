@@ -29,6 +29,7 @@
 #include "shell/map_file_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/texture_align_commands.h"
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
@@ -220,12 +221,19 @@ const MenuItem ITEMS[] = {
     Separator(),
     {IDM_SELECT_SAME_TEXTURE, "Select Same Texture", {}, SelectSameTextureCommand},
     {IDM_SELECT_CONNECTED, "Select Connected", {}, SelectConnectedCommand},
+    Separator(),
+    {IDM_SELECT_WALL_RUN, "Select Wall Run", {}, SelectWallRunCommand},
     PopupTitle("Texture"),
     {IDM_IMPORT, "Import", {}, ImportTexture},
     {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
     Separator(),
     {IDM_REPLACE_TEXTURE, "Replace Texture Everywhere…", {}, ReplaceTextureCommand},
     {IDM_IMPORT_IMAGE, "Import Image…", {}, ImportImageCommand},
+    Separator(),
+    {IDM_SPAN_TEXTURE, "Span Texture…", {}, SpanTextureCommand},
+    {IDM_FIT_WALL_STACK, "Fit to Wall Stack", {}, FitToWallStackCommand},
+    {IDM_FIT_WALL_RUN, "Fit to Wall Stack Across the Run", {}, FitAcrossWallRunCommand},
+    {IDM_TEXTURE_PLACEMENT, "Texture Placement…", {}, TexturePlacementCommand},
     PopupTitle("&Preview"),
     {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
      [] { return RenderModeIs(RENDER_WIREFRAME); }},

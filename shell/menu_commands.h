@@ -66,6 +66,11 @@ enum MenuCommandId {
     IDM_SQUARE_TILES = 40076,
     IDM_CONTROLS = 40077,
     IDM_RECENT_MAP_1 = 40090, // the recent maps: 40090 (newest) to 40097
+    IDM_SELECT_WALL_RUN = 40102,
+    IDM_SPAN_TEXTURE = 40103,
+    IDM_FIT_WALL_STACK = 40104,
+    IDM_FIT_WALL_RUN = 40105,
+    IDM_TEXTURE_PLACEMENT = 40106,
 };
 
 // Index of the "&Preview" popup in the menu bar.

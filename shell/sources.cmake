@@ -21,6 +21,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp
+  ${CMAKE_SOURCE_DIR}/shell/texture_align_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp

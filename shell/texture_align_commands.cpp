@@ -1,0 +1,63 @@
+// texture_align_commands.cpp — the commands that make textures line up.
+#include "shell/texture_align_commands.h"
+
+#include "base/host.h"
+#include "browser/texture_span_dialog.h"
+#include "document/texture_span.h"
+#include "document/wall_runs.h"
+#include "textures/texture_library.h"
+#include "ui/editing_state.h"
+#include "ui/view_host.h"
+
+namespace {
+
+// The options the dialog showed last, offered again the next time.
+SpanOptions lastSpan;
+
+// The chosen texture, or -1 when none is (polygons then keep their own).
+int32_t ChosenTexture() {
+    return CurrentTexture >= 0 && CurrentTexture < TextureCount ? CurrentTexture : -1;
+}
+
+void AfterEdit(bool recorded) {
+    if (recorded) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+}
+
+} // namespace
+
+void SelectWallRunCommand() {
+    SelectWallRun();
+    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+}
+
+void SpanTextureCommand() {
+    SpanOptions options = lastSpan;
+    const int32_t texId = ChosenTexture();
+    if (!AskSpanOptions(texId, &options)) return;
+    lastSpan = options;
+    if (const char* problem = SpanOptionsProblem(options)) {
+        HostMessageBox(problem, "Span Texture", true, ICON_WARNING, BUTTONS_OK);
+        return;
+    }
+    AfterEdit(EditSpanTexture(texId, options));
+}
+
+void FitToWallStackCommand() {
+    AfterEdit(EditFitToWallStack(ChosenTexture(), false));
+}
+
+void FitAcrossWallRunCommand() {
+    AfterEdit(EditFitToWallStack(ChosenTexture(), true));
+}
+
+void TexturePlacementCommand() {
+    TexturePlacement placement;
+    if (!ReadTexturePlacement(placement)) {
+        HostMessageBox("Select textured polygons first.", "Texture Placement", true, ICON_INFORMATION,
+                       BUTTONS_OK);
+        return;
+    }
+    if (!AskTexturePlacement(&placement)) return;
+    AfterEdit(EditTexturePlacement(placement));
+}

@@ -7,10 +7,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,6 +45,39 @@ QLabel* Thumbnail(QWidget* parent, int32_t texId) {
     label->setToolTip(QString("%1 (%2 × %3)").arg(slot.FileName).arg(slot.p.w).arg(slot.p.h));
     return label;
 }
+
+// Ctrl + Left / Right move the u offset one texel, Ctrl + Up / Down the v offset.
+class NudgeKeys : public QObject {
+  public:
+    NudgeKeys(QSpinBox* u, QSpinBox* v) : u_(u), v_(v) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            u_->setValue(u_->value() - 1);
+            return true;
+        case Qt::Key_Right:
+            u_->setValue(u_->value() + 1);
+            return true;
+        case Qt::Key_Up:
+            v_->setValue(v_->value() - 1);
+            return true;
+        case Qt::Key_Down:
+            v_->setValue(v_->value() + 1);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QSpinBox* u_;
+    QSpinBox* v_;
+};
 
 QDialogButtonBox* OkCancel(QDialog& dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -129,11 +162,11 @@ bool AskTexturePlacement(TexturePlacement* placement) {
     auto* v = Spin(&dialog, "offsetV", 0, lastV, placement->v);
     auto* width = Spin(&dialog, "sizeU", 0, lastU, placement->width);
     auto* height = Spin(&dialog, "sizeV", 0, lastV, placement->height);
-    form->addRow(
-        new QLabel(QString("In the texture's texels (%1 × %2); Ctrl + arrow keys move the offset by one.")
-                       .arg(placement->textureWidth)
-                       .arg(placement->textureHeight),
-                   &dialog));
+    form->addRow(new QLabel(
+        QString("In the texture's texels (%1 × %2); Ctrl + arrow keys move the offset by one texel.")
+            .arg(placement->textureWidth)
+            .arg(placement->textureHeight),
+        &dialog));
     form->addRow("Offset u:", u);
     form->addRow("Offset v:", v);
     form->addRow("Size u:", width);
@@ -146,18 +179,11 @@ bool AskTexturePlacement(TexturePlacement* placement) {
     bound();
     QObject::connect(u, &QSpinBox::valueChanged, &dialog, bound);
     QObject::connect(v, &QSpinBox::valueChanged, &dialog, bound);
-    const struct {
-        Qt::Key key;
-        QSpinBox* spin;
-        int step;
-    } nudges[] = {{Qt::Key_Left, u, -1}, {Qt::Key_Right, u, 1}, {Qt::Key_Up, v, -1}, {Qt::Key_Down, v, 1}};
-    for (const auto& n : nudges) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | n.key), &dialog);
-        QSpinBox* spin = n.spin;
-        const int step = n.step;
-        QObject::connect(shortcut, &QShortcut::activated, &dialog,
-                         [spin, step] { spin->setValue(spin->value() + step); });
-    }
+    // Ctrl + arrow keys nudge the offset, wherever the focus is in the dialog.
+    NudgeKeys nudge(u, v);
+    dialog.installEventFilter(&nudge);
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        child->installEventFilter(&nudge);
     form->addRow(OkCancel(dialog));
     CentreOnFrame(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;

@@ -12,19 +12,9 @@ namespace {
 
 constexpr int SELECTED = 500;
 
-const MapDocument& FullMap() {
-    static MapDocument* copy = [] {
-        BuildFullMap();
-        auto* c = new MapDocument;
-        SaveDocument(*c);
-        return c;
-    }();
-    return *copy;
-}
-
 // The full map with its first 500 floors or walls selected.
 void UseSelection(benchmark::State& state, int32_t kind) {
-    RestoreDocument(FullMap());
+    RestoreDocument(BuiltFullMap());
     doc.numSelected = 0;
     const int count = kind == SELECT_FLOOR ? doc.numFloors : doc.numWalls;
     for (int i = 0; i < count && doc.numSelected < SELECTED; ++i)

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "document/map_document.h"
+
 // The edge a wall stands on, directed with its facing side on the left.
 struct WallEdge {
     bool valid = false;  // false when the wall's corners lie on fewer than two ground points
@@ -22,7 +24,7 @@ struct WallEdge {
 WallEdge WallEdgeOf(int32_t w);
 
 // Capacity of a stack list: one stack per wall at most.
-constexpr int MAX_WALL_STACKS = 2000;
+constexpr int MAX_WALL_STACKS = MAX_WALLS;
 
 // A stack: the walls standing on one edge and facing one side, in table order.
 struct WallStack {
@@ -38,8 +40,8 @@ struct WallStack {
 struct WallStackList {
     WallStack stacks[MAX_WALL_STACKS];
     int32_t count = 0;
-    int32_t next[2000];                // per wall index: the next wall of the same stack, or -1
-    int32_t stackOfWall[2000];         // per wall index: its stack, or -1 when not in the list
+    int32_t next[MAX_WALLS];         // per wall index: the next wall of the same stack, or -1
+    int32_t stackOfWall[MAX_WALLS];  // per wall index: its stack, or -1 when not in the list
     int32_t runs = 0;                  // number of runs (OrderWallRuns)
     double runLength[MAX_WALL_STACKS]; // per run: its length along the ground
 };

@@ -331,7 +331,10 @@ bool SetTexturePlacement(const TexturePlacement& wanted) {
                 const double t = to[a] + (texel[a] - from[a]) * scale;
                 moved[a] = last[a] > 0 ? t / last[a] : 0;
             }
-            p->uv[c] = TexCoord{SnapToTexel(moved[0], w), SnapToTexel(moved[1], h)};
+            // Snapped in the texels of the polygon's own texture.
+            int ownW, ownH;
+            TextureSize(p->TexId, &ownW, &ownH);
+            p->uv[c] = TexCoord{SnapToTexel(moved[0], ownW), SnapToTexel(moved[1], ownH)};
         }
     }
     return true;

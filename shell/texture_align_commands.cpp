@@ -3,6 +3,7 @@
 
 #include "base/host.h"
 #include "browser/texture_span_dialog.h"
+#include "document/map_document.h"
 #include "document/texture_span.h"
 #include "document/wall_runs.h"
 #include "textures/texture_library.h"
@@ -24,14 +25,25 @@ void AfterEdit(bool recorded) {
     UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 
+// True when the selection holds a polygon of the kind (SELECT_FLOOR, SELECT_WALL, or 0
+// for either); otherwise says on the status line what to select.
+bool Selected(int32_t kind, const char* what) {
+    for (int i = 0; i < doc.numSelected && i < MAX_SELECTION; ++i)
+        if (kind == 0 || doc.selection[i].kind == kind) return true;
+    SetStatusText(what);
+    return false;
+}
+
 } // namespace
 
 void SelectWallRunCommand() {
+    if (!Selected(SELECT_WALL, "Select Wall Run: select a wall first")) return;
     SelectWallRun();
     UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
 }
 
 void SpanTextureCommand() {
+    if (!Selected(0, "Span Texture: select floors or walls first")) return;
     SpanOptions options = lastSpan;
     const int32_t texId = ChosenTexture();
     if (!AskSpanOptions(texId, &options)) return;
@@ -44,10 +56,12 @@ void SpanTextureCommand() {
 }
 
 void FitToWallStackCommand() {
+    if (!Selected(SELECT_WALL, "Fit to Wall Stack: select walls first")) return;
     AfterEdit(EditFitToWallStack(ChosenTexture(), false));
 }
 
 void FitAcrossWallRunCommand() {
+    if (!Selected(SELECT_WALL, "Fit to Wall Stack: select walls first")) return;
     AfterEdit(EditFitToWallStack(ChosenTexture(), true));
 }
 

@@ -417,6 +417,28 @@ TEST_F(TextureSpanTest, PlacementReadsAndMovesInTexels) {
     EXPECT_FALSE(ReadTexturePlacement(p));
 }
 
+TEST_F(TextureSpanTest, PlacementSnapsEachPolygonToItsOwnTexture) {
+    // Texels counted in the first polygon's 64 × 64 texture; the second has a texture
+    // 128 high and stays on exact texels of its own.
+    Tiles(0, 0, 1, 0, 0);
+    doc.numSelected = 0;
+    doc.selection[doc.numSelected++] = SelectionEntry{SELECT_FLOOR, 0};
+    EditAssignTexture(0, false);
+    doc.selection[0] = SelectionEntry{SELECT_FLOOR, 1};
+    EditAssignTexture(1, false);
+    doc.numSelected = 2;
+    doc.selection[0] = SelectionEntry{SELECT_FLOOR, 0};
+    doc.selection[1] = SelectionEntry{SELECT_FLOOR, 1};
+    ASSERT_TRUE(EditTexturePlacement(TexturePlacement{5, 7, 20, 21, 64, 64}));
+    for (int f = 0; f < 2; ++f) {
+        const int h = Textures[doc.floors[f].TexId].p.h;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(SnapToTexel(doc.floors[f].uv[c].u, 64), doc.floors[f].uv[c].u) << "floor " << f;
+            EXPECT_EQ(SnapToTexel(doc.floors[f].uv[c].v, h), doc.floors[f].uv[c].v) << "floor " << f;
+        }
+    }
+}
+
 TEST_F(TextureSpanTest, RefusedOptionsAndEmptySelectionsChangeNothing) {
     Tiles(0, 0, 1, 1, 0);
     SelectAllFloors();

@@ -208,6 +208,38 @@ class TextureAlignTest : public QObject {
         QCOMPARE(doc.selection[0].kind, SELECT_FLOOR);
     }
 
+    // Without a selection of their kind the commands change nothing and say on the
+    // status line what to select; Texture Placement says so in a box.
+    void commandsWithoutTheirSelectionSayWhatToSelect() {
+        const std::vector<uint8_t> before = MapBytes();
+        struct Case {
+            int command;
+            bool floorSelected;
+            const char* status;
+        };
+        const Case cases[] = {
+            {IDM_SPAN_TEXTURE, false, "Span Texture: select floors or walls first"},
+            {IDM_FIT_WALL_STACK, true, "Fit to Wall Stack: select walls first"},
+            {IDM_FIT_WALL_RUN, false, "Fit to Wall Stack: select walls first"},
+            {IDM_SELECT_WALL_RUN, true, "Select Wall Run: select a wall first"},
+        };
+        for (const Case& c : cases) {
+            doc.numSelected = 0;
+            if (c.floorSelected) doc.selection[doc.numSelected++] = SelectionEntry{SELECT_FLOOR, 0};
+            SetStatusText("Ready");
+            ChooseMenu(c.command);
+            QCOMPARE(QString(StatusText()), QString(c.status));
+            QCOMPARE(doc.numSelected, c.floorSelected ? 1 : 0);
+            QVERIFY(MapBytes() == before);
+        }
+        doc.numSelected = 0;
+        host->Clear();
+        ChooseMenu(IDM_TEXTURE_PLACEMENT);
+        QCOMPARE(int(host->messages.size()), 1);
+        QCOMPARE(QString::fromStdString(host->messages[0].text), QString("Select textured polygons first."));
+        QCOMPARE(undoHistory.StepCount(), 0);
+    }
+
     // Texture Placement… shows the selection's texels; Ctrl + Right moves the offset one
     // texel, and OK moves the texture there as one step.
     void placementNudgedOneTexel() {

@@ -95,6 +95,12 @@ const Goal GOALS[] = {
     {"Import 256 x 256, depth suggested", "BM_ImportImageSuggestedDepth", nullptr, 0, 200},
     {"Arrange 128 textures", "BM_ArrangeTextures", nullptr, 0, 50},
     {"Video memory picture, 128 textures", "BM_VramPicture", nullptr, 0, 16},
+    {"Span Texture, 500 floors 2 x 2", "BM_SpanFloorsEveryTwoByTwo", nullptr, 0, 2},
+    {"Span Texture, 500 walls in runs", "BM_SpanWallRuns", nullptr, 0, 2},
+    {"Fit to Wall Stack, 500 walls", "BM_FitWallStacksAcrossRuns", nullptr, 0, 2},
+    {"Span Texture step, 500 walls", "BM_SpanWallRunsAsAStep", nullptr, 0, 2},
+    {"Span Texture step, 500 floors", "BM_SpanFloorsTurnedAsAStep", nullptr, 0, 2},
+    {"Select Wall Run, every wall", "BM_SelectWallRun", nullptr, 0, 16},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine

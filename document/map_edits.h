@@ -34,6 +34,9 @@
 //                                      EditTurnSelection Edit > Rotate Selection 90° (Anticlockwise),
 //                                                        Mirror Selection (Front-Back)
 //   "Replace Texture"                  EditReplaceTexture  Texture > Replace Texture Everywhere…
+//   "Span Texture"                     EditSpanTexture   Texture > Span Texture…
+//   "Fit to Wall Stack"                EditFitToWallStack  Texture > Fit to Wall Stack
+//   "Texture Placement"                EditTexturePlacement  Texture > Texture Placement…
 //   "Move Entity"                      EditMoveEntity    a select-tool drag of an entity in the top view
 //                                                        (the drag holds the step open: BeginEdit, EndEdit)
 //   "Ramp"                             EditRamp          Edit > Ramp…
@@ -42,7 +45,8 @@
 //                                                        Edit > Set Corner Heights…
 //   "Smooth"                           EditSmooth        Edit > Smooth
 // (the block edits are declared in block_edits.h, Replace Texture in texture_replace.h,
-// Move Entity in entity_move.h, the ground's shaping in ground_edits.h)
+// Move Entity in entity_move.h, the ground's shaping in ground_edits.h, the spans, fits and
+// placements in texture_span.h)
 //
 // Steps that span a dialog: the editor opens the step before the dialog and closes it
 // after (EditStep in ui/edit_step.h, over BeginEdit and EndEdit):

@@ -32,8 +32,10 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_replace.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_span.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
+  ${CMAKE_SOURCE_DIR}/document/wall_runs.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
   ${CMAKE_SOURCE_DIR}/document/walls_on_edge.cpp
 )

@@ -32,6 +32,9 @@
 #include "shell/map_file_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/ground_commands.h"
+#include "shell/picture_reimport_command.h"
+#include "shell/texture_align_commands.h"
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
@@ -212,12 +215,26 @@ const MenuItem ITEMS[] = {
     Separator(),
     {IDM_SELECT_SAME_TEXTURE, SelectSameTextureCommand},
     {IDM_SELECT_CONNECTED, SelectConnectedCommand},
+    Separator(),
+    {IDM_SELECT_WALL_RUN, SelectWallRunCommand},
+    Separator(),
+    {IDM_RAMP, RampCommand},
+    {IDM_STAIRS, StairsCommand},
+    {IDM_SET_CORNER_HEIGHTS, CornerHeightsCommand},
+    {IDM_SMOOTH, SmoothCommand},
     PopupTitle("Texture"),
     {IDM_IMPORT, ImportTexture},
     {IDM_ASSIGN_TO_SELECTION, AssignToSelection},
     Separator(),
     {IDM_REPLACE_TEXTURE, ReplaceTextureCommand},
     {IDM_IMPORT_IMAGE, ImportImageCommand},
+    Separator(),
+    {IDM_SPAN_TEXTURE, SpanTextureCommand},
+    {IDM_FIT_WALL_STACK, FitToWallStackCommand},
+    {IDM_FIT_WALL_RUN, FitAcrossWallRunCommand},
+    {IDM_TEXTURE_PLACEMENT, TexturePlacementCommand},
+    Separator(),
+    {IDM_REIMPORT_PICTURES, ReimportChangedPictures},
     PopupTitle("&Preview"),
     {IDM_WIREFRAME, [] { SetRenderMode(RENDER_WIREFRAME); }, [] { return RenderModeIs(RENDER_WIREFRAME); }},
     {IDM_TEXTURED_TILES, [] { SetRenderMode(RENDER_TEXTURED); }, [] { return RenderModeIs(RENDER_TEXTURED); }},

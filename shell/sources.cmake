@@ -8,6 +8,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
+  ${CMAKE_SOURCE_DIR}/shell/ground_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
   ${CMAKE_SOURCE_DIR}/shell/key_settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/keys_page.cpp
@@ -25,6 +26,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp
+  ${CMAKE_SOURCE_DIR}/shell/texture_align_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp

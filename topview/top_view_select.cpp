@@ -17,6 +17,7 @@
 #include "topview/active_edge.h"
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
+#include "topview/wall_pick.h"
 #include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/eyedropper.h"
@@ -110,6 +111,7 @@ bool SelectToolLeftUp(const TopPointer& p) {
         SelectingArea && SnapToCell(x) == DragRect.x0 && SnapToCell(z) + TILESIZE == DragRect.z0;
     if (!click) return false; // a drag selects as Shift + drag does
     SelectingArea = 0;
+    if (PickWallStack(p)) return true;  // near an edge with walls: their stack
     ClickSelectFloor(x, z, (p.keys & MK_CONTROL) != 0);
     AfterEdit(EDITED_SELECTION);
     return true;

@@ -178,8 +178,11 @@ class ShellFrameTest : public QObject {
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
               IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 40072, 40073,
-              0, 40059, 40060}},
-            {"Texture", {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE}},
+              0, 40059, 40060, 0, IDM_SELECT_WALL_RUN, 0, IDM_RAMP, IDM_STAIRS, IDM_SET_CORNER_HEIGHTS,
+              IDM_SMOOTH}},
+            {"Texture",
+             {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE, 0, IDM_SPAN_TEXTURE, IDM_FIT_WALL_STACK, IDM_FIT_WALL_RUN,
+              IDM_TEXTURE_PLACEMENT, 0, IDM_REIMPORT_PICTURES}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
             {"&Tools",
              {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES,
@@ -243,7 +246,17 @@ class ShellFrameTest : public QObject {
                                                   {40060, "Select Connected"},
                                                   {40061, "Replace Texture Everywhere…"},
                                                   {IDM_IMPORT_IMAGE, "Import Image…"},
-                                                  {IDM_VIDEO_MEMORY, "Video Memory…"}};
+                                                  {IDM_VIDEO_MEMORY, "Video Memory…"},
+                                                  {IDM_SELECT_WALL_RUN, "Select Wall Run"},
+                                                  {IDM_SPAN_TEXTURE, "Span Texture…"},
+                                                  {IDM_FIT_WALL_STACK, "Fit to Wall Stack"},
+                                                  {IDM_FIT_WALL_RUN, "Fit to Wall Stack Across the Run"},
+                                                  {IDM_TEXTURE_PLACEMENT, "Texture Placement…"},
+                                                  {IDM_RAMP, "Ramp…"},
+                                                  {IDM_STAIRS, "Stairs…"},
+                                                  {IDM_SET_CORNER_HEIGHTS, "Set Corner Heights…"},
+                                                  {IDM_SMOOTH, "Smooth"},
+                                                  {IDM_REIMPORT_PICTURES, "Re-import Changed Pictures"}};
 
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);

@@ -17,6 +17,18 @@ trap 'rm -rf "$TMP"' EXIT
 failures=0
 fail() { echo "package_test: FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# An output folder in the tree that is not a build folder is refused before anything
+# is copied or removed: the copy would go into itself.
+for out in "$SOURCE" "$SOURCE/docs" "$SOURCE/debian/out"; do
+  before=$(cd "$SOURCE" && ls -A . docs debian | md5sum)
+  if DEB_BUILD_OPTIONS=nocheck bash "$SOURCE/scripts/package.sh" "$out" >"$TMP/refused.log" 2>&1; then
+    fail "package.sh built into $out"
+  elif ! grep -q "must be a build folder of the tree or outside it" "$TMP/refused.log"; then
+    fail "package.sh on $out: $(cat "$TMP/refused.log")"
+  fi
+  [ "$(cd "$SOURCE" && ls -A . docs debian | md5sum)" = "$before" ] || fail "package.sh on $out changed the tree"
+done
+
 if ! DEB_BUILD_OPTIONS="nocheck parallel=4" bash "$SOURCE/scripts/package.sh" "$TMP/out" >"$TMP/package.log" 2>&1; then
   cat "$TMP/package.log" >&2
   echo "package_test: FAIL: scripts/package.sh" >&2

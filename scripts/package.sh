@@ -10,7 +10,7 @@
 #
 #   bash scripts/package.sh [OUT]        (OUT is build-deb/ unless given)
 #
-# DEB_BUILD_OPTIONS passes through: parallel=N builds and tests with N jobs (all
+# DEB_BUILD_OPTIONS passes through: parallel=N builds with N jobs (all
 # cores unless given), nocheck builds with the nocheck profile and runs no test.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -48,6 +48,20 @@ grep -qx "mapedit-$VERSION/CMakeLists.txt" "$TMP/source.list" || fail "the sourc
 built=$(grep -E "^mapedit-$VERSION/(build[^/]*|\.git|debian/build|obj-[^/]*)/" "$TMP/source.list" | head -n 3 || true)
 [ -z "$built" ] || fail "the source package holds build output: $built"
 
+# --- cleaning the built tree leaves the source package's files and nothing else, so
+#     a second build in the same tree starts as the first did ---
+TREE=$TMP/out/mapedit-$VERSION
+if ! (cd "$TREE" && debian/rules clean) >"$TMP/clean.log" 2>&1; then
+  fail "debian/rules clean: $(tail -n 5 "$TMP/clean.log")"
+else
+  # dpkg-source leaves the version control's files (.gitignore) out of the source.
+  left=$(diff <(sed -n "s|^mapedit-$VERSION/\(.*[^/]\)$|\1|p" "$TMP/source.list" | sort) \
+    <(cd "$TREE" && find . ! -type d ! -name .gitignore | sed 's|^\./||' | sort) || true)
+  [ -z "$left" ] || fail "debian/rules clean leaves the tree unlike the source package: $left"
+  empty=$(cd "$TREE" && find debian -mindepth 1 -type d ! -name source)
+  [ -z "$empty" ] || fail "debian/rules clean leaves folders: $empty"
+fi
+
 # --- the control fields ---
 [ "$(dpkg-deb -f "$DEB" Package)" = mapedit ] || fail "package is '$(dpkg-deb -f "$DEB" Package)'"
 [ "$(dpkg-deb -f "$DEB" Section)" = graphics ] || fail "section is '$(dpkg-deb -f "$DEB" Section)'"

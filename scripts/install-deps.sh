@@ -14,6 +14,7 @@ PACKAGES=(
   desktop-file-utils dpkg-dev file man-db groff-base
   qt6-svg-dev lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   libglib2.0-bin bash-completion
+  debhelper devscripts
 )
 
 missing=()

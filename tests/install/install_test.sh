@@ -6,9 +6,8 @@
 # kinds), the bash completion (loaded as bash loads it, then completing), the
 # compressed manual pages, the copyright and the changelog; runs the installed
 # programs' --version and exports the installed sample level from the installed
-# sample folder with no settings, as a first run from the menu would. Then builds the
-# Debian package with CPack and checks it: lintian (no error, no warning), its
-# control fields, stripped programs, and the same files as the install.
+# sample folder with no settings, as a first run from the menu would. The Debian
+# package built from the same tree is checked by package_test.sh.
 #
 #   bash tests/install/install_test.sh BUILD VERSION
 set -euo pipefail
@@ -245,31 +244,5 @@ mkdir -p "$TMP/config" "$TMP/out"
   "$TMP/out/courtyard.psx" >"$TMP/export.log" 2>&1) || fail "sample export from the installed folder: $(cat "$TMP/export.log")"
 [ -s "$TMP/out/courtyard.psx" ] && [ -s "$TMP/out/courtyard.tui" ] || fail "sample export wrote no files"
 
-# --- the Debian package ---
-if ! cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$TMP/package" >"$TMP/cpack.log" 2>&1; then
-  cat "$TMP/cpack.log" >&2
-  fail "cpack"
-else
-  DEB=$(ls "$TMP"/package/mapedit_*.deb)
-  if ! lintian --fail-on error,warning --tag-display-limit 0 "$DEB" >"$TMP/lintian.log" 2>&1; then
-    fail "lintian: $(cat "$TMP/lintian.log")"
-  fi
-  [ "$(dpkg-deb -f "$DEB" Section)" = graphics ] || fail "section is '$(dpkg-deb -f "$DEB" Section)'"
-  [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "version is '$(dpkg-deb -f "$DEB" Version)'"
-  depends=$(dpkg-deb -f "$DEB" Depends)
-  names=" $(sed 's/([^)]*)//g; s/[|,]/ /g' <<<"$depends" | xargs) "
-  for library in libc6 libstdc++6 libqt6widgets6 libopengl0 libglu1-mesa; do
-    [[ $names == *" $library "* ]] || fail "Depends does not name $library: $depends"
-  done
-  [ "$(dpkg-deb -f "$DEB" Description | wc -l)" -ge 5 ] || fail "the description is short: $(dpkg-deb -f "$DEB" Description)"
-  dpkg-deb -x "$DEB" "$TMP/unpacked"
-  for program in mapedit mapedit-cli; do
-    file "$TMP/unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped in the package"
-  done
-  packaged=$(cd "$TMP/unpacked" && find . ! -type d | sort)
-  installed=$(cd "$ROOT" && find . ! -type d | sort)
-  [ "$packaged" = "$installed" ] || fail "the package's files differ from the install's: $(diff <(echo "$installed") <(echo "$packaged"))"
-fi
-
 if [ "$failures" -gt 0 ]; then exit 1; fi
-echo "install_test: installed files, desktop entry, icons, MIME type, AppStream metadata, completion, manual pages, programs and the Debian package are in order"
+echo "install_test: installed files, desktop entry, icons, MIME type, AppStream metadata, completion, manual pages and programs are in order"

@@ -92,6 +92,7 @@ const Goal GOALS[] = {
     {"Import 256 x 256, depth suggested", "BM_ImportImageSuggestedDepth", nullptr, 0, 200},
     {"Arrange 128 textures", "BM_ArrangeTextures", nullptr, 0, 50},
     {"Video memory picture, 128 textures", "BM_VramPicture", nullptr, 0, 16},
+    {"Walk step (floor, walls, map check)", "BM_WalkStep", nullptr, 0, 0.1},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine
@@ -105,7 +106,9 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
         auto fast = millis.find(g.fast);
         if (fast == millis.end()) continue;
         auto literal = g.literal ? millis.find(g.literal) : millis.end();
-        std::string goal = "< " + std::to_string(static_cast<int>(g.maxMillis)) + " ms";
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", g.maxMillis); // 0.1 stays 0.1
+        std::string goal = "< " + std::string(limit) + " ms";
         bool met = fast->second < g.maxMillis;
         if (literal != millis.end()) {
             const double ratio = literal->second / fast->second;

@@ -2,6 +2,7 @@
 # text formatting, the host seam, settings text and the key index (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/base/atomic_file.cpp
+  ${CMAKE_SOURCE_DIR}/base/command_words.cpp
   ${CMAKE_SOURCE_DIR}/base/controls.cpp
   ${CMAKE_SOURCE_DIR}/base/file_backups.cpp
   ${CMAKE_SOURCE_DIR}/base/format_text.cpp

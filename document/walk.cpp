@@ -350,7 +350,7 @@ int WalkFloorUnder(double x, double z, double* y) {
     RefreshWalkIndex();
     double up;
     const int f = FloorHolding(x, z, &up);
-    if (f >= 0 && y) *y = -up;
+    if (f >= 0 && y) *y = 0.0 - up; // never -0
     return f;
 }
 

@@ -18,12 +18,14 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "preview/preview_camera.h"
+#include "preview/walk_mode.h"
 #include "shell/autosave.h"
 #include "shell/block_commands.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/info_dialogs.h"
 #include "shell/controls_window.h"
+#include "shell/export_and_run.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/map_file_commands.h"
@@ -32,6 +34,7 @@
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
+#include "shell/walk_settings.h"
 #include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
@@ -108,6 +111,13 @@ void TogglePlanOption() {
     UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
+// Preview > Walk: the walk's settings are read as it starts (a value it cannot use is
+// told).
+void ToggleWalk() {
+    if (!PreviewWalkOn()) ReadWalkSettings(true);
+    SetPreviewWalk(!PreviewWalkOn());
+}
+
 // One row of the menu: an item, a popup's title or a separator. The rows stand in the
 // order the menu shows them; adding a command to the menu is one row in its place.
 struct MenuItem {
@@ -175,6 +185,8 @@ const MenuItem ITEMS[] = {
     RecentMapItem<5>(),
     RecentMapItem<6>(),
     RecentMapItem<7>(),
+    Separator(),
+    {IDM_EXPORT_AND_RUN, "Export and Run", {QKeySequence(Qt::Key_F5)}, ExportAndRunCommand},
     PopupTitle("&Edit"),
     {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
     {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
@@ -236,6 +248,8 @@ const MenuItem ITEMS[] = {
     {IDM_RESET_CAMERA, "Reset Camera", {}, ResetPreviewCamera},
     Separator(),
     {IDM_PSX_LOOK, "PlayStation Look", {}, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    Separator(),
+    {IDM_WALK, "Walk", {}, ToggleWalk, PreviewWalkOn},
     PopupTitle("&Tools"),
     {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
     Separator(),

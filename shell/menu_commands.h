@@ -66,6 +66,8 @@ enum MenuCommandId {
     IDM_SQUARE_TILES = 40076,
     IDM_CONTROLS = 40077,
     IDM_RECENT_MAP_1 = 40090, // the recent maps: 40090 (newest) to 40097
+    IDM_WALK = 40102,
+    IDM_EXPORT_AND_RUN = 40103,
 };
 
 // Index of the "&Preview" popup in the menu bar.

@@ -5,6 +5,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
   ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
+  ${CMAKE_SOURCE_DIR}/shell/export_and_run.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
@@ -24,4 +25,5 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/vram_views.cpp
+  ${CMAKE_SOURCE_DIR}/shell/walk_settings.cpp
 )

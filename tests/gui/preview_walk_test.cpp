@@ -6,12 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "preview/preview_widget.h"
 #include "preview/walk_mode.h"
+#include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
@@ -157,16 +159,65 @@ class PreviewWalkTest : public QObject {
         QCOMPARE(EyeY(), -150.0);
     }
 
+    // On the sample courtyard, with the keys and the mouse alone: along the path, up the
+    // steps of 64 to the deck, down off the deck, along the path and into the sunken
+    // pool, whose far side (a step of 128) holds the walk back.
+    void courtyardFromThePathUpToTheDeckAndIntoThePool() {
+        const std::string courtyard = MAPEDIT_BINARY_DIR "/samples/courtyard.map";
+        QVERIFY(OpenMapFile(courtyard));
+        host.Clear(); // the open's own notes are not the walk's
+        doc.previewX = -3900, doc.previewY = 0, doc.previewZ = -3300; // on the path, cell (6, 5)
+        doc.previewYaw = 180, doc.previewPitch = 0;                   // facing +z
+        ChooseMenu(IDM_WALK);
+        QCOMPARE(EyeY(), -150.0);
+        auto walkUntil = [this](const std::function<bool()>& there) {
+            QTest::keyPress(preview, Qt::Key_W);
+            QTRY_VERIFY_WITH_TIMEOUT(there(), 20000);
+            QTest::keyRelease(preview, Qt::Key_W);
+        };
+        // A right turn of 90 degrees: 18 pointer moves to the right, 5 degrees each.
+        auto turnRight = [this] {
+            const double yaw = doc.previewYaw;
+            Mouse(preview, QEvent::MouseButtonPress, QPoint(50, 100), Qt::LeftButton, Qt::LeftButton);
+            for (int i = 1; i <= 18; ++i)
+                Mouse(preview, QEvent::MouseMove, QPoint(50 + i, 100), Qt::NoButton, Qt::LeftButton);
+            Mouse(preview, QEvent::MouseButtonRelease, QPoint(68, 100), Qt::LeftButton, Qt::NoButton);
+            QCOMPARE(doc.previewYaw, yaw - 90);
+        };
+        walkUntil([] { return EyeZ() >= 5100; }); // onto the first step, cell (6, 8)
+        QCOMPARE(EyeY(), -64.0 - 150.0);
+        turnRight();                              // facing +x
+        walkUntil([] { return EyeX() >= 5700; }); // up the steps onto the deck, cell (9, 8)
+        QCOMPARE(EyeY(), -256.0 - 150.0);
+        turnRight(); // facing -z: off the deck and back to the path
+        walkUntil([] { return EyeZ() <= 2700; });
+        QTRY_COMPARE_WITH_TIMEOUT(EyeY(), -150.0, 10000);
+        turnRight(); // facing -x, along the path to cell (2, 4)
+        walkUntil([] { return EyeX() <= 1500; });
+        turnRight(); // facing +z: into the pool, 128 below the ground
+        walkUntil([] { return EyeZ() >= 3900 && EyeY() == 128.0 - 150.0; });
+        QTest::keyPress(preview, Qt::Key_W);
+        QTest::qWait(2500); // to the pool's far side, which holds the walk back
+        QTest::keyRelease(preview, Qt::Key_W);
+        QVERIFY2(EyeZ() <= 5400 - 100 + 1e-6, qPrintable(QString::number(EyeZ())));
+        QCOMPARE(EyeY(), 128.0 - 150.0);
+        QVERIFY(QString(StatusText()).contains(", height 128"));
+    }
+
     // With the PlayStation Look the status line adds the look's counts of its frame.
     void theConsoleLookShowsItsCountsWhileWalking() {
         SetPsxLook(true);
         ChooseMenu(IDM_WALK);
-        preview->repaint();
-        QTRY_VERIFY(QString(StatusText()).contains(" considered, "));
+        // A frame of the look that considered polygons (a frame drawn while the texture
+        // folder is being read again considers none).
+        QTRY_VERIFY([this] {
+            preview->repaint();
+            const QString t = StatusText();
+            return t.contains(" considered, ") && !t.contains("Look: 0 considered");
+        }());
         const QString text = StatusText();
         QVERIFY2(text.startsWith("Walking on floor 0, height 0; PlayStation Look: "), qPrintable(text));
         QVERIFY(text.contains(" drawn, ") && text.endsWith(" dropped"));
-        QVERIFY(!text.contains("PlayStation Look: 0 considered"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
+#include "shell/settings.h"
 #include "shell/start_up.h"
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
@@ -101,6 +102,27 @@ class PreviewWalkTest : public QObject {
         QCOMPARE(EyeY(), -150.0);
         QCOMPARE(EyeX(), 300.0);
         QVERIFY(QString(StatusText()).startsWith("Walking on floor 0, height 0"));
+    }
+
+    // A walk value the settings hold that cannot be used is told as the walk starts,
+    // and its default walks.
+    void aWrongWalkSettingIsToldAndItsDefaultUsed() {
+        QVERIFY(WriteSettingsValue(SettingName(SETTING_WALK_EYE_HEIGHT), "tall"));
+        QVERIFY(WriteSettingsValue(SettingName(SETTING_WALK_BODY_RADIUS), "5000"));
+        ChooseMenu(IDM_WALK);
+        QVERIFY(PreviewWalkOn());
+        QCOMPARE(host.messages.size(), size_t(2));
+        QVERIFY2(host.messages[0].text.find("The walking eye height setting \"tall\" in \"") == 0,
+                 host.messages[0].text.c_str());
+        QVERIFY(host.messages[0].text.find("is not a whole number from 1 to 4000.\n150 is used.") !=
+                std::string::npos);
+        QVERIFY(host.messages[1].text.find("walking body radius setting \"5000\"") != std::string::npos);
+        QCOMPARE(WalkRulesInUse.eyeHeight, 150.0);
+        QCOMPARE(WalkRulesInUse.bodyRadius, 100.0);
+        QCOMPARE(EyeY(), -150.0);
+        host.Clear();
+        QVERIFY(WriteSettingsValue(SettingName(SETTING_WALK_EYE_HEIGHT), "150"));
+        QVERIFY(WriteSettingsValue(SettingName(SETTING_WALK_BODY_RADIUS), "100"));
     }
 
     // Held W walks up the step of 64 and stops before the step of 128, at the body
@@ -208,8 +230,7 @@ class PreviewWalkTest : public QObject {
     void theConsoleLookShowsItsCountsWhileWalking() {
         SetPsxLook(true);
         ChooseMenu(IDM_WALK);
-        // A frame of the look that considered polygons (a frame drawn while the texture
-        // folder is being read again considers none).
+        // Waits for a frame of the look that considered polygons.
         QTRY_VERIFY([this] {
             preview->repaint();
             const QString t = StatusText();

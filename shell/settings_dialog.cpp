@@ -134,7 +134,8 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     };
     walkEye_ = walkBox("walkEyeHeight", WALK_EYE_HEIGHT_MIN, WALK_EYE_HEIGHT_MAX, WalkRulesInUse.eyeHeight);
     walkStep_ = walkBox("walkStepLimit", WALK_STEP_LIMIT_MIN, WALK_STEP_LIMIT_MAX, WalkRulesInUse.stepLimit);
-    walkRadius_ = walkBox("walkBodyRadius", WALK_BODY_RADIUS_MIN, WALK_BODY_RADIUS_MAX, WalkRulesInUse.bodyRadius);
+    walkRadius_ =
+        walkBox("walkBodyRadius", WALK_BODY_RADIUS_MIN, WALK_BODY_RADIUS_MAX, WalkRulesInUse.bodyRadius);
     auto* walk = new QHBoxLayout;
     walk->addWidget(new QLabel("eye"));
     walk->addWidget(walkEye_);
@@ -148,7 +149,8 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     grid->addLayout(walk, 5, 1, 1, 2);
     runCommand_ = new QLineEdit;
     runCommand_->setObjectName("runCommand");
-    startRunCommand_ = QString::fromLocal8Bit(SettingOrDefault(EditorSettingsFiles(), SETTING_RUN_COMMAND).c_str());
+    startRunCommand_ =
+        QString::fromLocal8Bit(SettingOrDefault(EditorSettingsFiles(), SETTING_RUN_COMMAND).c_str());
     runCommand_->setText(startRunCommand_);
     runCommand_->setPlaceholderText("e.g. emulator %psx");
     auto* runCaption = new QLabel("&Run command:");

@@ -91,6 +91,7 @@ class RunWindow : public QDialog {
         for (const QString& a : arguments)
             line += " " + (a.contains(' ') || a.isEmpty() ? "\"" + a + "\"" : a);
         output_->appendPlainText(line);
+        output_->appendPlainText(QString()); // the output starts on a line of its own
         ending_->setText("Running…");
         stopped_ = false;
         stop_->setEnabled(true);

@@ -142,7 +142,8 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     walk->addWidget(new QLabel("step"));
     walk->addWidget(walkStep_);
     walk->addWidget(new QLabel("radius"));
-    walk->addWidget(walkRadius_, 1);
+    walk->addWidget(walkRadius_);
+    walk->addWidget(new QLabel("units"), 1);
     auto* walkCaption = new QLabel("&Walking:");
     walkCaption->setBuddy(walkEye_);
     grid->addWidget(walkCaption, 5, 0);

@@ -65,6 +65,8 @@ enum MenuCommandId {
     IDM_SET_CORNER_HEIGHTS = 40109,
     IDM_SMOOTH = 40110,
     IDM_REIMPORT_PICTURES = 40111,
+    IDM_WALK = 40112,
+    IDM_EXPORT_AND_RUN = 40113,
     IDM_SAVE_CURRENT = 40070,
     IDM_EXPORT_AS = 40071,
     IDM_RAISE = 40072,
@@ -122,6 +124,8 @@ inline constexpr CommandRow COMMANDS[] = {
      "File > Save to Current File: saves to the map's own file (asks for a name only when the map has none)"},
     {IDM_EXPORT_AS, "ExportAs", "Export As…", PLACE_ANYWHERE, "",
      "File > Export As…: writes the PlayStation export to a file chosen in a file chooser"},
+    {IDM_EXPORT_AND_RUN, "ExportAndRun", "Export and Run", PLACE_ANYWHERE, "F5",
+     "File > Export and Run: exports, then runs the Run command of Tools > Settings with the files"},
     // Edit
     {IDM_SELECT_ALL_FLOORS, "SelectAllFloors", "Select All Floors", PLACE_ANYWHERE, "Ctrl+A",
      "Edit > Select All Floors: selects every floor polygon"},
@@ -221,6 +225,8 @@ inline constexpr CommandRow COMMANDS[] = {
      "Preview > Reset Camera: the camera's start"},
     {IDM_PSX_LOOK, "PlayStationLook", "PlayStation Look", PLACE_ANYWHERE, "",
      "Preview > PlayStation Look: the preview drawn as the console draws it, or as before"},
+    {IDM_WALK, "Walk", "Walk", PLACE_ANYWHERE, "",
+     "Preview > Walk: the camera walks at eye height, climbing steps and stopped by walls"},
     // Tools
     {IDM_SETTINGS, "Settings", "Settings…", PLACE_ANYWHERE, "",
      "Tools > Settings…: the folders, the sets and the keys"},

@@ -41,7 +41,12 @@ enum SettingKind {
     ROW(SQUARE_TILES,             "SquareTiles",           SETTING_SWITCH, "0",      "Square Tiles")          \
     ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")           \
     ROW(MAP_BACKUPS,              "MapBackups",            SETTING_VALUE,  "3",      "map backups")           \
-    ROW(AUTOSAVE_SECONDS,         "AutosaveSeconds",       SETTING_VALUE,  "30",     "autosave delay")
+    ROW(AUTOSAVE_SECONDS,         "AutosaveSeconds",       SETTING_VALUE,  "30",     "autosave delay")        \
+    ROW(WALK_EYE_HEIGHT,          "WalkEyeHeight",         SETTING_VALUE,  "150",    "walking eye height")    \
+    ROW(WALK_STEP_LIMIT,          "WalkStepLimit",         SETTING_VALUE,  "64",     "walking step limit")    \
+    ROW(WALK_BODY_RADIUS,         "WalkBodyRadius",        SETTING_VALUE,  "100",    "walking body radius")   \
+    ROW(RUN_COMMAND,              "RunCommand",            SETTING_VALUE,  "",       "run command")           \
+    ROW(SAVE_BEFORE_RUNNING,      "SaveBeforeRunning",     SETTING_SWITCH, "0",      "Save before running")
 // clang-format on
 
 #define MAPEDIT_SETTING_KEY(key, name, kind, defaultValue, label) SETTING_##key,

@@ -4,6 +4,7 @@
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/base/atomic_file.cpp
   ${CMAKE_SOURCE_DIR}/base/commands.cpp
+  ${CMAKE_SOURCE_DIR}/base/command_words.cpp
   ${CMAKE_SOURCE_DIR}/base/controls.cpp
   ${CMAKE_SOURCE_DIR}/base/file_backups.cpp
   ${CMAKE_SOURCE_DIR}/base/format_text.cpp

@@ -101,6 +101,7 @@ const Goal GOALS[] = {
     {"Span Texture step, 500 walls", "BM_SpanWallRunsAsAStep", nullptr, 0, 2},
     {"Span Texture step, 500 floors", "BM_SpanFloorsTurnedAsAStep", nullptr, 0, 2},
     {"Select Wall Run, every wall", "BM_SelectWallRun", nullptr, 0, 16},
+    {"Walk step (floor, walls, map check)", "BM_WalkStep", nullptr, 0, 0.1},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine
@@ -114,7 +115,9 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
         auto fast = millis.find(g.fast);
         if (fast == millis.end()) continue;
         auto literal = g.literal ? millis.find(g.literal) : millis.end();
-        std::string goal = "< " + std::to_string(static_cast<int>(g.maxMillis)) + " ms";
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", g.maxMillis); // 0.1 stays 0.1
+        std::string goal = "< " + std::string(limit) + " ms";
         bool met = fast->second < g.maxMillis;
         if (literal != millis.end()) {
             const double ratio = literal->second / fast->second;

@@ -36,6 +36,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
   ${CMAKE_SOURCE_DIR}/document/wall_runs.cpp
+  ${CMAKE_SOURCE_DIR}/document/walk.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
   ${CMAKE_SOURCE_DIR}/document/walls_on_edge.cpp
 )

@@ -14,6 +14,7 @@
 #include "preview/preview_keys.h"
 #include "preview/preview_pick.h"
 #include "preview/preview_psx_look.h"
+#include "preview/walk_mode.h"
 #include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/pointer_flags.h"
@@ -74,6 +75,7 @@ void PreviewWidget::paintGL() {
     } else {
         DrawPreview();
     }
+    ShowWalkStatus(); // while walking: the floor, and the console look's counts of this frame
 }
 
 void PreviewWidget::mousePressEvent(QMouseEvent* event) {
@@ -122,10 +124,12 @@ void PreviewWidget::mouseMoveEvent(QMouseEvent* event) {
 void PreviewWidget::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void PreviewWidget::FlyTimerStep(bool forward) {
-    if (forward)
-        CameraStepForward();
-    else
-        CameraStepBackward();
+    if (!WalkPreviewCameraStep(forward)) {
+        if (forward)
+            CameraStepForward();
+        else
+            CameraStepBackward();
+    }
     update();
     UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
@@ -147,7 +151,7 @@ void PreviewWidget::KeyFlightStep() {
     const double seconds = sinceKeyStep_.nsecsElapsed() / 1e9;
     sinceKeyStep_.restart();
     if (!keysHeld_) return;
-    FlyPreviewCamera(keysHeld_, shiftHeld_, seconds);
+    if (!WalkPreviewCamera(keysHeld_, shiftHeld_, seconds)) FlyPreviewCamera(keysHeld_, shiftHeld_, seconds);
     update();
     UpdateViews(VIEW_TOP, VIEWS_LATER);
 }

@@ -7,4 +7,5 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/preview/preview_pick.cpp
   ${CMAKE_SOURCE_DIR}/preview/preview_psx_look.cpp
   ${CMAKE_SOURCE_DIR}/preview/preview_widget.cpp
+  ${CMAKE_SOURCE_DIR}/preview/walk_mode.cpp
 )

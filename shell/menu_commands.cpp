@@ -21,12 +21,14 @@
 #include "document/undo_history.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_widget.h"
+#include "preview/walk_mode.h"
 #include "shell/autosave.h"
 #include "shell/block_commands.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "shell/info_dialogs.h"
 #include "shell/controls_window.h"
+#include "shell/export_and_run.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/map_file_commands.h"
@@ -38,6 +40,7 @@
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
+#include "shell/walk_settings.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
 #include "ui/after_edit.h"
@@ -113,6 +116,13 @@ void TogglePlanOption() {
     UpdateViews(VIEW_TOP | VIEW_TITLE, VIEWS_NOW);
 }
 
+// Preview > Walk: the walk's settings are read as it starts (a value it cannot use is
+// told).
+void ToggleWalk() {
+    if (!PreviewWalkOn()) ReadWalkSettings(true);
+    SetPreviewWalk(!PreviewWalkOn());
+}
+
 // One row of the menu: an item, a popup's title or a separator. The rows stand in the
 // order the menu shows them; an item's text, keys and help are its command's row of
 // the command table (base/command_table.h), here it is bound to what it runs.
@@ -179,6 +189,8 @@ const MenuItem ITEMS[] = {
     RecentMapItem<5>(),
     RecentMapItem<6>(),
     RecentMapItem<7>(),
+    Separator(),
+    {IDM_EXPORT_AND_RUN, ExportAndRunCommand},
     PopupTitle("&Edit"),
     {IDM_SELECT_ALL_FLOORS, AndRefresh<SelectAllFloors>},
     {IDM_SELECT_ALL_WALLS, AndRefresh<SelectAllWalls>},
@@ -249,6 +261,8 @@ const MenuItem ITEMS[] = {
     {IDM_RESET_CAMERA, ResetPreviewCamera},
     Separator(),
     {IDM_PSX_LOOK, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    Separator(),
+    {IDM_WALK, ToggleWalk, PreviewWalkOn},
     PopupTitle("&Tools"),
     {IDM_SETTINGS, ShowSettingsDialog},
     Separator(),

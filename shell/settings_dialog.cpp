@@ -24,6 +24,8 @@
 #include "shell/file_choosers.h"
 #include "shell/keys_page.h"
 #include "shell/settings.h"
+#include "preview/walk_mode.h"
+#include "shell/walk_settings.h"
 #include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
@@ -134,8 +136,48 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     EnableSampling();
     connect(visibleSets_, &QComboBox::currentIndexChanged, this, &SettingsDialog::EnableSampling);
 
+    // The walk and the run command.
+    ReadWalkSettings(false);
+    auto walkBox = [](const char* name, int low, int high, double value) {
+        auto* box = new QSpinBox;
+        box->setObjectName(name);
+        box->setRange(low, high);
+        box->setValue(static_cast<int>(value));
+        return box;
+    };
+    walkEye_ = walkBox("walkEyeHeight", WALK_EYE_HEIGHT_MIN, WALK_EYE_HEIGHT_MAX, WalkRulesInUse.eyeHeight);
+    walkStep_ = walkBox("walkStepLimit", WALK_STEP_LIMIT_MIN, WALK_STEP_LIMIT_MAX, WalkRulesInUse.stepLimit);
+    walkRadius_ =
+        walkBox("walkBodyRadius", WALK_BODY_RADIUS_MIN, WALK_BODY_RADIUS_MAX, WalkRulesInUse.bodyRadius);
+    auto* walk = new QHBoxLayout;
+    walk->addWidget(new QLabel("eye"));
+    walk->addWidget(walkEye_);
+    walk->addWidget(new QLabel("step"));
+    walk->addWidget(walkStep_);
+    walk->addWidget(new QLabel("radius"));
+    walk->addWidget(walkRadius_);
+    walk->addWidget(new QLabel("units"), 1);
+    auto* walkCaption = new QLabel("&Walking:");
+    walkCaption->setBuddy(walkEye_);
+    grid->addWidget(walkCaption, 5, 0);
+    grid->addLayout(walk, 5, 1, 1, 2);
+    runCommand_ = new QLineEdit;
+    runCommand_->setObjectName("runCommand");
+    startRunCommand_ =
+        QString::fromLocal8Bit(SettingOrDefault(EditorSettingsFiles(), SETTING_RUN_COMMAND).c_str());
+    runCommand_->setText(startRunCommand_);
+    runCommand_->setPlaceholderText("e.g. emulator %psx");
+    auto* runCaption = new QLabel("&Run command:");
+    runCaption->setBuddy(runCommand_);
+    grid->addWidget(runCaption, 6, 0);
+    grid->addWidget(runCommand_, 6, 1, 1, 2);
+    saveBeforeRunning_ = new QCheckBox("Save before running");
+    saveBeforeRunning_->setObjectName("saveBeforeRunning");
+    saveBeforeRunning_->setChecked(SettingSwitches[SETTING_SAVE_BEFORE_RUNNING]);
+    grid->addWidget(saveBeforeRunning_, 7, 1, 1, 2);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(8, 1);
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
@@ -197,6 +239,16 @@ void SettingsDialog::accept() {
     if (!ApplyVisibleSets(visibleSets_->currentIndex() == 1 ? PVS_BUILDER_SIGHT : PVS_BUILDER_NEARBY, sight))
         return;
     if (!keys_->Apply()) return;
+    if (!ApplyWalkSettings(walkEye_->value(), walkStep_->value(), walkRadius_->value())) return;
+    if (runCommand_->text() != startRunCommand_) {
+        if (!WriteSetting(SETTING_RUN_COMMAND, runCommand_->text().toLocal8Bit().toStdString())) {
+            TellSettingNotWritten(SETTING_RUN_COMMAND, SETTING_NOT_CHANGED, ICON_ERROR);
+            return;
+        }
+    }
+    if (saveBeforeRunning_->isChecked() != SettingSwitches[SETTING_SAVE_BEFORE_RUNNING] &&
+        !SetSwitchSetting(SETTING_SAVE_BEFORE_RUNNING, saveBeforeRunning_->isChecked()))
+        return;
     QDialog::accept();
 }
 

@@ -1,6 +1,6 @@
 // settings_dialog.h — Tools > Settings: the texture folder and the export file, each
-// with a chooser, and the visible sets with their sampling, written to the user's
-// settings.
+// with a chooser, the visible sets with their sampling, the walk's heights and radius
+// and the run command, written to the user's settings.
 #pragma once
 
 #include <QDialog>
@@ -46,6 +46,12 @@ class SettingsDialog : public QDialog {
     QSpinBox* highestEye_;
     QCheckBox* thorough_;
     KeysPage* keys_; // the Keys page
+    QSpinBox* walkEye_;
+    QSpinBox* walkStep_;
+    QSpinBox* walkRadius_;
+    QLineEdit* runCommand_;
+    QCheckBox* saveBeforeRunning_;
+    QString startRunCommand_;
     QString startTexturePath_; // the values the dialog opened with
     QString startExportPath_;
 };

@@ -6,6 +6,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
   ${CMAKE_SOURCE_DIR}/shell/crash_recovery.cpp
   ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
+  ${CMAKE_SOURCE_DIR}/shell/export_and_run.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/ground_commands.cpp
@@ -31,4 +32,5 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/vram_views.cpp
+  ${CMAKE_SOURCE_DIR}/shell/walk_settings.cpp
 )

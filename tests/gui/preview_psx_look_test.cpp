@@ -198,10 +198,11 @@ class PreviewPsxLookTest : public QObject {
     }
 
     // The item follows "Reset Camera" after a separator, is checkable and starts
-    // unchecked without a setting; the items before it are untouched.
+    // unchecked without a setting; the items before it are untouched. Walk and its
+    // separator follow it.
     void itemEndsThePreviewPopup() {
         const QList<QAction*> items = PreviewPopup()->actions();
-        QCOMPARE(items.size(), 13);
+        QCOMPARE(items.size(), 15);
         QCOMPARE(items[10]->data().toInt(), int(IDM_RESET_CAMERA));
         QVERIFY(items[11]->isSeparator());
         QCOMPARE(items[12], LookItem());

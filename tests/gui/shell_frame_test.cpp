@@ -174,7 +174,7 @@ class ShellFrameTest : public QObject {
         const QList<QPair<QString, QList<int>>> expected = {
             {"File",
              {40001, 40014, 0, 40013, 40016, 0, 40002, 0, IDM_SAVE_CURRENT, IDM_EXPORT_AS, 0, 40090, 40091,
-              40092, 40093, 40094, 40095, 40096, 40097}},
+              40092, 40093, 40094, 40095, 40096, 40097, 0, IDM_EXPORT_AND_RUN}},
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
               IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 40072, 40073,
@@ -183,7 +183,8 @@ class ShellFrameTest : public QObject {
             {"Texture",
              {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE, 0, IDM_SPAN_TEXTURE, IDM_FIT_WALL_STACK, IDM_FIT_WALL_RUN,
               IDM_TEXTURE_PLACEMENT, 0, IDM_REIMPORT_PICTURES}},
-            {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
+            {"&Preview",
+             {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042, 0, IDM_WALK}},
             {"&Tools",
              {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES,
               IDM_SQUARE_TILES}},
@@ -256,7 +257,9 @@ class ShellFrameTest : public QObject {
                                                   {IDM_STAIRS, "Stairs…"},
                                                   {IDM_SET_CORNER_HEIGHTS, "Set Corner Heights…"},
                                                   {IDM_SMOOTH, "Smooth"},
-                                                  {IDM_REIMPORT_PICTURES, "Re-import Changed Pictures"}};
+                                                  {IDM_REIMPORT_PICTURES, "Re-import Changed Pictures"},
+                                                  {IDM_WALK, "Walk"},
+                                                  {IDM_EXPORT_AND_RUN, "Export and Run"}};
 
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);

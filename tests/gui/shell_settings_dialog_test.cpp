@@ -4,6 +4,8 @@
 // again by name, Cancel and refused values changing nothing.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +30,8 @@
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/walk_settings.h"
+#include "preview/walk_mode.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "ui/editing_state.h"
@@ -247,6 +251,53 @@ class ShellSettingsDialogTest : public QObject {
         });
         QCOMPARE(FileBytes(UserFile()), before);
         QCOMPARE(QString(TextureDirectory), firstFolder);
+    }
+
+    // The walk's three values, the run command and "Save before running": shown as the
+    // settings hold them, written by OK as the editor reads them back.
+    void walkAndRunFieldsWriteTheirSettings() {
+        WithDialog([&](SettingsDialog* dialog) {
+            auto* eye = dialog->findChild<QSpinBox*>("walkEyeHeight");
+            auto* step = dialog->findChild<QSpinBox*>("walkStepLimit");
+            auto* radius = dialog->findChild<QSpinBox*>("walkBodyRadius");
+            auto* save = dialog->findChild<QCheckBox*>("saveBeforeRunning");
+            QVERIFY(eye && step && radius && save && Field(dialog, "runCommand"));
+            QCOMPARE(eye->value(), 150);
+            QCOMPARE(step->value(), 64);
+            QCOMPARE(radius->value(), 100);
+            QCOMPARE(Field(dialog, "runCommand")->text(), QString());
+            QVERIFY(!save->isChecked());
+            eye->setValue(170);
+            step->setValue(32);
+            radius->setValue(120);
+            Field(dialog, "runCommand")->setText("sh -c 'emu \"$1\"' sh %psx");
+            save->setChecked(true);
+            QTest::mouseClick(Button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+        });
+        const std::pair<SettingKey, std::string> stored[] = {
+            {SETTING_WALK_EYE_HEIGHT, "170"},
+            {SETTING_WALK_STEP_LIMIT, "32"},
+            {SETTING_WALK_BODY_RADIUS, "120"},
+            {SETTING_RUN_COMMAND, "sh -c 'emu \"$1\"' sh %psx"},
+            {SETTING_SAVE_BEFORE_RUNNING, "1"},
+        };
+        for (const auto& [key, value] : stored)
+            QCOMPARE(SettingOrDefault(EditorSettingsFiles(), key), value);
+        QCOMPARE(WalkRulesInUse.eyeHeight, 170.0);
+        QCOMPARE(WalkRulesInUse.stepLimit, 32.0);
+        QCOMPARE(WalkRulesInUse.bodyRadius, 120.0);
+        QVERIFY(SettingSwitches[SETTING_SAVE_BEFORE_RUNNING]);
+        // The dialog opens with them again.
+        WithDialog([&](SettingsDialog* dialog) {
+            QCOMPARE(dialog->findChild<QSpinBox*>("walkEyeHeight")->value(), 170);
+            QCOMPARE(Field(dialog, "runCommand")->text(), QString("sh -c 'emu \"$1\"' sh %psx"));
+            QVERIFY(dialog->findChild<QCheckBox*>("saveBeforeRunning")->isChecked());
+        });
+        for (const auto& [key, value] : stored)
+            QVERIFY(WriteSetting(key, SETTING_KEYS[key].defaultValue));
+        SettingSwitches[SETTING_SAVE_BEFORE_RUNNING] = false;
+        ReadWalkSettings(false);
     }
 
     void cancelChangesNothing_data() {

@@ -40,7 +40,8 @@ enum SettingKind {
     ROW(SHOW_TEXTURES,            "ShowTextures",          SETTING_SWITCH, "0",      "Show Textures")         \
     ROW(SQUARE_TILES,             "SquareTiles",           SETTING_SWITCH, "0",      "Square Tiles")          \
     ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")           \
-    ROW(MAP_BACKUPS,              "MapBackups",            SETTING_VALUE,  "3",      "map backups")
+    ROW(MAP_BACKUPS,              "MapBackups",            SETTING_VALUE,  "3",      "map backups")           \
+    ROW(LEVEL_CHECK_PLACE,        "LevelCheckPlace",       SETTING_VALUE,  "",       "Level Check window's place")
 // clang-format on
 
 #define MAPEDIT_SETTING_KEY(key, name, kind, defaultValue, label) SETTING_##key,

@@ -10,6 +10,7 @@
 
 #include "document/floors.h"
 #include "document/walls.h"
+#include "export/finding_order.h"
 #include "export/finding_places.h"
 #include "export/level_check.h"
 #include "tests/support/recording_host.h"
@@ -170,4 +171,45 @@ TEST(FindingPlacesTest, ItemsWithoutAPlaceFallBackToTheirNumber) {
     ASSERT_TRUE(FindingGroundPoint({}, {}, {0, 1, 2}, &point));
     EXPECT_EQ(point.x, -50);
     EXPECT_EQ(point.z, 70);
+}
+
+// The window's three orders over one map: a duplicate tile at the far corner, an
+// untextured tile near the origin, an entity in between and a full-table warning
+// without a place.
+TEST(FindingPlacesTest, FindingsSortByKindSeverityOrPlace) {
+    ScopedRecordingHost host;
+    ResetDocument();
+    AddFloorTile({0, 0, 0, 0});
+    AddFloorTile({3000, 0, 3000, 0});
+    TextureAll();
+    doc.floors[2] = doc.floors[1];
+    doc.numFloors = 3;
+    doc.floors[0].textureState = TEXTURE_STATE_UNTEXTURED;
+    AddEntityNamed("between", 1200, 1200, false);
+    AddEntityNamed("nowhere", NAN, 0, false);
+    auto kinds = [](FindingOrder order) {
+        std::vector<LevelCheckFinding> findings = CheckLevel();
+        SortFindings(findings, order);
+        std::vector<std::string> names;
+        for (const LevelCheckFinding& f : findings)
+            names.push_back(std::string(LevelCheckKindName(f.kind)) +
+                            (f.entities.empty() ? "" : " " + std::to_string(f.entities[0])));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(kinds(ORDER_SEVERITY),
+              (Names{"untextured", "entity-off-floors 0", "entity-off-floors 1", "duplicate-tile"}));
+    EXPECT_EQ(kinds(ORDER_KIND),
+              (Names{"untextured", "entity-off-floors 0", "entity-off-floors 1", "duplicate-tile"}));
+    EXPECT_EQ(kinds(ORDER_PLACE),
+              (Names{"untextured", "entity-off-floors 0", "duplicate-tile", "entity-off-floors 1"}));
+    // By kind, a warning of an earlier kind comes before an error of a later one.
+    std::vector<LevelCheckFinding> mixed = {
+        {CHECK_SET_CUT, CHECK_WARNING, "cut", {}, {}, {}, {}, {}},
+        {CHECK_TEXTURE_DEPTH, CHECK_ERROR, "depth", {}, {}, {}, {}, {}},
+    };
+    SortFindings(mixed, ORDER_KIND);
+    EXPECT_EQ(mixed[0].message, "cut");
+    SortFindings(mixed, ORDER_SEVERITY);
+    EXPECT_EQ(mixed[0].message, "depth");
 }

@@ -47,6 +47,7 @@ TEST(SettingsKeys, EveryDeclarationAsStored) {
         {SETTING_SHOW_TEXTURES, "ShowTextures", SETTING_SWITCH, "0"},
         {SETTING_SQUARE_TILES, "SquareTiles", SETTING_SWITCH, "0"},
         {SETTING_RECENT_MAPS, "RecentMaps", SETTING_VALUE, ""},
+        {SETTING_LEVEL_CHECK_PLACE, "LevelCheckPlace", SETTING_VALUE, ""},
     };
     for (const Row& row : rows) {
         const SettingKeyInfo& info = SETTING_KEYS[row.key];

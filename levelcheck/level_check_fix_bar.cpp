@@ -2,6 +2,7 @@
 #include "levelcheck/level_check_fix_bar.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 
 #include "export/level_check_fix.h"
@@ -85,4 +86,13 @@ void LevelCheckFixBar::Offer(const LevelCheckFinding* chosen, int ofKind) {
     // Arranging mends every finding about video memory at once: no second button for it.
     all_->setVisible(!chosen || !FixedByArranging(chosen->kind));
     all_->setEnabled(chosen && LevelCheckKindFixable(chosen->kind) && ofKind > 0);
+}
+
+void LevelCheckFixBar::ShowMenu(const QPoint& global) {
+    QMenu menu(this);
+    menu.setObjectName("fixMenu");
+    for (QPushButton* b : {fix_, other_, all_})
+        if (!b->isHidden() && b->isEnabled())
+            connect(menu.addAction(b->text()), &QAction::triggered, b, &QPushButton::click);
+    if (!menu.isEmpty()) menu.exec(global);
 }

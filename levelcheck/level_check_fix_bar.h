@@ -24,6 +24,9 @@ class LevelCheckFixBar : public QWidget {
     QPushButton* OtherButton() const { return other_; }
     QPushButton* FixAllButton() const { return all_; }
 
+    // The fixes offered, as a context menu at `global` (nothing when none is offered).
+    void ShowMenu(const QPoint& global);
+
   signals:
     // A button was clicked: every finding of the kind (`all`) or the chosen one, with
     // the alternative fix (`other`) or the kind's own.

@@ -20,9 +20,9 @@
 #include "export/level_check_fix.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
-#include "ui/view_host.h"
 #include "levelcheck/level_check_fix_bar.h"
 #include "levelcheck/quick_fix.h"
+#include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
 
 namespace {
@@ -114,6 +114,14 @@ LevelCheckWindow::LevelCheckWindow(QWidget* owner) : QDialog(owner) {
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Choose(list_->row(item)); });
     connect(list_, &QListWidget::currentRowChanged, this, &LevelCheckWindow::OfferFixes);
+    // A right click on a finding chooses it and offers its fixes.
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QListWidgetItem* item = list_->itemAt(at);
+        if (!item) return;
+        list_->setCurrentItem(item);
+        fixBar_->ShowMenu(list_->viewport()->mapToGlobal(at));
+    });
     connect(fixBar_, &LevelCheckFixBar::fixRequested, this, &LevelCheckWindow::Fix);
     connect(order_, &QComboBox::currentIndexChanged, this, [this] {
         rows_.clear(); // the same findings in another order

@@ -45,7 +45,7 @@ void PlaceBesideTheFrame(QWidget* w) {
     const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : outer;
     // The outer rectangle is the window's place with its frame; the window is moved by
     // its outer corner.
-    QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
+    const QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
     QRect avoid;
     if (hTopWnd) {
         QWidget* top = hTopWnd;
@@ -68,9 +68,9 @@ void PlaceBesideTheFrame(QWidget* w) {
         }
     }
     // No room anywhere: under the menu bar at the screen's right, as tall as fits.
-    size.setHeight(std::min(size.height(), std::max(120, screen.bottom() - inside)));
-    w->resize(w->size().boundedTo(QSize(w->width(), size.height())));
-    w->move(screen.right() - size.width(), inside);
+    const int room = screen.bottom() + 1 - inside;
+    if (size.height() > room) w->resize(w->width(), std::max(120, w->height() - (size.height() - room)));
+    w->move(screen.right() + 1 - size.width(), inside);
 }
 
 // The place kept in the settings ("X,Y,W,H", the window without its frame), when it

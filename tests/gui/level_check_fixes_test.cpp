@@ -411,6 +411,36 @@ class LevelCheckFixesTest : public QObject {
         QCOMPARE(TextureCount, 3);
     }
 
+    // A right click on a finding offers the same fixes in a menu.
+    void theContextMenuOffersTheFixes() {
+        LevelCheckWindow* window = Show(FarLight);
+        QVERIFY(window);
+        QListWidget* list = window->FindingList();
+        int row = 0;
+        while (row < list->count() && window->Findings()[row].kind != CHECK_LIGHT_REACHES_NOTHING)
+            ++row;
+        QVERIFY(row < list->count());
+        QStringList offered;
+        auto* timer = new QTimer(this);
+        timer->setInterval(20);
+        connect(timer, &QTimer::timeout, [timer, &offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            timer->stop();
+            for (QAction* a : menu->actions())
+                offered << a->text();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[1]).center());
+        });
+        timer->start();
+        // Through the window, as the display delivers it, so that the press opens the menu.
+        const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+        QTRY_COMPARE(offered, (QStringList{"Widen Its Reach", "Delete Light", "Fix all of this kind"}));
+        QTRY_COMPARE(doc.numEntities, 0);
+        QCOMPARE(QString(undoHistory.UndoName()), QString("Fix: Delete Light"));
+        delete timer;
+    }
+
     // The window opens beside the frame's views, never over the menu bar; it keeps the
     // place the user gives it for the next time it is made, and passes over a kept
     // place on the menu bar.

@@ -2,21 +2,24 @@
 // byte order is handled.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-// Appends little-endian values to a growing byte buffer.
-class ByteWriter {
+// Writes little-endian values into a block of bytes set aside beforehand
+// (ByteWriter::Block), without growing anything: a table of fixed-size records is
+// written in one go. The writer must not run past the block's end.
+class ByteBlock {
 public:
-    std::vector<uint8_t> bytes;
+    ByteBlock(uint8_t* begin, size_t size) : at_(begin), end_(begin + size) {}
 
-    void U8(uint8_t v) { bytes.push_back(v); }
-    void U16(uint16_t v) { Little(v, 2); }
-    void U32(uint32_t v) { Little(v, 4); }
-    void U64(uint64_t v) { Little(v, 8); }
+    void U8(uint8_t v) { Little<1>(v); }
+    void U16(uint16_t v) { Little<2>(v); }
+    void U32(uint32_t v) { Little<4>(v); }
+    void U64(uint64_t v) { Little<8>(v); }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float v) {
@@ -30,6 +33,52 @@ public:
         U64(u);
     }
     void Bytes(const void* data, size_t n) {
+        assert(n <= Left());
+        std::memcpy(at_, data, n);
+        at_ += n;
+    }
+    // Bytes of the block not written yet.
+    size_t Left() const { return static_cast<size_t>(end_ - at_); }
+
+private:
+    // Stores the low N bytes of v, lowest first (made in a local array and copied at
+    // once, which the compiler turns into one store).
+    template <size_t N>
+    void Little(uint64_t v) {
+        assert(N <= Left());
+        uint8_t image[N];
+        for (size_t i = 0; i < N; ++i)
+            image[i] = static_cast<uint8_t>(v >> (8 * i));
+        std::memcpy(at_, image, N);
+        at_ += N;
+    }
+
+    uint8_t* at_;
+    uint8_t* end_;
+};
+
+// Appends little-endian values to a growing byte buffer.
+class ByteWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    // Appends `n` bytes and returns a writer for them; the writer is good until the
+    // next append.
+    ByteBlock Block(size_t n) {
+        const size_t at = bytes.size();
+        bytes.resize(at + n);
+        return ByteBlock(bytes.data() + at, n);
+    }
+
+    void U8(uint8_t v) { bytes.push_back(v); }
+    void U16(uint16_t v) { Append(&ByteBlock::U16, v); }
+    void U32(uint32_t v) { Append(&ByteBlock::U32, v); }
+    void U64(uint64_t v) { Append(&ByteBlock::U64, v); }
+    void I16(int16_t v) { Append(&ByteBlock::I16, v); }
+    void I32(int32_t v) { Append(&ByteBlock::I32, v); }
+    void F32(float v) { Append(&ByteBlock::F32, v); }
+    void F64(double v) { Append(&ByteBlock::F64, v); }
+    void Bytes(const void* data, size_t n) {
         const uint8_t* p = static_cast<const uint8_t*>(data);
         bytes.insert(bytes.end(), p, p + n);
     }
@@ -37,10 +86,13 @@ public:
     size_t Size() const { return bytes.size(); }
 
 private:
-    // Appends the low `n` bytes of v, lowest first.
-    void Little(uint64_t v, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    // Appends v as the block's `put` writes it.
+    template <typename T>
+    void Append(void (ByteBlock::*put)(T), T v) {
+        uint8_t image[sizeof(T)];
+        ByteBlock block(image, sizeof image);
+        (block.*put)(v);
+        bytes.insert(bytes.end(), image, image + sizeof image);
     }
 };
 

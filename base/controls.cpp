@@ -1,4 +1,4 @@
-// controls.cpp — the table of the editor's mouse actions and keys.
+// controls.cpp — the table of the editor's mouse actions and the keys that are no command.
 #include "base/controls.h"
 
 namespace {
@@ -11,27 +11,6 @@ constexpr const char* LEVEL_CHECK = "Level Check window";
 } // namespace
 
 const ControlRow CONTROLS[] = {
-    {ANYWHERE, "Ctrl+N", "File > New"},
-    {ANYWHERE, "Ctrl+O", "File > Open"},
-    {ANYWHERE, "Ctrl+S",
-     "File > Save to Current File: saves to the map's own file (asks for a name only when the map has none)"},
-    {ANYWHERE, "Ctrl+Shift+S", "File > Save: saves under a name chosen each time"},
-    {ANYWHERE, "Ctrl+Z", "undoes the last step (Edit > Undo)"},
-    {ANYWHERE, "Ctrl+Shift+Z, Ctrl+Y", "redoes the step undone last (Edit > Redo)"},
-    {ANYWHERE, "S",
-     "Edit > Select Tool: the top view's left button selects instead of adding tiles, or adds tiles again "
-     "(while the preview has the keys, S flies back)"},
-    {ANYWHERE, "Ctrl+C",
-     "Edit > Copy: puts the block of selected floor tiles, with its walls and entities, on the clipboard"},
-    {ANYWHERE, "Ctrl+X", "Edit > Cut: copies the block, then removes its tiles and entities"},
-    {ANYWHERE, "Ctrl+V",
-     "Edit > Paste: the clipboard's block follows the pointer in the top view as an outline until it is "
-     "placed"},
-    {ANYWHERE, "Ctrl+D", "Edit > Duplicate: the selected block, placed as Paste does"},
-    {ANYWHERE, "Delete", "Edit > Delete Selected Polygons"},
-    {ANYWHERE, "Page Up",
-     "Edit > Raise Selection: the selected floors one step (64) higher; quick presses are one undo step"},
-    {ANYWHERE, "Page Down", "Edit > Lower Selection: the selected floors one step lower"},
     {ANYWHERE, "Alt + underlined letter", "opens that menu"},
 
     {TOP, "Left drag (or click)",
@@ -46,19 +25,20 @@ const ControlRow CONTROLS[] = {
     {TOP, "Moving the pointer", "shows its world position on the status line and in the pointer field"},
     {TOP, "Alt + left click",
      "eyedropper: the floor tile's texture becomes the browser's current texture (the map does not change)"},
-    {TOP, "Arrow keys",
-     "move the selected tiles one tile with their entities (click the top view first to give it the keys); "
-     "quick presses are one undo step"},
     {TOP, "With Select Tool on: left click",
      "selects the floor tile under the pointer (the selection is replaced); no tile is added"},
     {TOP, "With Select Tool on: Ctrl + left click",
      "adds the floor tile to the selection, or removes it when it was selected"},
+    {TOP, "With Select Tool on: left click near a tile edge with walls",
+     "selects the edge's wall stack (every band on it) on the side facing the pointer"},
+    {TOP, "With Select Tool on: Ctrl + left click near a tile edge with walls",
+     "adds the edge's wall stack to the selection, or removes it when all of it was selected"},
     {TOP, "With Select Tool on: left drag", "selects as Shift + left drag does"},
     {TOP, "With Select Tool on: left drag from an entity's marker",
      "moves the entity over the ground; Shift snaps it to tile centres; one undo step"},
     {TOP, "Left click while a pasted block is placed",
      "places the block at its outline, snapped to the grid"},
-    {TOP, "Right button or Escape while a pasted block is placed", "cancels the paste"},
+    {TOP, "Right button while a pasted block is placed", "cancels the paste"},
 
     {PREVIEW, "Left drag",
      "turns the camera (up and down pitch, left and right heading) in steps of 5 degrees"},
@@ -70,13 +50,7 @@ const ControlRow CONTROLS[] = {
     {PREVIEW, "Alt + left click",
      "eyedropper: the polygon's texture becomes the browser's current texture (the browser scrolls to it); "
      "the map does not change"},
-    {PREVIEW, "W, S or Up, Down",
-     "fly forward or back while held (click the preview first to give it the keys)"},
-    {PREVIEW, "A, D or Left, Right", "fly left or right while held"},
-    {PREVIEW, "Q, E", "fly down or up while held"},
     {PREVIEW, "Shift with a flying key", "flies twice as fast"},
-    {PREVIEW, "F", "frames the selection: the camera looks down at it from above and behind"},
-    {PREVIEW, "Home", "frames the whole map"},
 
     {BROWSER, "Left click", "chooses the texture (a click on the background chooses none)"},
     {BROWSER, "Double-click", "puts the texture on every selected polygon, once per polygon"},

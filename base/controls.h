@@ -1,6 +1,7 @@
-// controls.h — every mouse action and key of the editor's windows, in one table: the
-// Help > Controls… window lists it and the CONTROLS section of mapedit(1) says the same
-// (a test compares the two).
+// controls.h — every mouse action of the editor's windows, and the keys that are no
+// command of base/commands.h (the menus' underlined letters, the toolbox's dialog
+// keys), in one table. Help > Controls… and the CONTROLS section of mapedit(1) list it
+// with the commands' keys (ControlsLines, base/commands.h; a test compares the two).
 #pragma once
 
 struct ControlRow {

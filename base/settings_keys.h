@@ -41,6 +41,7 @@ enum SettingKind {
     ROW(SQUARE_TILES,             "SquareTiles",           SETTING_SWITCH, "0",      "Square Tiles")          \
     ROW(RECENT_MAPS,              "RecentMaps",            SETTING_VALUE,  "",       "recent maps")           \
     ROW(MAP_BACKUPS,              "MapBackups",            SETTING_VALUE,  "3",      "map backups")           \
+    ROW(AUTOSAVE_SECONDS,         "AutosaveSeconds",       SETTING_VALUE,  "30",     "autosave delay")        \
     ROW(LEVEL_CHECK_PLACE,        "LevelCheckPlace",       SETTING_VALUE,  "",       "Level Check window's place")
 // clang-format on
 

@@ -32,6 +32,7 @@ public:
     std::map<std::string, double> stepBytes;   // memory of the recorded step, by benchmark name
     std::map<std::string, double> recordMillis;  // processor time of recording the step
     std::map<std::string, double> processMillis; // processor time of all threads of a run
+    std::map<std::string, double> elapsedMillis; // elapsed time of a child process's run
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
@@ -44,6 +45,8 @@ public:
             if (bytes != run.counters.end()) stepBytes[name] = bytes->second;
             auto process = run.counters.find("process_cpu_ms");
             if (process != run.counters.end()) processMillis[name] = process->second;
+            auto elapsed = run.counters.find("elapsed_ms");
+            if (elapsed != run.counters.end()) elapsedMillis[name] = elapsed->second;
             auto record = run.counters.find("record_ms");
             if (record != run.counters.end()) recordMillis[name] = record->second;
         }
@@ -93,6 +96,12 @@ const Goal GOALS[] = {
     {"Import 256 x 256, depth suggested", "BM_ImportImageSuggestedDepth", nullptr, 0, 200},
     {"Arrange 128 textures", "BM_ArrangeTextures", nullptr, 0, 50},
     {"Video memory picture, 128 textures", "BM_VramPicture", nullptr, 0, 16},
+    {"Span Texture, 500 floors 2 x 2", "BM_SpanFloorsEveryTwoByTwo", nullptr, 0, 2},
+    {"Span Texture, 500 walls in runs", "BM_SpanWallRuns", nullptr, 0, 2},
+    {"Fit to Wall Stack, 500 walls", "BM_FitWallStacksAcrossRuns", nullptr, 0, 2},
+    {"Span Texture step, 500 walls", "BM_SpanWallRunsAsAStep", nullptr, 0, 2},
+    {"Span Texture step, 500 floors", "BM_SpanFloorsTurnedAsAStep", nullptr, 0, 2},
+    {"Select Wall Run, every wall", "BM_SelectWallRun", nullptr, 0, 16},
 };
 
 // Times are processor time per run (what the operation costs, whatever else the machine
@@ -125,7 +134,8 @@ void PrintTable(const std::map<std::string, double>& millis, const std::map<std:
 
 // The undo table: each command's own time, recording its step after another step
 // (Begin and End; goal: < 1 ms and < 10 % of the command) and as the first command of
-// the history, undoing and redoing it (goal: < 16 ms each) and the step's memory.
+// the history (goal: < 1 ms), undoing and redoing it (goal: < 16 ms each) and the
+// step's memory.
 void PrintUndoTable(const RecordingReporter& r) {
     std::printf("\n%-28s %10s %10s %8s %10s %10s %10s %10s   %s\n", "undo (full map)", "command ms", "record ms",
                 "of cmd", "first ms", "undo ms", "redo ms", "step KiB", "goal");
@@ -141,7 +151,7 @@ void PrintUndoTable(const RecordingReporter& r) {
         const double undo = find(r.millis, "BM_UndoUndo_"), redo = find(r.millis, "BM_UndoRedo_");
         if (command < 0 || record < 0 || first < 0 || undo < 0 || redo < 0) continue;
         const double share = 100.0 * record / command;
-        const bool timesMet = record < 1.0 && undo < 16.0 && redo < 16.0;
+        const bool timesMet = record < 1.0 && first < 1.0 && undo < 16.0 && redo < 16.0;
         std::printf("%-28s %10.3f %10.3f %7.0f%% %10.3f %10.3f %10.3f %10.1f   %s\n", UNDO_SCENARIOS[i].label,
                     command, record, share, first, undo, redo, find(r.stepBytes, "BM_UndoRecorded_") / 1024.0,
                     !timesMet ? "MISSED" : share < 10.0 ? "met" : "times met, share MISSED");
@@ -205,10 +215,11 @@ void PrintSetsByBuilder() {
         const char* label;
         void (*build)();
     } levels[] = {
+        {"maze 25 x 25, 256", [] { BuildMazeLevel(25, 1, false); }},
         {"maze 31 x 31", [] { BuildMazeLevel(31); }},
         {"halls 40 x 50", [] { BuildHallsLevel(); }},
     };
-    std::printf("\n%-16s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
+    std::printf("\n%-18s %7s %8s %7s %8s %7s %8s %7s %6s\n", "level", "floors", "nearby", "mean", "cut",
                 "sight", "mean", "cut", "ratio");
     for (const Level& level : levels) {
         level.build();
@@ -222,13 +233,37 @@ void PrintSetsByBuilder() {
         for (int f = 0; f < doc.numFloors; f++)
             sight.push_back(sets.Count(f));
         const SetFigures a = Figures(nearby), b = Figures(sight);
-        std::printf("%-16s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
+        std::printf("%-18s %7d %8ld %7.0f %7.0f%% %7ld %8.0f %6.0f%% %6.2f\n", level.label, doc.numFloors,
                     a.places, a.mean, a.cutShare, b.places, b.mean, b.cutShare,
                     a.places ? static_cast<double>(b.places) / static_cast<double>(a.places) : 0.0);
     }
 }
 
 }  // namespace
+
+// mapedit-cli as a pipeline runs it, on the full map: each run a whole process, its
+// processor time (every thread) and its elapsed time.
+void PrintCliTable(const RecordingReporter& r) {
+    struct Row {
+        const char* label;
+        const char* name;
+        double goalMillis;
+    } rows[] = {
+        {"render --view psx", "BM_CliRenderPsx", 100},
+        {"render --view plan --size 1024", "BM_CliRenderPlan", 300},
+        {"dump", "BM_CliDump", 100},
+        {"apply of 1000 edits", "BM_CliApply1000", 1000},
+    };
+    std::printf("\n%-36s %14s %12s   %s\n", "mapedit-cli (full map, whole process)", "processor ms", "elapsed ms",
+                "goal");
+    for (const Row& row : rows) {
+        auto cpu = r.processMillis.find(row.name);
+        auto wall = r.elapsedMillis.find(row.name);
+        if (cpu == r.processMillis.end() || wall == r.elapsedMillis.end()) continue;
+        std::printf("%-36s %14.1f %12.1f   < %d ms %s\n", row.label, cpu->second, wall->second,
+                    static_cast<int>(row.goalMillis), wall->second < row.goalMillis ? "met" : "MISSED");
+    }
+}
 
 int main(int argc, char** argv) {
     SilentHost host;
@@ -240,6 +275,7 @@ int main(int argc, char** argv) {
     PrintTable(reporter.millis, reporter.wallMillis);
     PrintUndoTable(reporter);
     PrintSightTable(reporter);
+    PrintCliTable(reporter);
     if (reporter.wallMillis.count("BM_SightSets")) PrintSetsByBuilder();
     benchmark::Shutdown();
     return 0;

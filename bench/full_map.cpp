@@ -133,3 +133,13 @@ void BuildFullMap(int islands) {
 
 void SaveDocument(MapDocument& copy) { std::memcpy(&copy, &doc, sizeof doc); }
 void RestoreDocument(const MapDocument& copy) { std::memcpy(&doc, &copy, sizeof doc); }
+
+const MapDocument& BuiltFullMap() {
+    static MapDocument* copy = [] {
+        BuildFullMap();
+        auto* c = new MapDocument;
+        SaveDocument(*c);
+        return c;
+    }();
+    return *copy;
+}

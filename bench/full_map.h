@@ -16,3 +16,6 @@ void BuildFullMap(int islands = FULL_MAP_ISLANDS);
 // A copy of the whole document to start each measured run from.
 void SaveDocument(MapDocument& copy);
 void RestoreDocument(const MapDocument& copy);
+
+// The full map, built once on first use and kept as a copy to restore from.
+const MapDocument& BuiltFullMap();

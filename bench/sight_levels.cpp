@@ -53,7 +53,7 @@ void BuildHallsLevel() {
     TextureEverything();
 }
 
-void BuildMazeLevel(int side, unsigned seed) {
+void BuildMazeLevel(int side, unsigned seed, bool mixedHeights) {
     ResetDocument();
     SeedRandom(1);
     std::mt19937 rng(seed);
@@ -80,7 +80,7 @@ void BuildMazeLevel(int side, unsigned seed) {
     }
     for (int z = 0; z < side; z++)
         for (int x = 0; x < side; x++)
-            AddTile(x, z, open[x][z] ? 0 : (rng() % 2 ? 256 : 384));
+            AddTile(x, z, open[x][z] ? 0 : !mixedHeights || rng() % 2 ? 256 : 384);
     RegenerateWalls();
     TextureEverything();
 }

@@ -7,5 +7,5 @@
 void BuildHallsLevel();
 
 // A maze of side x side tiles (side odd) carved from a seeded generator: corridors one
-// tile wide between wall blocks 256 or 384 high.
-void BuildMazeLevel(int side, unsigned seed = 1);
+// tile wide between wall blocks 256 or 384 high (`mixedHeights`) or all 256 high.
+void BuildMazeLevel(int side, unsigned seed = 1, bool mixedHeights = true);

@@ -19,6 +19,7 @@
 
 #include "base/host.h"
 #include "textures/picture_file.h"
+#include "textures/picture_sources.h"
 #include "textures/texture_import.h"
 #include "textures/texture_library.h"
 #include "ui/view_host.h"
@@ -95,12 +96,17 @@ ImportImageDialog::ImportImageDialog(const RgbaImage& image, const QString& path
     Update();
 }
 
-void ImportImageDialog::Update() {
+ConvertOptions ImportImageDialog::Options() const {
     ConvertOptions options;
     options.depth = DEPTHS[std::max(0, depth_->currentIndex())];
     options.dither = dither_->isChecked();
     options.semiTransparent = semi_->isChecked();
     options.fit = fit_->isChecked();
+    return options;
+}
+
+void ImportImageDialog::Update() {
+    const ConvertOptions options = Options();
     std::string problem;
     bool ok = ConvertToTim(image_, options, picture_, &problem);
     if (ok) {
@@ -172,6 +178,13 @@ int ImportImageFile(const QString& path) {
     if (slot < 0) {
         const std::string text = "The picture is not imported: " + problem;
         HostMessageBox(text.c_str(), "Import Image", true, ICON_WARNING);
+        return slot;
+    }
+    // Where the TIM came from, so that it can be made again when the picture changes.
+    if (!RecordPictureSource(TextureDirectory, path.toStdString(), name, dialog.Options(), dialog.Picture(),
+                             &problem)) {
+        const std::string text = "The picture is imported, but where it came from could not be noted: " + problem;
+        SetStatusText(text.c_str());
     }
     return slot;
 }

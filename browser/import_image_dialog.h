@@ -22,6 +22,8 @@ class ImportImageDialog : public QDialog {
 
     // The converted and placed picture (valid when OK is enabled).
     const TimPicture& Picture() const { return picture_; }
+    // The options it was converted with, as they are set.
+    ConvertOptions Options() const;
 
     QComboBox* DepthBox() const { return depth_; }
     QCheckBox* DitherBox() const { return dither_; }

@@ -23,6 +23,8 @@
 #include "document/map_edits.h"
 #include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
+#include "ui/after_edit.h"
+#include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/gl_support.h"
 #include "ui/pick_colour.h"
@@ -196,8 +198,7 @@ int TextureBrowserWidget::PickTexture(int x, int y) {
 // A click: the texture under the mouse becomes the current one (none on the
 // background), the status line shows its details and the browser repaints at once.
 void TextureBrowserWidget::SelectAt(const QPointF& position) {
-    CurrentTexture = SlotAt(position);
-    SetStatusText(TextureStatusText(CurrentTexture).c_str());
+    SetCurrentTexture(SlotAt(position));
     repaint();
 }
 
@@ -210,10 +211,9 @@ int TextureBrowserWidget::SlotAt(const QPointF& position) {
 
 void TextureBrowserWidget::ShowTexture(int slot) {
     if (slot < 0 || slot >= TextureCount || slot >= MAX_TEXTURES) return;
-    CurrentTexture = slot;
+    SetCurrentTexture(slot);
     // The scroll position whose offset brings the thumbnail's top edge nearest the top.
     scrollBar_->setValue(Textures[slot].BrowserY / BROWSER_SCROLL_UNITS);
-    SetStatusText(TextureStatusText(slot).c_str());
     update();
 }
 
@@ -318,9 +318,8 @@ void TextureBrowserWidget::wheelEvent(QWheelEvent* event) {
 void AssignCurrentTexture(bool span) {
     const TextureSlot* tp = ChosenTexture();
     if (!tp) return;
-    if (EditAssignTexture(tp->TexId, span)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_BROWSER, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
+    EditAssignTexture(tp->TexId, span);
+    AfterEdit(EDITED_TEXTURES);
 }
 
 QWidget* CreateBrowserColumn(QWidget* parent, TextureBrowserWidget** browser) {

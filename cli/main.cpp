@@ -16,6 +16,7 @@
 #include "cli/map_json.h"
 #include "cli/render_command.h"
 #include "cli/parse_arguments.h"
+#include "cli/reimport_command.h"
 #include "cli/texture_commands.h"
 #include "cli/usage_text.h"
 
@@ -58,6 +59,8 @@ int RunCommand(const ParsedArguments& parsed) {
     }
     case CLI_DUMP:
         return RunDump(a[0]);
+    case CLI_REIMPORT:
+        return RunReimport(a[0], OptionGiven(parsed, OPT_TEXTURES));
     case CLI_APPLY: {
         long seed;
         std::string problem;

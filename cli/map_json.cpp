@@ -364,6 +364,9 @@ int RunApply(const std::string& mapPath, const std::string& opsPath, const std::
 
     OpHost host;
     Host* previous = SetHost(&host);
+    // One step round the whole list: each edit joins it, so the history records the
+    // map once at the end instead of after every edit (nothing is undone here).
+    BeginEdit("Apply");
     for (size_t i = 0; i < ops.size(); ++i) {
         const json& op = ops[i];
         std::string reason;
@@ -387,14 +390,16 @@ int RunApply(const std::string& mapPath, const std::string& opsPath, const std::
             }
         }
         if (!reason.empty()) {
+            EndEdit();
             SetHost(previous);
             Fail(FormatText("op %zu refused: ", i) + reason + "; nothing was written");
             return EXIT_REFUSED;
         }
     }
+    // The step's end brings the edge flags up to date when an edit marked them; with no
+    // edit the map is written back as it was read.
+    EndEdit();
     SetHost(previous);
-    // Each edit brought the edge flags up to date in its step; with no edit the map is
-    // written back as it was read.
     if (!SaveMap(outPath.c_str(), &error)) {
         Fail("could not write \"" + outPath + "\": " + error);
         return EXIT_REFUSED;

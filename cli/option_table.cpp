@@ -11,7 +11,7 @@ const std::vector<CliOption> CLI_OPTIONS = {
      "the visible sets, every polygon near a floor (nearby) or of those only the ones in sight from above "
      "the floor (sight); default: the VisibleSets setting, else nearby"},
     {OPT_THOROUGH, "--thorough", "", VALUE_NONE, "", "", "", "", false,
-     "with --sets sight, sample ten times as densely"},
+     "with --sets sight, sample more densely, at about five times the work"},
     {OPT_DISPLAY_AREAS, "--display-areas", "", VALUE_TEXT, "AREAS", "none", "rectangles X,Y,W,H;... or none",
      "", false,
      "the frame buffers no texture may lie in, as X,Y,W,H rectangles separated by ';' or \"none\" "
@@ -128,6 +128,14 @@ const std::vector<CliCommand> CLI_COMMANDS = {
      {OPT_TEXTURES, OPT_SEED},
      "run the edits listed in OPS.json on MAP, each one of the editor's own, and save the result as "
      "OUT.map; a bad edit is refused with its index and reason and nothing is written"},
+    {CLI_REIMPORT,
+     "reimport",
+     {{"DIR", ARG_DIRECTORY}},
+     {OPT_TEXTURES, OPT_DISPLAY_AREAS},
+     "make every TIM image of the texture folder DIR whose picture (recorded by import-image in "
+     "DIR/picture-sources.txt) changed since again from that picture, with the recorded options at the "
+     "same places, clear of the other textures of DIR (or, with --textures, of that folder); \"up to date\" when "
+     "none changed"},
 };
 
 const std::vector<CliExitStatus> CLI_EXIT_STATUSES = {
@@ -143,6 +151,7 @@ const std::vector<CliExitStatus> CLI_EXIT_STATUSES = {
     {1, "arrange could not fit the textures, or OUTDIR exists"},
     {1, "render --strict found a missing texture, or the map does not fit the PlayStation map (psx view)"},
     {1, "apply refused an edit (nothing is then written)"},
+    {1, "reimport found a picture that no longer fits its place or converts (its TIM is left as it was)"},
     {2, "bad arguments: an unknown command or option, an option the command does not take, a value it "
         "cannot read (such as a place outside video memory)"},
     {2, "an unreadable, invalid, too large or not regular input file"},

@@ -19,6 +19,7 @@ enum CliCommandId {
     CLI_RENDER,
     CLI_DUMP,
     CLI_APPLY,
+    CLI_REIMPORT,
 };
 
 enum CliOptionId {

@@ -17,6 +17,7 @@
 #include "cli/png_file.h"
 #include "export/psx_export.h"
 #include "textures/picture_file.h"
+#include "textures/picture_sources.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "textures/tim_convert.h"
@@ -98,6 +99,13 @@ int RunImportImage(const std::string& in, const std::string& out, const ImportAr
         Fail("could not write \"" + out + "\": " + problem);
         return EXIT_REFUSED;
     }
+    // The picture and options the TIM came from, for `reimport` and the editor to make
+    // it again when the picture changes.
+    const size_t slash = out.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : out.substr(0, slash + 1);
+    const std::string timName = slash == std::string::npos ? out : out.substr(slash + 1);
+    if (!RecordPictureSource(folder, in, timName, options, picture, &problem))
+        Fail("the picture \"" + in + "\" was not recorded as the source of \"" + out + "\": " + problem);
     const double error = SquaredError(image, picture);
     std::printf("%s: %s, %d x %d texels, image at (%d, %d)", PrintableText(out, false).c_str(),
                 DepthName(picture.depth), picture.width, picture.height, picture.x, picture.y);

@@ -39,6 +39,13 @@ bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* lo
     return changed;
 }
 
+bool EditRecoverAutosave(const std::vector<uint8_t>& bytes, const char* mapPath, bool* loaded) {
+    BeginEdit("Recover Autosave");
+    *loaded = LoadMapFromBytes(bytes.data(), bytes.size(), mapPath, nullptr, nullptr);
+    if (*loaded) ComputeVertexLighting();
+    return EndEdit();
+}
+
 bool EditAddTiles(const GridRect& r) {
     BeginEdit("Add Tiles");
     AddTilesInRect(r);

@@ -12,6 +12,7 @@
 //   step name                          edit              the editor's command
 //   "New"                              EditNew           File > New
 //   "Open"                             EditOpen          File > Open, a map named on the command line
+//   "Recover Autosave"                 EditRecoverAutosave Recover, asked at start-up after a crash
 //   "Add Tiles"                        EditAddTiles      top view left drag or click
 //   "Delete Polygons"                  EditDeletePolygons  Edit > Delete Selected Polygons
 //   "Assign Texture" / "Span Texture"  EditAssignTexture browser double-click / Shift + double-click,
@@ -33,6 +34,9 @@
 //                                      EditTurnSelection Edit > Rotate Selection 90° (Anticlockwise),
 //                                                        Mirror Selection (Front-Back)
 //   "Replace Texture"                  EditReplaceTexture  Texture > Replace Texture Everywhere…
+//   "Span Texture"                     EditSpanTexture   Texture > Span Texture…
+//   "Fit to Wall Stack"                EditFitToWallStack  Texture > Fit to Wall Stack
+//   "Texture Placement"                EditTexturePlacement  Texture > Texture Placement…
 //   "Move Entity"                      EditMoveEntity    a select-tool drag of an entity in the top view
 //                                                        (the drag holds the step open: BeginEdit, EndEdit)
 //   "Ramp"                             EditRamp          Edit > Ramp…
@@ -41,7 +45,8 @@
 //                                                        Edit > Set Corner Heights…
 //   "Smooth"                           EditSmooth        Edit > Smooth
 // (the block edits are declared in block_edits.h, Replace Texture in texture_replace.h,
-// Move Entity in entity_move.h, the ground's shaping in ground_edits.h)
+// Move Entity in entity_move.h, the ground's shaping in ground_edits.h, the spans, fits and
+// placements in texture_span.h)
 //
 // Steps that span a dialog: the editor opens the step before the dialog and closes it
 // after (EditStep in ui/edit_step.h, over BeginEdit and EndEdit):
@@ -55,6 +60,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/map_document.h"
 #include "document/map_file_read.h"
@@ -75,6 +81,11 @@ bool EditNew();
 // lights it; once the step is closed, the opened map is marked as the saved one.
 // *loaded tells whether the map loaded; a refused file leaves the map as it was.
 bool EditOpen(const char* path, LoadProgressFn progress, void* context, bool* loaded);
+// "Recover Autosave": replaces the map by an autosave's `bytes` (LoadMapFromBytes, its
+// messages and missing textures named after `mapPath`) and lights it, as Open does, but
+// the step leaves the map marked as changed: the recovered work is not in its file
+// yet. *loaded tells whether the autosave loaded.
+bool EditRecoverAutosave(const std::vector<uint8_t>& bytes, const char* mapPath, bool* loaded);
 
 // "Add Tiles": a tile at the editing height on every cell of r (AddTilesInRect), then
 // the walls generated again; one step also when a full table stopped it part way.

@@ -1,7 +1,9 @@
 // map_file.cpp — writing the document as a map file, and reading one from disk.
 #include "document/map_file.h"
 
+#include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "base/byte_io.h"
 #include "base/file_backups.h"
@@ -11,14 +13,16 @@
 
 namespace {
 
-void WriteVertex(ByteWriter& out, const MapVertex& v) {
+// The records' images, written by one function for the header's values (a ByteWriter)
+// and for the tables (a ByteBlock of the table's size).
+template <typename Out> void WriteVertex(Out& out, const MapVertex& v) {
     out.I16(v.x);
     out.I16(v.y);
     out.I16(v.z);
     out.I16(v.reserved);
 }
 
-void WritePolygon(ByteWriter& out, const MapPolygon& p) {
+template <typename Out> void WritePolygon(Out& out, const MapPolygon& p) {
     out.I32(p.vertexCount);
     for (uint16_t index : p.vertexIndex)
         out.U16(index);
@@ -34,7 +38,7 @@ void WritePolygon(ByteWriter& out, const MapPolygon& p) {
     }
 }
 
-void WriteEntity(ByteWriter& out, const Entity& e) {
+template <typename Out> void WriteEntity(Out& out, const Entity& e) {
     out.I32(e.id);
     out.Bytes(e.name, sizeof e.name);
     out.F32(e.x);
@@ -47,15 +51,18 @@ void WriteEntity(ByteWriter& out, const Entity& e) {
     out.F32(e.intensity);
 }
 
-// Writes a table's count and its records; a count outside 0..capacity is written as
-// the nearest of the two. Returns the count written.
-template <typename Record>
+// Writes a table's count and its records of `imageSize` bytes each, the records in one
+// block; a count outside 0..capacity is written as the nearest of the two. Returns the
+// count written.
+template <auto Write, typename Record>
 int32_t WriteTable(ByteWriter& out, int32_t count, int32_t capacity, const Record* records,
-                   void (*write)(ByteWriter&, const Record&)) {
+                   size_t imageSize) {
     count = count < 0 ? 0 : (count > capacity ? capacity : count);
     out.I32(count);
+    ByteBlock block = out.Block(imageSize * static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        write(out, records[i]);
+        Write(block, records[i]);
+    assert(block.Left() == 0);
     return count;
 }
 
@@ -70,7 +77,15 @@ void WriteTextureName(ByteWriter& out, const MapPolygon& p) {
 } // namespace
 
 std::vector<uint8_t> SerializeMap() {
+    std::vector<uint8_t> bytes;
+    SerializeMapInto(bytes);
+    return bytes;
+}
+
+void SerializeMapInto(std::vector<uint8_t>& bytes) {
     ByteWriter out;
+    out.bytes = std::move(bytes);
+    out.bytes.clear();
     out.I32(doc.formatVersion);
     WriteVertex(out, MapVertex{doc.workPlane.x, doc.workPlane.y, doc.workPlane.z, doc.workPlane.reserved});
     out.I32(doc.TopX);
@@ -84,23 +99,28 @@ std::vector<uint8_t> SerializeMap() {
     out.F64(doc.previewY);
     out.F64(doc.previewZ);
 
-    WriteTable(out, doc.numVertices, MAX_VERTICES, doc.vertices, WriteVertex);
-    int32_t numFloors = WriteTable(out, doc.numFloors, MAX_FLOORS, doc.floors, WritePolygon);
-    WriteTable(out, doc.numSideVertices, MAX_SIDE_VERTICES, ActiveSideVertices(), WriteVertex);
-    int32_t numWalls = WriteTable(out, doc.numWalls, MAX_WALLS, ActiveWalls(), WritePolygon);
+    WriteTable<WriteVertex<ByteBlock>>(out, doc.numVertices, MAX_VERTICES, doc.vertices,
+                                       MAP_VERTEX_IMAGE_SIZE);
+    int32_t numFloors = WriteTable<WritePolygon<ByteBlock>>(out, doc.numFloors, MAX_FLOORS, doc.floors,
+                                                            MAP_POLYGON_IMAGE_SIZE);
+    WriteTable<WriteVertex<ByteBlock>>(out, doc.numSideVertices, MAX_SIDE_VERTICES, ActiveSideVertices(),
+                                       MAP_VERTEX_IMAGE_SIZE);
+    int32_t numWalls = WriteTable<WritePolygon<ByteBlock>>(out, doc.numWalls, MAX_WALLS, ActiveWalls(),
+                                                           MAP_POLYGON_IMAGE_SIZE);
 
     out.Bytes(doc.misc1, sizeof doc.misc1);
     out.Bytes(doc.misc2, sizeof doc.misc2);
     out.I32(doc.RenderMode);
     out.F32(doc.moveSpeed);
     out.F64(doc.previewYaw);
-    WriteTable(out, doc.numEntities, MAX_ENTITIES, doc.entities, WriteEntity);
+    WriteTable<WriteEntity<ByteBlock>>(out, doc.numEntities, MAX_ENTITIES, doc.entities,
+                                       MAP_ENTITY_IMAGE_SIZE);
 
     for (int32_t i = 0; i < numFloors; ++i)
         WriteTextureName(out, doc.floors[i]);
     for (int32_t i = 0; i < numWalls; ++i)
         WriteTextureName(out, ActiveWalls()[i]);
-    return std::move(out.bytes);
+    bytes = std::move(out.bytes);
 }
 
 bool SaveMap(const char* path, std::string* error, int backups) {

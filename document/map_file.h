@@ -14,6 +14,9 @@
 
 // The whole document as map file bytes.
 std::vector<uint8_t> SerializeMap();
+// The same bytes written over `bytes`, whose memory is used again: for callers that
+// serialise the map often.
+void SerializeMapInto(std::vector<uint8_t>& bytes);
 
 // Writes the document to `path` through a temporary file renamed over it, so an
 // existing file is replaced only when every byte was written; with `backups`, the

@@ -24,6 +24,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/map_textures.cpp
   ${CMAKE_SOURCE_DIR}/document/select_more.cpp
   ${CMAKE_SOURCE_DIR}/document/raise_selection.cpp
+  ${CMAKE_SOURCE_DIR}/document/run_marker.cpp
   ${CMAKE_SOURCE_DIR}/document/preview_flight.cpp
   ${CMAKE_SOURCE_DIR}/document/selection.cpp
   ${CMAKE_SOURCE_DIR}/document/selection_bounds.cpp
@@ -31,8 +32,10 @@ list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/document/texture_coords.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_names.cpp
   ${CMAKE_SOURCE_DIR}/document/texture_replace.cpp
+  ${CMAKE_SOURCE_DIR}/document/texture_span.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_history.cpp
   ${CMAKE_SOURCE_DIR}/document/undo_record.cpp
+  ${CMAKE_SOURCE_DIR}/document/wall_runs.cpp
   ${CMAKE_SOURCE_DIR}/document/walls.cpp
   ${CMAKE_SOURCE_DIR}/document/walls_on_edge.cpp
 )

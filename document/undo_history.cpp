@@ -27,9 +27,10 @@ void SetSelection(const std::vector<SelectionEntry>& selection) {
 }
 
 // The map file bytes of the document without what is not part of the history: the
-// editing height and the view state (top view, camera, render mode, move speed).
-std::vector<uint8_t> MapContentBytes() {
-    std::vector<uint8_t> bytes = SerializeMap();
+// editing height and the view state (top view, camera, render mode, move speed),
+// written over `bytes`.
+void MapContentBytes(std::vector<uint8_t>& bytes) {
+    SerializeMapInto(bytes);
     auto blank = [&](size_t at, size_t length) {
         if (at + length <= bytes.size()) std::fill(bytes.begin() + at, bytes.begin() + at + length, 0);
     };
@@ -43,7 +44,6 @@ std::vector<uint8_t> MapContentBytes() {
                         MAP_VERTEX_IMAGE_SIZE * count(doc.numSideVertices, MAX_SIDE_VERTICES) + 4 +
                         MAP_POLYGON_IMAGE_SIZE * count(doc.numWalls, MAX_WALLS);
     blank(misc + 16, 4 + 4 + 8); // RenderMode, moveSpeed, previewYaw
-    return bytes;
 }
 
 } // namespace
@@ -108,7 +108,20 @@ std::vector<uint8_t> UndoHistory::BytesAtBegin() {
         if (since.Empty()) return kept;
         ApplyDelta(*recorded_, since); // the history's state as it was
     }
-    return MapContentBytes();
+    if (spareBytes_.capacity() < kept.capacity()) spareBytes_ = std::move(kept);
+    return SerializedNow();
+}
+
+// The map's bytes now (MapContentBytes), written into the spare buffer's memory.
+std::vector<uint8_t> UndoHistory::SerializedNow() {
+    std::vector<uint8_t> bytes = std::move(spareBytes_);
+    spareBytes_ = {};
+    MapContentBytes(bytes);
+    return bytes;
+}
+
+void UndoHistory::Spare(std::vector<uint8_t> bytes) {
+    if (bytes.capacity() > spareBytes_.capacity()) spareBytes_ = std::move(bytes);
 }
 
 void UndoHistory::KeepBytes(std::vector<uint8_t> bytes) {
@@ -167,12 +180,18 @@ bool UndoHistory::End() {
     DocDelta delta = TakeChanges(*recorded_, doc);
     std::vector<uint8_t> before = std::move(pendingBytes_);
     pendingBytes_ = {};
-    if (delta.Empty()) return false;
+    if (delta.Empty()) {
+        Spare(std::move(before));
+        return false;
+    }
     // A command that leaves the map's bytes as they were (only slot numbers or names
     // kept aside changed, or walls generated again unchanged) makes no step: what it
     // changed stays in the document and joins the next step's record.
-    std::vector<uint8_t> after = MapContentBytes();
-    if (after == before) {
+    std::vector<uint8_t> after = SerializedNow();
+    const bool sameBytes = after == before;
+    Spare(std::move(before));
+    if (sameBytes) {
+        Spare(std::move(after));
         ApplyDelta(*recorded_, delta); // back to the state before the command
         return false;
     }

@@ -116,7 +116,10 @@ class UndoHistory {
     bool JoinsNewest() const;
     bool JoinNewest(const std::vector<SelectionEntry>& selectionAfter);
     std::vector<uint8_t> BytesAtBegin();
+    std::vector<uint8_t> SerializedNow();
     void KeepBytes(std::vector<uint8_t> bytes);
+    // Keeps a buffer no longer needed for the next serialisation (the larger one).
+    void Spare(std::vector<uint8_t> bytes);
 
     std::unique_ptr<MapDocument> recorded_; // the document as the history has it at position_
     std::shared_ptr<const TextureNameTable> recordedTextures_; // the library names recorded_ was taken under
@@ -137,6 +140,9 @@ class UndoHistory {
     // the document or the library's names changed since.
     std::vector<uint8_t> keptBytes_;
     std::shared_ptr<const TextureNameTable> keptBytesTextures_; // the names keptBytes_ were made under
+    // A buffer of map bytes no longer wanted, whose memory the next serialisation uses
+    // (a full map's bytes would otherwise be allocated and faulted in afresh each time).
+    std::vector<uint8_t> spareBytes_;
     size_t bound_;
     size_t used_ = 0;
 };

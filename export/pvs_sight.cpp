@@ -337,45 +337,57 @@ std::vector<Eye> EyePoints(int f, const PvsSightOptions& options) {
     return eyes;
 }
 
-// The target points of polygon `number`: an n x n grid over a quad (n - 1 steps along
-// each side of a triangle, and its centre), the corners pulled towards the centre.
+// The target points of polygon `number`: points along its outline, PVS_OUTLINE_STEPS
+// to a side, and inside it the inner points of an n x n grid over a quad (n - 1 steps
+// along each side of a triangle) and its centre. The outline points are pulled towards
+// the centre, so that every target lies strictly inside: a point on an edge shared with
+// a neighbour (the top edge of a wall block, where its top meets its sides) would count
+// the polygon as seen when only that edge is seen, at a grazing angle, from below. What
+// is seen of a polygon past the edge of a nearer one is often a sliver along its far
+// side, hence the finer steps along the outline.
 void TargetPoints(int number, bool thorough, std::vector<Vec>& targets) {
     targets.clear();
     const Corners k = PolygonCorners(number);
     const int n = thorough ? 5 : 3;
+    constexpr int m = PVS_OUTLINE_STEPS;
     auto pulled = [](const Vec& p, const Vec& centre) {
         return centre + (1 - PVS_TARGET_PULL) * (p - centre);
     };
     if (k.count == 4) {
         const Vec centre = 0.25 * (k.c[0] + k.c[1] + k.c[2] + k.c[3]);
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++) {
-                const Vec p = Bilinear(k, double(i) / (n - 1), double(j) / (n - 1));
-                const bool corner = (i == 0 || i == n - 1) && (j == 0 || j == n - 1);
-                targets.push_back(corner ? pulled(p, centre) : p);
-            }
+        for (int i = 1; i < n - 1; i++)
+            for (int j = 1; j < n - 1; j++)
+                targets.push_back(Bilinear(k, double(i) / (n - 1), double(j) / (n - 1)));
+        for (int i = 0; i <= m; i++)
+            for (int j = 0; j <= m; j++)
+                if (i == 0 || i == m || j == 0 || j == m)
+                    targets.push_back(pulled(Bilinear(k, double(i) / m, double(j) / m), centre));
         return;
     }
     const Vec centre = (1.0 / 3) * (k.c[0] + k.c[1] + k.c[2]);
     targets.push_back(centre);
-    const int m = n - 1;
+    // Lattice point (i, j, steps - i - j) of a triangle cut in `steps` steps a side.
+    auto lattice = [&k](int i, int j, int steps) {
+        return (1.0 / steps) * (double(i) * k.c[0] + double(j) * k.c[1] + double(steps - i - j) * k.c[2]);
+    };
+    for (int i = 1; i < n - 1; i++)
+        for (int j = 1; i + j < n - 1; j++)
+            targets.push_back(lattice(i, j, n - 1));
     for (int i = 0; i <= m; i++)
-        for (int j = 0; i + j <= m; j++) {
-            const int l = m - i - j;
-            const Vec p = (1.0 / m) * (double(i) * k.c[0] + double(j) * k.c[1] + double(l) * k.c[2]);
-            const bool corner = i == m || j == m || l == m;
-            targets.push_back(corner ? pulled(p, centre) : p);
-        }
+        for (int j = 0; i + j <= m; j++)
+            if (i == 0 || j == 0 || i + j == m) targets.push_back(pulled(lattice(i, j, m), centre));
 }
 
 // True when some segment from an eye to a target point of polygon `number` is clear.
+// Only the target polygon itself does not block: the floor under the eyes does, since
+// a segment through it goes below the floor, where nothing is seen from above it.
 bool InSight(const Scene& scene, Probe& probe, int floor, std::vector<Eye>& eyes, int number, bool thorough,
              std::vector<Vec>& targets) {
     if (number == floor) return true;
     TargetPoints(number, thorough, targets);
     for (const Vec& t : targets)
         for (Eye& e : eyes)
-            if (ClearFromEye(scene, probe, e, t, floor, number)) return true;
+            if (ClearFromEye(scene, probe, e, t, -1, number)) return true;
     return false;
 }
 

@@ -20,7 +20,7 @@ enum PvsBuilder {
 struct PvsSightOptions {
     int eyeLow = 100;      // lowest eye height above the floor's surface
     int eyeHigh = 200;     // highest eye height above the floor's surface
-    bool thorough = false; // 5 x 5 eyes at three heights and 5 x 5 targets (3 x 3, two heights)
+    bool thorough = false; // 5 x 5 eyes at three heights and 3 x 3 inner targets (3 x 3, two heights, one)
 };
 
 // The camera-height range the settings accept, in map units above the floor.
@@ -28,8 +28,11 @@ constexpr int PVS_EYE_HEIGHT_MIN = 1;
 constexpr int PVS_EYE_HEIGHT_MAX = 4000;
 // Eye points keep this far inside the floor tile's edges.
 constexpr double PVS_EYE_INSET = 10.0;
-// Corner targets are pulled towards the polygon's centre by this share of the way.
+// Targets on a polygon's outline (corners and edges) are pulled towards its centre by
+// this share of the way.
 constexpr double PVS_TARGET_PULL = 0.01;
+// Steps along each side of a polygon between its outline's targets.
+constexpr int PVS_OUTLINE_STEPS = 8;
 
 // The "Visible sets" setting and its sampling, as the editor and the tool set them.
 extern PvsBuilder VisibleSetsBuilder;

@@ -1,6 +1,7 @@
 # The PlayStation export and its visible sets (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/export/export_indexes.cpp
+  ${CMAKE_SOURCE_DIR}/export/export_refusal.cpp
   ${CMAKE_SOURCE_DIR}/export/finding_order.cpp
   ${CMAKE_SOURCE_DIR}/export/finding_places.cpp
   ${CMAKE_SOURCE_DIR}/export/level_check.cpp

@@ -16,12 +16,14 @@
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/selection_bounds.h"
+#include "export/export_refusal.h"
 #include "export/finding_order.h"
 #include "export/level_check_fix.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
 #include "levelcheck/level_check_fix_bar.h"
 #include "levelcheck/quick_fix.h"
+#include "ui/after_edit.h"
 #include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
 
@@ -206,13 +208,22 @@ void LevelCheckWindow::Fix(bool all, bool other) {
     bool changed = false, stale = false;
     const QString told = RunQuickFix(findings_, row, all, other, stamp_, this, &changed, &stale);
     if (changed) {
-        // The title's update runs the check again while the window is open.
-        UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+        // The refresh after the edit runs the check again while the window is open.
+        AfterEdit(EDITED_ALL);
         if (stamp_ != LevelCheckStamp()) Refresh();
     } else if (stale) {
         Refresh();
     }
     note_->setText(told);
+}
+
+void LevelCheckWindow::PointAtErrors() {
+    const int first = FirstErrorFinding(findings_);
+    if (first < 0) return;
+    list_->setCurrentRow(first);
+    list_->scrollToItem(list_->item(first));
+    note_->setText("Export to Psx refused the map for the errors in this list. Click one to select the "
+                   "polygons it concerns.");
 }
 
 void LevelCheckWindow::Choose(int row) {
@@ -228,7 +239,7 @@ void LevelCheckWindow::Choose(int row) {
     const std::vector<int> floors = f.floors, walls = f.walls;
     SelectPolygons(floors, walls);
     CentreTopViewOnSelection(); // the top view shows what the finding is about
-    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+    AfterEdit(EDITED_SELECTION);
 }
 
 bool LevelCheckWindow::UpdateShadedSet() {

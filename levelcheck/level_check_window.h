@@ -29,6 +29,11 @@ class LevelCheckWindow : public QDialog {
     // it now is.
     void Refresh();
 
+    // After a refused export: the row of the first finding that refuses it is made
+    // current and the note says that choosing one selects its polygons (the selection
+    // is left as it is).
+    void PointAtErrors();
+
     QListWidget* FindingList() const { return list_; }
     // "Show the selected floor's visible set in the top view"; enabled with exactly
     // one floor selected.

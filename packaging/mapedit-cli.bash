@@ -7,7 +7,7 @@
 
 # The commands.
 _mapedit_cli_commands() {
-    echo "export regen info check tim2png import-image vram arrange render dump apply"
+    echo "export regen info check tim2png import-image vram arrange render dump apply reimport"
 }
 
 # The options command $1 takes; without a command, the ones offered before it.
@@ -20,6 +20,7 @@ _mapedit_cli_options() {
     import-image) echo "--textures --display-areas --depth --at --clut --fit --no-dither --semi-transparent" ;;
     vram) echo "--textures --json --display-areas --png" ;;
     arrange) echo "--textures --display-areas" ;;
+    reimport) echo "--textures --display-areas" ;;
     render) echo "--textures --view --camera --scale --size --heights --stats --json --strict" ;;
     apply) echo "--textures --seed" ;;
     esac
@@ -49,7 +50,7 @@ _mapedit_cli_argument() {
     render:1 | dump:1 | apply:1 | apply:3) echo "map" ;;
     tim2png:1 | import-image:2) echo "tim" ;;
     tim2png:2 | import-image:1 | render:2) echo "png" ;;
-    arrange:2) echo "dir" ;;
+    arrange:2 | reimport:1) echo "dir" ;;
     export:2 | apply:2) echo "file" ;;
     esac
 }

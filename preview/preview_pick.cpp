@@ -9,6 +9,7 @@
 #include "document/selection.h"
 #include "preview/preview_camera.h"
 #include "preview/preview_psx_look.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
@@ -98,6 +99,6 @@ int TogglePickedPolygon(QWidget* window, int x, int y) {
     int result = PickPolygonAt(glX, glY, &hit);
     // The toolbox shows each editing height the toggle moves to.
     if (result != 0) TogglePolygonSelection(hit.kind, hit.index, ShowEditingHeight);
-    UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    AfterEdit(EDITED_SELECTION);
     return result;
 }

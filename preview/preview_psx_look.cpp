@@ -33,8 +33,15 @@ const PsxLookStats& LastPreviewPsxLookStats() {
     return lastStats;
 }
 
+namespace {
+uint16_t frame[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT]; // the last frame drawn
+} // namespace
+
+const uint16_t* LastPreviewPsxLookFrame() {
+    return frame;
+}
+
 void DrawPreviewPsxLook(int viewWidth, int viewHeight) {
-    static uint16_t frame[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT];
     static uint8_t rgb[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT * 3];
     static uint8_t bottomUp[PSX_LOOK_WIDTH * PSX_LOOK_HEIGHT * 3];
     constexpr int ROW_BYTES = PSX_LOOK_WIDTH * 3;

@@ -2,6 +2,8 @@
 // open map, scaled to the preview with square-edged pixels.
 #pragma once
 
+#include <cstdint>
+
 // Where the 320 x 240 frame lies in a view of viewWidth x viewHeight device pixels:
 // the largest 4:3 rectangle that fits, centred; x and y from the bottom left, as GL
 // counts window pixels. Empty (width or height 0) for an empty view.
@@ -21,3 +23,7 @@ void DrawPreviewPsxLook(int viewWidth, int viewHeight);
 // camera, the size of its visible set, ...).
 struct PsxLookStats;
 const PsxLookStats& LastPreviewPsxLookStats();
+
+// The last frame DrawPreviewPsxLook drew: PSX_LOOK_WIDTH x PSX_LOOK_HEIGHT 15-bit colours,
+// rows top to bottom, as RenderPsxLook made it (all black before the first).
+const uint16_t* LastPreviewPsxLookFrame();

@@ -157,18 +157,18 @@ void PreviewWidget::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     KeyFlightStep(); // what was held until now, at the old keys
     shiftHeld_ = event->key() == Qt::Key_Shift || (event->modifiers() & Qt::ShiftModifier);
-    if (const int direction = FlightDirectionOfKey(event->key())) {
+    if (const int direction = FlightDirectionOfKey(event->key(), event->modifiers())) {
         keysHeld_ |= direction;
         keyFlightTimer_.start();
     }
-    FrameByKey(event->key());
+    FrameByKey(event->key(), event->modifiers());
 }
 
 void PreviewWidget::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     KeyFlightStep();
     shiftHeld_ = event->key() == Qt::Key_Shift ? false : bool(event->modifiers() & Qt::ShiftModifier);
-    keysHeld_ &= ~FlightDirectionOfKey(event->key());
+    keysHeld_ &= ~FlightDirectionsOfKeyCode(event->key());
     if (!keysHeld_) keyFlightTimer_.stop();
 }
 

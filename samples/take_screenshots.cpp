@@ -24,7 +24,7 @@
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/qt_host.h"
-#include "ui/editing_state.h"
+#include "ui/current_texture.h"
 #include "textures/texture_library.h"
 
 namespace {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
     RunFileChooser = ChooseSampleLevel;
     RunCommand(IDM_OPEN);
-    CurrentTexture = 0;
+    SetCurrentTexture(0);
     SetStatusText("Ready");
     UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
     UpdateMenuAndTitle();

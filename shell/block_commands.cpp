@@ -17,17 +17,12 @@
 #include "shell/replace_texture_dialog.h"
 #include "shell/settings.h"
 #include "topview/top_view_select.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
 
 namespace {
-
-// After a command: the title at once when the map changed, then both map views.
-void Refresh(bool changed) {
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEWS_MAP, VIEWS_LATER);
-}
 
 bool TakeBlock(Block* block) {
     if (TakeSelectedBlock(block, nullptr)) return true;
@@ -55,7 +50,8 @@ void StartPlacing(Block block, const char* step) {
 }
 
 void Turn(BlockTurn turn) {
-    Refresh(EditTurnSelection(turn));
+    EditTurnSelection(turn);
+    AfterEdit(EDITED_MAP);
 }
 
 } // namespace
@@ -69,7 +65,8 @@ void CutCommand() {
     Block block;
     if (!TakeBlock(&block)) return;
     PutOnClipboard(block);
-    Refresh(EditCutBlock(&block));
+    EditCutBlock(&block);
+    AfterEdit(EDITED_MAP);
 }
 
 void PasteCommand() {
@@ -111,12 +108,12 @@ void SelectSameTextureCommand() {
     const int selected = SelectSameTexture(CurrentTexture);
     SetStatusText(selected < 0 ? "No texture to look for: select a textured polygon or choose a texture"
                                : FormatText("%d polygons selected", selected).c_str());
-    Refresh(false);
+    AfterEdit(EDITED_SELECTION);
 }
 
 void SelectConnectedCommand() {
     SetStatusText(FormatText("%d floor tiles added to the selection", SelectConnected()).c_str());
-    Refresh(false);
+    AfterEdit(EDITED_SELECTION);
 }
 
 void ReplaceTextureCommand() {
@@ -130,10 +127,9 @@ void ReplaceTextureCommand() {
     const int to = ChooseReplacementTexture(from);
     if (to < 0) return;
     int replaced = 0;
-    const bool changed = EditReplaceTexture(from, to, &replaced);
+    EditReplaceTexture(from, to, &replaced);
     SetStatusText(FormatText("Replaced the texture of %d polygons", replaced).c_str());
-    Refresh(changed);
-    UpdateViews(VIEW_BROWSER, VIEWS_LATER);
+    AfterEdit(EDITED_TEXTURES);
 }
 
 void ToggleSelectTool() {

@@ -10,6 +10,7 @@
 
 #include "document/undo_history.h"
 #include "shell/file_choosers.h"
+#include "shell/map_file_commands.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -93,7 +94,8 @@ void OpenMapAtStartUp(const QString& path) {
     QTimer::singleShot(0, [path] {
         // The map the editor starts with is where its history starts, as a fresh
         // editor's empty map is: there is nothing to undo.
-        if (!OpenMapFile(path.toStdString())) return;
+        // A recovered map may stand open: its changes are asked about first.
+        if (!MayReplaceMap() || !OpenMapFile(path.toStdString())) return;
         undoHistory.Reset();
         UpdateViews(VIEW_TITLE, VIEWS_NOW); // the Edit menu's Undo and the map's state
     });

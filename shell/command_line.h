@@ -20,5 +20,6 @@ QString ReadCommandLine(const QStringList& arguments);
 void CheckMapCount(const QStringList& arguments);
 
 // Opens `path` once the event loop runs and the frame is up, as File > Open opens a
-// chosen file; the opened map is the start of the undo history. Does nothing for "".
+// chosen file (asking first about the changes of a map already open, as Open does);
+// the opened map is the start of the undo history. Does nothing for "".
 void OpenMapAtStartUp(const QString& path);

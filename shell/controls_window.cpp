@@ -1,4 +1,5 @@
-// controls_window.cpp — the Controls window: the controls table grouped by window.
+// controls_window.cpp — the Controls window: the commands' keys as they stand now and
+// the controls table, grouped by window.
 #include "shell/controls_window.h"
 
 #include <QDialog>
@@ -7,11 +8,31 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "base/controls.h"
+#include "base/commands.h"
+#include "ui/key_bindings.h"
 #include "ui/view_host.h"
 
 namespace {
 QPointer<QDialog> window;
+
+// The tree's groups and rows from ControlsLines, with the keys as they stand now.
+void FillTree(QTreeWidget* tree) {
+    tree->clear();
+    QTreeWidgetItem* group = nullptr;
+    for (const ControlLine& line : ControlsLines(CurrentKeysOfRow, nullptr)) {
+        const QString place = QString::fromStdString(line.place);
+        if (!group || group->text(0) != place) {
+            group = new QTreeWidgetItem(tree, {place});
+            group->setFirstColumnSpanned(true);
+            QFont bold = group->font(0);
+            bold.setBold(true);
+            group->setFont(0, bold);
+            group->setExpanded(true);
+        }
+        new QTreeWidgetItem(group, {QString::fromStdString(line.input), QString::fromStdString(line.action)});
+    }
+    tree->expandAll();
+}
 
 QDialog* MakeControlsWindow() {
     auto* dialog = new QDialog(DialogOwner(), Qt::Window);
@@ -23,20 +44,7 @@ QDialog* MakeControlsWindow() {
     tree->setRootIsDecorated(false);
     tree->setWordWrap(true);
     tree->setSelectionMode(QAbstractItemView::NoSelection);
-    QTreeWidgetItem* group = nullptr;
-    for (int i = 0; i < CONTROL_COUNT; ++i) {
-        const ControlRow& row = CONTROLS[i];
-        if (!group || group->text(0) != QString::fromUtf8(row.place)) {
-            group = new QTreeWidgetItem(tree, {QString::fromUtf8(row.place)});
-            group->setFirstColumnSpanned(true);
-            QFont bold = group->font(0);
-            bold.setBold(true);
-            group->setFont(0, bold);
-            group->setExpanded(true);
-        }
-        new QTreeWidgetItem(group, {QString::fromUtf8(row.input), QString::fromUtf8(row.action)});
-    }
-    tree->expandAll();
+    FillTree(tree);
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(tree);
@@ -55,4 +63,9 @@ void ShowControlsWindow() {
 
 QDialog* ControlsWindow() {
     return window;
+}
+
+void RefreshControlsWindow() {
+    if (!window) return;
+    if (auto* tree = window->findChild<QTreeWidget*>("controls")) FillTree(tree);
 }

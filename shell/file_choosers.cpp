@@ -115,6 +115,10 @@ const std::string& MapFilePath() {
     return mapFilePath;
 }
 
+void NameMapFile(const std::string& path) {
+    mapFilePath = path;
+}
+
 void ForgetMapFile() {
     mapFilePath.clear();
 }

@@ -52,6 +52,9 @@ bool SaveMapFile(const std::string& path);
 // The map file opened or saved last, whose folder is searched for textures the
 // library lacks ("" before any).
 const std::string& MapFilePath();
+// The map's file becomes `path` without opening it or listing it among the recent maps
+// (a recovered autosave: Save to Current File writes it there).
+void NameMapFile(const std::string& path);
 // After File > New: the map has no file yet, so Save to Current File asks for a name
 // instead of writing over the file opened before.
 void ForgetMapFile();

@@ -138,6 +138,12 @@ void ShowLevelCheckWindow() {
     window->activateWindow();
 }
 
+void ShowLevelCheckForRefusedExport() {
+    ShowLevelCheckWindow();
+    window->Refresh(); // also when it was open already: the findings of the map as it is
+    window->PointAtErrors();
+}
+
 void RefreshLevelCheck() {
     if (field) field->Refresh();
     if (window && window->isVisible()) window->Refresh();

@@ -14,6 +14,10 @@ void AddLevelCheckField(QStatusBar* bar);
 // it is open already).
 void ShowLevelCheckWindow();
 
+// After a refused export: the Level Check window opens (as Check Level… opens it) with
+// the first error chosen, its polygons a click away.
+void ShowLevelCheckForRefusedExport();
+
 // Shows the open map's summary in the field and, while the window is open, its
 // findings in the window. Called with every title update.
 void RefreshLevelCheck();

@@ -1,11 +1,15 @@
 // main.cpp — the editor's entry point: the command line, start-up with the map it
-// names, then the event loop until the frame closes.
+// names (or the question about a crashed run's autosave), then the event loop until
+// the frame closes.
 #include <QApplication>
 #include <QCoreApplication>
 
 #include "base/host.h"
+#include "shell/autosave.h"
 #include "shell/close_on_signal.h"
 #include "shell/command_line.h"
+#include "shell/crash_recovery.h"
+#include "shell/run_place.h"
 #include "shell/main_frame.h"
 #include "shell/start_up.h"
 #include "shell/qt_host.h"
@@ -35,10 +39,13 @@ int main(int argc, char** argv) {
     const QString map = ReadCommandLine(app.arguments());
     QtHost host;
     SetHost(&host);
+    BeginRun(map.toLocal8Bit().toStdString()); // this run's marker: a crash is found next time
     MainFrame* frame = StartEditor();
     CloseFrameOnSignals();  // logout, a closed terminal or Ctrl+C still write the autosave
-    OpenMapAtStartUp(map);
+    StartQuickAutosave(frame);
+    RecoverOrOpenAtStartUp(map);
     int code = app.exec();
     delete frame;
+    EndRun(); // a clean exit: the next start asks nothing
     return code;
 }

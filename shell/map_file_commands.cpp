@@ -9,8 +9,11 @@
 
 #include "base/host.h"
 #include "document/undo_history.h"
+#include "export/export_refusal.h"
+#include "export/level_check.h"
 #include "export/psx_export.h"
 #include "shell/file_choosers.h"
+#include "shell/level_check_views.h"
 #include "shell/settings.h"
 #include "ui/view_host.h"
 
@@ -26,14 +29,22 @@ QString MapName() {
     return path.empty() ? QString("untitled") : QFileInfo(LocalPath(path)).fileName();
 }
 
-// Exports to `path`; the status line names both files, or says the export failed.
+// Exports to `path`; the status line names both files, or says the export failed. A
+// map the export refuses is also told by what to fix: the status line counts the
+// errors' polygons by kind and the Level Check window opens on them.
 void ExportTo(const std::string& path) {
     if (ExportPsx(path.c_str())) {
         const std::string text = "Exported " + path + " and " + TexturesInUsePath(path.c_str());
         SetStatusText(text.c_str());
-    } else {
-        SetStatusText("Export to Psx did not complete");
+        return;
     }
+    const std::string why = ExportRefusalText(CheckLevel());
+    if (why.empty()) { // not refused for the map: the writing failed or was cancelled
+        SetStatusText("Export to Psx did not complete");
+        return;
+    }
+    SetStatusText(("Export to Psx refused: " + why).c_str());
+    ShowLevelCheckForRefusedExport();
 }
 
 } // namespace
@@ -111,10 +122,11 @@ QString RecentMapLabel(int i) {
 void OpenRecentMap(int i) {
     const std::vector<std::string> recent = ReadRecentMapsSetting();
     if (i < 0 || i >= static_cast<int>(recent.size())) return;
+    if (!MayReplaceMap()) return;
     OpenMapFile(recent[i]);
 }
 
-bool MayCloseFrame() {
+bool MayReplaceMap() {
     if (undoHistory.IsClean()) return true;
     switch (AskSaveChanges("Save changes to " + MapName() + "?")) {
     case ANSWER_YES:
@@ -124,4 +136,8 @@ bool MayCloseFrame() {
     default:
         return false;
     }
+}
+
+bool MayCloseFrame() {
+    return MayReplaceMap();
 }

@@ -30,8 +30,10 @@ extern SaveQuestionFn AskSaveChanges;
 // The real question, a message box owned by the frame.
 int AskSaveChangesBox(const QString& text);
 
-// Asked before the frame closes: when the map differs from its file, "Save changes to
-// NAME?" with Save, Discard and Cancel. True when the frame may close (the map was
-// unchanged, saved, or its changes discarded); false for Cancel and for a Save that was
-// cancelled or failed.
+// Asked before the map is replaced (New, Open, a recent map, a map named at start-up):
+// when the map differs from its file, "Save changes to NAME?" with Save, Discard and
+// Cancel. True when the map may go (it was unchanged, saved, or its changes
+// discarded); false for Cancel and for a Save that was cancelled or failed.
+bool MayReplaceMap();
+// Asked before the frame closes: the same question as MayReplaceMap.
 bool MayCloseFrame();

@@ -12,12 +12,15 @@
 #include <new>
 #include <string>
 
+#include "base/commands.h"
 #include "base/host.h"
+#include "browser/texture_browser_widget.h"
 #include "document/map_document.h"
 #include "document/map_edits.h"
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "preview/preview_camera.h"
+#include "preview/preview_widget.h"
 #include "shell/autosave.h"
 #include "shell/block_commands.h"
 #include "shell/file_choosers.h"
@@ -29,25 +32,27 @@
 #include "shell/map_file_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/ground_commands.h"
+#include "shell/picture_reimport_command.h"
+#include "shell/texture_align_commands.h"
 #include "shell/texture_commands.h"
 #include "shell/undo_commands.h"
 #include "shell/vram_views.h"
 #include "topview/screen_to_world.h"
+#include "topview/top_view_widget.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
+#include "ui/key_bindings.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
 
 namespace {
 
-// "Refresh": both views queued and then painted at once, then title and menu marks.
-void Refresh() {
-    UpdateViews(VIEWS_MAP | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
-}
-
-// A command followed by Refresh.
+// A command that changes the selection or the map, followed by the refresh of both
+// views, then the title and menus.
 template <void (*Command)()> void AndRefresh() {
     Command();
-    Refresh();
+    AfterEdit(EDITED_MAP);
 }
 
 void SetRenderMode(int32_t mode) {
@@ -61,6 +66,7 @@ void SetMoveSpeed(int which) {
 }
 
 void OpenMapCommand() {
+    if (!MayReplaceMap()) return; // "Save changes to NAME?" on unsaved work
     std::string path = ChooseMapFile(DialogOwner(), "Load Map in Internal Format", CHOOSE_OPEN);
     if (path.empty()) return;
     OpenMapFile(path);
@@ -72,20 +78,19 @@ void CloseFrame() {
 
 // The same as double-clicking the chosen thumbnail in the texture browser.
 void AssignToSelection() {
-    bool assigned = false;
-    if (EditAssignTexture(CurrentTexture, false, &assigned)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    if (assigned) Refresh();
+    EditAssignTexture(CurrentTexture, false);
+    AfterEdit(EDITED_TEXTURES);
 }
 
 // File > New and Edit > Delete Selected Polygons, each one step. The new map has no
 // file: saving it asks for a name.
 void NewMapStep() {
+    if (!MayReplaceMap()) return; // "Save changes to NAME?" on unsaved work
     EditNew();
-    ForgetMapFile();
-    UpdateViews(VIEW_TITLE, VIEWS_NOW); // the map's state field says "untitled"
+    ForgetMapFile(); // the map's state field says "untitled"
 }
 void DeleteSelectedStep() {
-    if (EditDeletePolygons()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditDeletePolygons();
 }
 
 void ShowGlInfo() {
@@ -97,7 +102,7 @@ void ShowAbout() {
 
 // Edit > Raise Selection / Lower Selection: one step each, quick presses joined.
 void MoveSelectionStep(bool raise) {
-    if (raise ? EditRaiseSelection() : EditLowerSelection()) Refresh();
+    if (raise ? EditRaiseSelection() : EditLowerSelection()) AfterEdit(EDITED_HEIGHTS);
 }
 
 // A Tools item of the plan view: turns its switch setting over (a failed write is
@@ -109,19 +114,19 @@ void TogglePlanOption() {
 }
 
 // One row of the menu: an item, a popup's title or a separator. The rows stand in the
-// order the menu shows them; adding a command to the menu is one row in its place.
+// order the menu shows them; an item's text, keys and help are its command's row of
+// the command table (base/command_table.h), here it is bound to what it runs.
 struct MenuItem {
     int id;
-    const char* text;
-    QList<QKeySequence> keys; // its shortcuts (the first is shown in the menu)
     void (*run)();
     bool (*checked)() = nullptr; // the check mark; nullptr: the item has none
     bool (*enabled)() = nullptr; // nullptr: always enabled
-    QString (*label)() = nullptr; // the text as it stands now; nullptr: `text` always
+    QString (*label)() = nullptr; // the text as it stands now; nullptr: the command's text
     // The keys reach the command in every window of the frame, before a focused text
     // box could take them for itself.
     bool frameWide = false;
     bool (*visible)() = nullptr; // nullptr: always shown
+    const char* title = nullptr; // a popup's title
 };
 
 // The ids of the rows that are not items.
@@ -129,10 +134,12 @@ constexpr int MENU_SEPARATOR = 0; // a line between the items of a popup
 constexpr int MENU_POPUP = -1;    // a popup's title: the rows below it, up to the next title, are its items
 
 MenuItem PopupTitle(const char* title) {
-    return MenuItem{MENU_POPUP, title, {}, nullptr};
+    MenuItem item{MENU_POPUP, nullptr};
+    item.title = title;
+    return item;
 }
 MenuItem Separator() {
-    return MenuItem{MENU_SEPARATOR, nullptr, {}, nullptr};
+    return MenuItem{MENU_SEPARATOR, nullptr};
 }
 
 bool RenderModeIs(int32_t mode) {
@@ -145,7 +152,7 @@ bool MoveSpeedIs(int which) {
 
 // Recent map i of File: "&1 name", shown only while the list holds it.
 template <int i> MenuItem RecentMapItem() {
-    MenuItem item{IDM_RECENT_MAP_1 + i, "", {}, [] { OpenRecentMap(i); }};
+    MenuItem item{IDM_RECENT_MAP_1 + i, [] { OpenRecentMap(i); }};
     item.label = [] { return RecentMapLabel(i); };
     item.visible = [] { return !RecentMapLabel(i).isEmpty(); };
     return item;
@@ -153,19 +160,16 @@ template <int i> MenuItem RecentMapItem() {
 
 const MenuItem ITEMS[] = {
     PopupTitle("File"),
-    {IDM_NEW, "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}, AndRefresh<NewMapStep>},
-    {IDM_OPEN, "Open", {QKeySequence(Qt::CTRL | Qt::Key_O)}, OpenMapCommand},
+    {IDM_NEW, AndRefresh<NewMapStep>},
+    {IDM_OPEN, OpenMapCommand},
     Separator(),
-    {IDM_SAVE, "Save", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [] { SaveAsCommand(); }},
-    {IDM_EXPORT_PSX, "Export to Psx", {}, ExportToPsxCommand},
+    {IDM_SAVE, [] { SaveAsCommand(); }},
+    {IDM_EXPORT_PSX, ExportToPsxCommand},
     Separator(),
-    {IDM_EXIT, "Exit", {}, CloseFrame},
+    {IDM_EXIT, CloseFrame},
     Separator(),
-    {IDM_SAVE_CURRENT,
-     "Save to Current File",
-     {QKeySequence(Qt::CTRL | Qt::Key_S)},
-     [] { SaveToCurrentFile(); }},
-    {IDM_EXPORT_AS, "Export As…", {}, ExportAsCommand},
+    {IDM_SAVE_CURRENT, [] { SaveToCurrentFile(); }},
+    {IDM_EXPORT_AS, ExportAsCommand},
     Separator(),
     RecentMapItem<0>(),
     RecentMapItem<1>(),
@@ -176,84 +180,90 @@ const MenuItem ITEMS[] = {
     RecentMapItem<6>(),
     RecentMapItem<7>(),
     PopupTitle("&Edit"),
-    {IDM_SELECT_ALL_FLOORS, "Select All Floors", {}, AndRefresh<SelectAllFloors>},
-    {IDM_SELECT_ALL_WALLS, "Select All Walls", {}, AndRefresh<SelectAllWalls>},
-    {IDM_SELECT_ALL_TRIANGLES, "Select All Triangles", {}, AndRefresh<SelectAllTriangles>},
+    {IDM_SELECT_ALL_FLOORS, AndRefresh<SelectAllFloors>},
+    {IDM_SELECT_ALL_WALLS, AndRefresh<SelectAllWalls>},
+    {IDM_SELECT_ALL_TRIANGLES, AndRefresh<SelectAllTriangles>},
     Separator(),
-    {IDM_SELECT_ALL_UNTEXTURED, "Select All Untextured", {}, AndRefresh<SelectAllUntextured>},
-    {IDM_SELECT_UNTEXTURED_FLOORS, "Select All Untextured Floors", {}, AndRefresh<SelectUntexturedFloors>},
-    {IDM_SELECT_UNTEXTURED_WALLS, "Select All Untextured Walls", {}, AndRefresh<SelectUntexturedWalls>},
-    {IDM_SELECT_UNTEXTURED_TRIANGLES, "Select All Untextured Triangles", {},
-     AndRefresh<SelectUntexturedTriangles>},
+    {IDM_SELECT_ALL_UNTEXTURED, AndRefresh<SelectAllUntextured>},
+    {IDM_SELECT_UNTEXTURED_FLOORS, AndRefresh<SelectUntexturedFloors>},
+    {IDM_SELECT_UNTEXTURED_WALLS, AndRefresh<SelectUntexturedWalls>},
+    {IDM_SELECT_UNTEXTURED_TRIANGLES, AndRefresh<SelectUntexturedTriangles>},
     Separator(),
-    {IDM_UNSELECT_ALL, "Unselect All", {}, AndRefresh<UnselectAll>},
+    {IDM_UNSELECT_ALL, AndRefresh<UnselectAll>},
     Separator(),
-    {IDM_INVERT_SELECTION, "Invert Selection", {}, AndRefresh<InvertSelection>},
+    {IDM_INVERT_SELECTION, AndRefresh<InvertSelection>},
     Separator(),
-    {IDM_DELETE_SELECTED, "Delete Selected Polygons", {QKeySequence(Qt::Key_Delete)}, AndRefresh<DeleteSelectedStep>},
+    {IDM_DELETE_SELECTED, AndRefresh<DeleteSelectedStep>},
     Separator(),
-    {IDM_UNDO, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoCommand, nullptr,
-     [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
-    {IDM_REDO, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-     RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); }, true},
-    Separator(),
-    {IDM_SELECT_TOOL, "Select Tool", {QKeySequence(Qt::Key_S)}, ToggleSelectTool, [] { return SelectToolOn; }},
-    Separator(),
-    {IDM_COPY, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, CopyCommand, nullptr, nullptr, nullptr, true},
-    {IDM_CUT, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, CutCommand, nullptr, nullptr, nullptr, true},
-    {IDM_PASTE, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCommand, nullptr, nullptr, nullptr, true},
-    {IDM_DUPLICATE, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, DuplicateCommand, nullptr, nullptr, nullptr,
+    {IDM_UNDO, UndoCommand, nullptr, [] { return undoHistory.CanUndo(); }, [] { return UndoItemText(true); }, true},
+    {IDM_REDO, RedoCommand, nullptr, [] { return undoHistory.CanRedo(); }, [] { return UndoItemText(false); },
      true},
     Separator(),
-    {IDM_ROTATE_CW, "Rotate Selection 90°", {}, RotateCommand},
-    {IDM_ROTATE_CCW, "Rotate Selection 90° Anticlockwise", {}, RotateAnticlockwiseCommand},
-    {IDM_MIRROR_X, "Mirror Selection", {}, MirrorLeftRightCommand},
-    {IDM_MIRROR_Z, "Mirror Selection Front-Back", {}, MirrorFrontBackCommand},
-    {IDM_RAISE, "Raise Selection", {QKeySequence(Qt::Key_PageUp)}, [] { MoveSelectionStep(true); }},
-    {IDM_LOWER, "Lower Selection", {QKeySequence(Qt::Key_PageDown)}, [] { MoveSelectionStep(false); }},
+    {IDM_SELECT_TOOL, ToggleSelectTool, [] { return SelectToolOn; }},
     Separator(),
-    {IDM_SELECT_SAME_TEXTURE, "Select Same Texture", {}, SelectSameTextureCommand},
-    {IDM_SELECT_CONNECTED, "Select Connected", {}, SelectConnectedCommand},
+    {IDM_COPY, CopyCommand, nullptr, nullptr, nullptr, true},
+    {IDM_CUT, CutCommand, nullptr, nullptr, nullptr, true},
+    {IDM_PASTE, PasteCommand, nullptr, nullptr, nullptr, true},
+    {IDM_DUPLICATE, DuplicateCommand, nullptr, nullptr, nullptr, true},
+    Separator(),
+    {IDM_ROTATE_CW, RotateCommand},
+    {IDM_ROTATE_CCW, RotateAnticlockwiseCommand},
+    {IDM_MIRROR_X, MirrorLeftRightCommand},
+    {IDM_MIRROR_Z, MirrorFrontBackCommand},
+    {IDM_RAISE, [] { MoveSelectionStep(true); }},
+    {IDM_LOWER, [] { MoveSelectionStep(false); }},
+    Separator(),
+    {IDM_SELECT_SAME_TEXTURE, SelectSameTextureCommand},
+    {IDM_SELECT_CONNECTED, SelectConnectedCommand},
+    Separator(),
+    {IDM_SELECT_WALL_RUN, SelectWallRunCommand},
+    Separator(),
+    {IDM_RAMP, RampCommand},
+    {IDM_STAIRS, StairsCommand},
+    {IDM_SET_CORNER_HEIGHTS, CornerHeightsCommand},
+    {IDM_SMOOTH, SmoothCommand},
     PopupTitle("Texture"),
-    {IDM_IMPORT, "Import", {}, ImportTexture},
-    {IDM_ASSIGN_TO_SELECTION, "Assign to selection", {}, AssignToSelection},
+    {IDM_IMPORT, ImportTexture},
+    {IDM_ASSIGN_TO_SELECTION, AssignToSelection},
     Separator(),
-    {IDM_REPLACE_TEXTURE, "Replace Texture Everywhere…", {}, ReplaceTextureCommand},
-    {IDM_IMPORT_IMAGE, "Import Image…", {}, ImportImageCommand},
+    {IDM_REPLACE_TEXTURE, ReplaceTextureCommand},
+    {IDM_IMPORT_IMAGE, ImportImageCommand},
+    Separator(),
+    {IDM_SPAN_TEXTURE, SpanTextureCommand},
+    {IDM_FIT_WALL_STACK, FitToWallStackCommand},
+    {IDM_FIT_WALL_RUN, FitAcrossWallRunCommand},
+    {IDM_TEXTURE_PLACEMENT, TexturePlacementCommand},
+    Separator(),
+    {IDM_REIMPORT_PICTURES, ReimportChangedPictures},
     PopupTitle("&Preview"),
-    {IDM_WIREFRAME, "Wireframe", {}, [] { SetRenderMode(RENDER_WIREFRAME); },
-     [] { return RenderModeIs(RENDER_WIREFRAME); }},
-    {IDM_TEXTURED_TILES, "Textured Tiles", {}, [] { SetRenderMode(RENDER_TEXTURED); },
-     [] { return RenderModeIs(RENDER_TEXTURED); }},
-    {IDM_SOLID_FILL, "Solid Fill", {}, [] { SetRenderMode(RENDER_SOLID); }, [] { return RenderModeIs(RENDER_SOLID); }},
+    {IDM_WIREFRAME, [] { SetRenderMode(RENDER_WIREFRAME); }, [] { return RenderModeIs(RENDER_WIREFRAME); }},
+    {IDM_TEXTURED_TILES, [] { SetRenderMode(RENDER_TEXTURED); }, [] { return RenderModeIs(RENDER_TEXTURED); }},
+    {IDM_SOLID_FILL, [] { SetRenderMode(RENDER_SOLID); }, [] { return RenderModeIs(RENDER_SOLID); }},
     Separator(),
-    {IDM_MOVE_SPEED_1, "Move Speed 1", {}, [] { SetMoveSpeed(0); }, [] { return MoveSpeedIs(0); }},
-    {IDM_MOVE_SPEED_2, "Move Speed 2", {}, [] { SetMoveSpeed(1); }, [] { return MoveSpeedIs(1); }},
-    {IDM_MOVE_SPEED_3, "Move Speed 3", {}, [] { SetMoveSpeed(2); }, [] { return MoveSpeedIs(2); }},
-    {IDM_MOVE_SPEED_4, "Move Speed 4", {}, [] { SetMoveSpeed(3); }, [] { return MoveSpeedIs(3); }},
-    {IDM_MOVE_SPEED_5, "Move Speed 5", {}, [] { SetMoveSpeed(4); }, [] { return MoveSpeedIs(4); }},
+    {IDM_MOVE_SPEED_1, [] { SetMoveSpeed(0); }, [] { return MoveSpeedIs(0); }},
+    {IDM_MOVE_SPEED_2, [] { SetMoveSpeed(1); }, [] { return MoveSpeedIs(1); }},
+    {IDM_MOVE_SPEED_3, [] { SetMoveSpeed(2); }, [] { return MoveSpeedIs(2); }},
+    {IDM_MOVE_SPEED_4, [] { SetMoveSpeed(3); }, [] { return MoveSpeedIs(3); }},
+    {IDM_MOVE_SPEED_5, [] { SetMoveSpeed(4); }, [] { return MoveSpeedIs(4); }},
     Separator(),
-    {IDM_RESET_CAMERA, "Reset Camera", {}, ResetPreviewCamera},
+    {IDM_RESET_CAMERA, ResetPreviewCamera},
     Separator(),
-    {IDM_PSX_LOOK, "PlayStation Look", {}, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
+    {IDM_PSX_LOOK, [] { SetPsxLook(!PreviewPsxLook); }, [] { return PreviewPsxLook; }},
     PopupTitle("&Tools"),
-    {IDM_SETTINGS, "Settings…", {}, ShowSettingsDialog},
+    {IDM_SETTINGS, ShowSettingsDialog},
     Separator(),
-    {IDM_CHECK_LEVEL, "Check Level…", {}, ShowLevelCheckWindow},
+    {IDM_CHECK_LEVEL, ShowLevelCheckWindow},
     Separator(),
-    {IDM_VIDEO_MEMORY, "Video Memory…", {}, ShowVideoMemoryWindow},
+    {IDM_VIDEO_MEMORY, ShowVideoMemoryWindow},
     Separator(),
-    {IDM_SHOW_HEIGHTS, "Show Heights", {}, TogglePlanOption<SETTING_SHOW_HEIGHTS>,
-     SwitchIsOn<SETTING_SHOW_HEIGHTS>},
-    {IDM_SHOW_TEXTURES, "Show Textures", {}, TogglePlanOption<SETTING_SHOW_TEXTURES>,
-     SwitchIsOn<SETTING_SHOW_TEXTURES>},
-    {IDM_SQUARE_TILES, "Square Tiles", {}, TogglePlanOption<SETTING_SQUARE_TILES>,
-     SwitchIsOn<SETTING_SQUARE_TILES>},
+    {IDM_SHOW_HEIGHTS, TogglePlanOption<SETTING_SHOW_HEIGHTS>, SwitchIsOn<SETTING_SHOW_HEIGHTS>},
+    {IDM_SHOW_TEXTURES, TogglePlanOption<SETTING_SHOW_TEXTURES>, SwitchIsOn<SETTING_SHOW_TEXTURES>},
+    {IDM_SQUARE_TILES, TogglePlanOption<SETTING_SQUARE_TILES>, SwitchIsOn<SETTING_SQUARE_TILES>},
     PopupTitle("Help"),
-    {IDM_OPENGL_INFO, "OpenGL Info", {}, ShowGlInfo},
-    {IDM_ABOUT, "About", {}, ShowAbout},
+    {IDM_OPENGL_INFO, ShowGlInfo},
+    {IDM_ABOUT, ShowAbout},
     Separator(),
-    {IDM_CONTROLS, "Controls…", {}, ShowControlsWindow},
+    {IDM_CONTROLS, ShowControlsWindow},
 };
 
 // The item with command id `id`, or nullptr (also for a title's or separator's id).
@@ -264,11 +274,14 @@ const MenuItem* FindItem(int id) {
     return nullptr;
 }
 
-// The frame-wide command a key event asks for, or 0.
+// The frame-wide command a key event asks for, or 0. A key without Ctrl, Alt or Meta
+// types into a text box, so it is never taken from one, whatever command it was
+// given to.
 int FrameWideCommandOfKey(const QKeyEvent* event) {
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return 0;
     const QKeySequence pressed(event->keyCombination());
     for (const MenuItem& item : ITEMS)
-        if (item.frameWide && item.keys.contains(pressed)) return item.id;
+        if (item.frameWide && KeysOf(item.id).contains(pressed)) return item.id;
     return 0;
 }
 
@@ -288,10 +301,28 @@ class FrameWideKeyFilter : public QObject {
         const int id = FrameWideCommandOfKey(static_cast<QKeyEvent*>(event));
         if (!id) return false;
         event->accept();
-        if (event->type() == QEvent::KeyPress) RunCommand(id);
+        if (event->type() == QEvent::KeyPress)
+            if (QAction* action = hMainWnd->CommandAction(id)) action->trigger();
         return true;
     }
 };
+
+// An item's keys as they stand now. The keys of a command that acts anywhere work in
+// every window of the editor (the frame, the Level Check, Video Memory and Controls
+// windows), but not past a modal dialog; those of a view's command while that view
+// has the focus.
+void GiveKeys(QAction* action, const CommandRow& command) {
+    action->setShortcuts(KeysOf(command.id));
+    if (command.place == PLACE_ANYWHERE) {
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        return;
+    }
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QWidget* view = command.place == PLACE_TOP_VIEW  ? static_cast<QWidget*>(hTopWnd)
+                    : command.place == PLACE_PREVIEW ? static_cast<QWidget*>(hPreviewWnd)
+                                                     : static_cast<QWidget*>(hTextureWnd);
+    if (view) view->addAction(action);
+}
 
 } // namespace
 
@@ -299,7 +330,7 @@ void BuildFrameMenu(QMenuBar* bar) {
     QMenu* menu = nullptr;
     for (const MenuItem& item : ITEMS) {
         if (item.id == MENU_POPUP) {
-            menu = bar->addMenu(QString::fromUtf8(item.text));
+            menu = bar->addMenu(QString::fromUtf8(item.title));
             continue;
         }
         if (item.id == MENU_SEPARATOR) {
@@ -307,11 +338,20 @@ void BuildFrameMenu(QMenuBar* bar) {
             continue;
         }
         const int id = item.id;
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        const CommandRow* command = FindCommand(id);
+        QAction* action = menu->addAction(QString::fromUtf8(command ? command->text : ""));
         action->setData(id);
         action->setCheckable(item.checked != nullptr);
-        action->setShortcuts(item.keys);
+        if (command) GiveKeys(action, *command);
         QObject::connect(action, &QAction::triggered, [id] { RunCommand(id); });
+    }
+}
+
+void ShowMenuKeys() {
+    if (!hMainWnd) return;
+    for (const MenuItem& item : ITEMS) {
+        const CommandRow* command = item.id > 0 ? FindCommand(item.id) : nullptr;
+        if (QAction* action = command ? hMainWnd->CommandAction(item.id) : nullptr) GiveKeys(action, *command);
     }
 }
 
@@ -335,8 +375,7 @@ void InstallFrameWideKeys(QObject* owner) {
 }
 
 QList<QKeySequence> CommandKeys(int id) {
-    const MenuItem* item = FindItem(id);
-    return item ? item->keys : QList<QKeySequence>();
+    return FindItem(id) ? KeysOf(id) : QList<QKeySequence>();
 }
 
 void ShowMenuState() {

@@ -1,72 +1,16 @@
-// menu_commands.h — the frame's menu: command ids, the table of items (text, keys,
-// command, check mark and enabled rules), the popups in order, and the refresh of
-// every item's state.
+// menu_commands.h — the frame's menu: the table of items (the command each runs, its
+// check mark and enabled rules), the popups in order, the items' keys and the refresh
+// of every item's state. The ids, texts and keys are the command table's
+// (base/command_table.h).
 #pragma once
 
 #include <QKeySequence>
 #include <QList>
 
+#include "base/commands.h"
+
 class QMenuBar;
 class QObject;
-
-enum MenuCommandId {
-    IDM_NEW = 40001,
-    IDM_EXIT = 40002,
-    IDM_IMPORT = 40003,
-    IDM_RESET_CAMERA = 40004,
-    IDM_UNSELECT_ALL = 40006,
-    IDM_DELETE_SELECTED = 40007,
-    IDM_ASSIGN_TO_SELECTION = 40008,
-    IDM_SOLID_FILL = 40009,
-    IDM_TEXTURED_TILES = 40010,
-    IDM_WIREFRAME = 40011,
-    IDM_SELECT_ALL_FLOORS = 40012,
-    IDM_SAVE = 40013,
-    IDM_OPEN = 40014,
-    IDM_EXPORT_PSX = 40016,
-    IDM_MOVE_SPEED_1 = 40017,
-    IDM_MOVE_SPEED_2 = 40018,
-    IDM_MOVE_SPEED_3 = 40019,
-    IDM_MOVE_SPEED_4 = 40020,
-    IDM_MOVE_SPEED_5 = 40021,
-    IDM_INVERT_SELECTION = 40022,
-    IDM_OPENGL_INFO = 40023,
-    IDM_SELECT_ALL_WALLS = 40025,
-    IDM_SELECT_ALL_UNTEXTURED = 40026,
-    IDM_SELECT_UNTEXTURED_FLOORS = 40027,
-    IDM_SELECT_UNTEXTURED_TRIANGLES = 40028,
-    IDM_SELECT_UNTEXTURED_WALLS = 40029,
-    IDM_SELECT_ALL_TRIANGLES = 40030,
-    IDM_ABOUT = 40031,
-    IDM_SETTINGS = 40040,
-    IDM_CHECK_LEVEL = 40041,
-    IDM_PSX_LOOK = 40042,
-    IDM_UNDO = 40043,
-    IDM_REDO = 40044,
-    IDM_SELECT_TOOL = 40050,
-    IDM_COPY = 40051,
-    IDM_CUT = 40052,
-    IDM_PASTE = 40053,
-    IDM_DUPLICATE = 40054,
-    IDM_ROTATE_CW = 40055,
-    IDM_ROTATE_CCW = 40056,
-    IDM_MIRROR_X = 40057,
-    IDM_MIRROR_Z = 40058,
-    IDM_SELECT_SAME_TEXTURE = 40059,
-    IDM_SELECT_CONNECTED = 40060,
-    IDM_REPLACE_TEXTURE = 40061,
-    IDM_IMPORT_IMAGE = 40100,
-    IDM_VIDEO_MEMORY = 40101,
-    IDM_SAVE_CURRENT = 40070,
-    IDM_EXPORT_AS = 40071,
-    IDM_RAISE = 40072,
-    IDM_LOWER = 40073,
-    IDM_SHOW_HEIGHTS = 40074,
-    IDM_SHOW_TEXTURES = 40075,
-    IDM_SQUARE_TILES = 40076,
-    IDM_CONTROLS = 40077,
-    IDM_RECENT_MAP_1 = 40090, // the recent maps: 40090 (newest) to 40097
-};
 
 // Index of the "&Preview" popup in the menu bar.
 constexpr int PREVIEW_POPUP_INDEX = 3;
@@ -75,9 +19,15 @@ constexpr int PREVIEW_POPUP_INDEX = 3;
 constexpr float MOVE_SPEEDS[5] = {0.5f, 1.0f, 5.0f, 15.0f, 30.0f};
 
 // Fills the menu bar with the popups and their items from the menu table; each item
-// carries its command id as data, its keys as shortcuts, and runs RunCommand when
-// chosen.
+// carries its command id as data, its command's text and keys, and runs RunCommand
+// when chosen.
 void BuildFrameMenu(QMenuBar* bar);
+
+// Gives every item of the frame's menu its command's keys as they stand now
+// (ui/key_bindings.h): the keys of a command that acts anywhere work in every window
+// of the editor, those of a view's command while that view has the focus (once the
+// view exists: run after the views are made and after the keys changed).
+void ShowMenuKeys();
 
 // Runs menu command `id`; ids without a command do nothing.
 void RunCommand(int id);

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <string>
 
 #include "base/host.h"
@@ -20,7 +22,9 @@
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/file_choosers.h"
+#include "shell/keys_page.h"
 #include "shell/settings.h"
+#include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 #include "textures/texture_library.h"
@@ -63,7 +67,7 @@ bool ChangeTextureFolder(const std::string& folder) {
                                    ? std::string(Textures[CurrentTexture].FileName)
                                    : std::string();
     const int missing = RelinkMapTextures(MapFilePath().c_str());
-    CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+    SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
     TextureLibraryChanged();
     if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
     if (missing > 0) {
@@ -79,7 +83,16 @@ bool ChangeTextureFolder(const std::string& folder) {
 SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Settings");
     setModal(true);
-    auto* grid = new QGridLayout(this);
+    // The settings on a General page, the commands' keys on a Keys page.
+    auto* outer = new QVBoxLayout(this);
+    auto* pages = new QTabWidget;
+    pages->setObjectName("settingsPages");
+    outer->addWidget(pages);
+    auto* general = new QWidget;
+    pages->addTab(general, "&General");
+    keys_ = new KeysPage;
+    pages->addTab(keys_, "&Keys");
+    auto* grid = new QGridLayout(general);
     QPushButton* chooseTextures = nullptr;
     QPushButton* chooseExport = nullptr;
     texturePath_ = AddRow(grid, 0, "&Texture folder:", "texturePath", &chooseTextures);
@@ -111,7 +124,7 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     heightsCaption->setBuddy(lowestEye_);
     grid->addWidget(heightsCaption, 3, 0);
     grid->addLayout(heights, 3, 1, 1, 2);
-    thorough_ = new QCheckBox("Sample the sets in sight t&horoughly (about ten times the work)");
+    thorough_ = new QCheckBox("Sample the sets in sight t&horoughly (about five times the work)");
     thorough_->setObjectName("thoroughSets");
     grid->addWidget(thorough_, 4, 1, 1, 2);
     visibleSets_->setCurrentIndex(VisibleSetsBuilder == PVS_BUILDER_SIGHT ? 1 : 0);
@@ -122,7 +135,8 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QDialog(owner) {
     connect(visibleSets_, &QComboBox::currentIndexChanged, this, &SettingsDialog::EnableSampling);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    grid->addWidget(buttons, 5, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
     connect(chooseTextures, &QPushButton::clicked, this, &SettingsDialog::ChooseTextureFolder);
@@ -170,6 +184,7 @@ void SettingsDialog::accept() {
         problem = QString("The lowest camera height (%1) is above the highest (%2).")
                       .arg(sight.eyeLow)
                       .arg(sight.eyeHigh);
+    if (problem.isEmpty()) problem = keys_->ClashText();
     if (!problem.isEmpty()) {
         HostMessageBox(problem.toStdString().c_str(), "Settings", true, ICON_ERROR);
         return;
@@ -181,6 +196,7 @@ void SettingsDialog::accept() {
         return;
     if (!ApplyVisibleSets(visibleSets_->currentIndex() == 1 ? PVS_BUILDER_SIGHT : PVS_BUILDER_NEARBY, sight))
         return;
+    if (!keys_->Apply()) return;
     QDialog::accept();
 }
 

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class KeysPage;
 
 // Runs a folder chooser and returns the chosen folder, or "" when the user cancelled.
 using FolderChooserFn = QString (*)(QWidget* owner, const QString& title, const QString& start);
@@ -27,8 +28,9 @@ class SettingsDialog : public QDialog {
   public:
     // Starts with the texture directory in use and the export file.
     explicit SettingsDialog(QWidget* owner);
-    // OK: checks the fields (a refused field is told and the dialog stays open), then
-    // applies them with ApplySettings and ApplyVisibleSets and closes.
+    // OK: checks the fields and the Keys page (a refused field or keys used twice are
+    // told and the dialog stays open), then applies them with ApplySettings,
+    // ApplyVisibleSets and the Keys page, and closes.
     void accept() override;
 
   private:
@@ -43,6 +45,7 @@ class SettingsDialog : public QDialog {
     QSpinBox* lowestEye_;
     QSpinBox* highestEye_;
     QCheckBox* thorough_;
+    KeysPage* keys_; // the Keys page
     QString startTexturePath_; // the values the dialog opened with
     QString startExportPath_;
 };

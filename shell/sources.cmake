@@ -4,10 +4,14 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/block_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/close_on_signal.cpp
   ${CMAKE_SOURCE_DIR}/shell/command_line.cpp
+  ${CMAKE_SOURCE_DIR}/shell/crash_recovery.cpp
   ${CMAKE_SOURCE_DIR}/shell/controls_window.cpp
   ${CMAKE_SOURCE_DIR}/shell/file_choosers.cpp
   ${CMAKE_SOURCE_DIR}/shell/frame_views.cpp
+  ${CMAKE_SOURCE_DIR}/shell/ground_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/info_dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/shell/key_settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/keys_page.cpp
   ${CMAKE_SOURCE_DIR}/shell/layout.cpp
   ${CMAKE_SOURCE_DIR}/shell/level_check_views.cpp
   ${CMAKE_SOURCE_DIR}/shell/load_progress.cpp
@@ -16,10 +20,13 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/menu_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/qt_host.cpp
   ${CMAKE_SOURCE_DIR}/shell/replace_texture_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/shell/picture_reimport_command.cpp
+  ${CMAKE_SOURCE_DIR}/shell/run_place.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp
+  ${CMAKE_SOURCE_DIR}/shell/texture_align_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_commands.cpp
   ${CMAKE_SOURCE_DIR}/shell/title_and_menu.cpp
   ${CMAKE_SOURCE_DIR}/shell/undo_commands.cpp

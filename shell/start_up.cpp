@@ -10,7 +10,11 @@
 
 #include "document/map_document.h"
 #include "document/walls.h"
+#include "shell/autosave.h"
+#include "shell/controls_window.h"
+#include "shell/file_choosers.h"
 #include "shell/frame_views.h"
+#include "shell/key_settings.h"
 #include "shell/layout.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
@@ -25,6 +29,7 @@
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
+#include "ui/key_bindings.h"
 #include "ui/select_tool.h"
 
 namespace {
@@ -61,11 +66,18 @@ MainFrame* MakeFrame() {
 MainFrame* StartEditor() {
     InstallFrameViewHost();
     SetTitleRefresh(UpdateMenuAndTitle);
+    SetAutosaveMapFile(MapFilePath); // the note beside the autosave names the map
     SetApplicationNames();
     ReadSettingsAtStartUp();
+    ReadKeySettings();
+    SetKeysShown([] {
+        ShowMenuKeys();
+        RefreshControlsWindow();
+    });
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     MainFrame* frame = MakeFrame();
     hMainWnd = frame;
+    ShowMenuKeys(); // the views' commands take their keys in their views
     // Without a window manager "maximised" alone leaves the default size; start from
     // the whole screen so the frame fills it on any desktop.
     if (QScreen* screen = frame->screen()) frame->setGeometry(screen->availableGeometry());

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <QFileSystemWatcher>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -16,14 +19,18 @@
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
+#include "textures/picture_sources.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
+#include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 namespace {
 
 int rebuilds = 0;
+QLabel* newerField = nullptr; // the status bar's field of pictures newer than their TIMs
+QObject* theWatch = nullptr;  // the watch, while it lives
 
 // What the watch last saw of a folder's TIM files: name -> (size, modification time).
 using Snapshot = std::map<std::string, std::pair<long long, long long>>;
@@ -50,9 +57,30 @@ class TextureWatch : public QObject {
         connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { gather_.start(); });
         // The folders themselves change with the settings and the open map.
         follow_.setInterval(1000);
-        connect(&follow_, &QTimer::timeout, this, [this] { Follow(); });
+        connect(&follow_, &QTimer::timeout, this, [this] {
+            Follow();
+            ShowNewerPictures();
+        });
         follow_.start();
         Follow();
+        ShowNewerPictures();
+    }
+    ~TextureWatch() override { theWatch = nullptr; }
+
+    // The recorded pictures (picture-sources.txt) newer than their TIMs, counted in the
+    // status bar's field.
+    void ShowNewerPictures() {
+        if (!newerField) return;
+        const size_t n = ChangedPictureSources(TextureDirectory).size();
+        newerField->setText(n == 1 ? QString("1 texture has a newer picture")
+                                   : QString("%1 textures have newer pictures").arg(n));
+        newerField->setVisible(n > 0);
+    }
+
+    void RebuildNow() {
+        Look();
+        Rebuild();
+        ShowNewerPictures();
     }
 
   private:
@@ -90,8 +118,9 @@ class TextureWatch : public QObject {
         Rewatch();
     }
 
-    // After the changes settled: rebuild when any TIM file differs from the last look.
-    void Settle() {
+    // Looks at the folders' TIM files again and watches them; true when any differs
+    // from the last look.
+    bool Look() {
         bool changed = false;
         for (const std::string& folder : folders_) {
             Snapshot now = TimsOf(folder);
@@ -99,7 +128,12 @@ class TextureWatch : public QObject {
             seen_[folder] = std::move(now);
         }
         Rewatch();
-        if (changed) Rebuild();
+        return changed;
+    }
+
+    // After the changes settled: rebuild when any TIM file differs from the last look.
+    void Settle() {
+        if (Look()) Rebuild();
     }
 
     void Rebuild() {
@@ -108,7 +142,7 @@ class TextureWatch : public QObject {
                                        ? std::string(Textures[CurrentTexture].FileName)
                                        : std::string();
         RelinkMapTextures(MapFilePath().c_str());
-        CurrentTexture = chosen.empty() ? -1 : FindTexture(chosen.c_str());
+        SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
         TextureLibraryChanged();
         if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
         // A file of the folder that did not make it into the library could not be read.
@@ -134,7 +168,24 @@ class TextureWatch : public QObject {
 } // namespace
 
 void WatchTextureFiles(QObject* owner) {
-    new TextureWatch(owner);
+    if (auto* frame = qobject_cast<QMainWindow*>(owner)) {
+        newerField = new QLabel(frame->statusBar());
+        newerField->setObjectName("newerPictures");
+        newerField->setToolTip(
+            "Texture > Re-import Changed Pictures makes these textures again from their pictures");
+        newerField->hide();
+        frame->statusBar()->addPermanentWidget(newerField);
+        QObject::connect(newerField, &QObject::destroyed, [] { newerField = nullptr; });
+    }
+    theWatch = new TextureWatch(owner);
+}
+
+void RebuildTextureLibrary() {
+    if (theWatch) static_cast<TextureWatch*>(theWatch)->RebuildNow();
+}
+
+QLabel* NewerPicturesField() {
+    return newerField;
 }
 
 int TextureWatchRebuilds() {

@@ -3,6 +3,7 @@
 // map's folder, where textures missing from the library were found).
 #pragma once
 
+class QLabel;
 class QObject;
 
 // How long changes are gathered before the library is rebuilt once.
@@ -19,3 +20,11 @@ void WatchTextureFiles(QObject* owner);
 
 // The number of rebuilds the watch has made (for the tests).
 int TextureWatchRebuilds();
+
+// Rebuilds the library from its folder now, as a change on disk does (for a command
+// that has just written TIM files).
+void RebuildTextureLibrary();
+
+// The status bar's field "2 textures have newer pictures" (made by WatchTextureFiles on
+// the frame's status bar; hidden while no recorded picture is newer than its TIM).
+QLabel* NewerPicturesField();

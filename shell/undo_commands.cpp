@@ -8,7 +8,7 @@
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
 #include "textures/texture_library.h"
-#include "ui/view_host.h"
+#include "ui/after_edit.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void AfterHistoryMove(int texturesBefore) {
     if (TextureCount != texturesBefore)
         TextureLibraryChanged();
     else
-        UpdateViews(VIEWS_ALL | VIEW_TITLE, VIEWS_LATER_THEN_NOW);
+        AfterEdit(EDITED_ALL);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 # One GoogleTest executable per file tests/core/<name>_test.cpp, linked with the core
 # and the recording host of tests/support.
 file(GLOB CORE_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/core/*_test.cpp)
-add_library(mapedit_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/map_bytes.cpp
+add_library(mapedit_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/exported_texels.cpp
+            ${CMAKE_SOURCE_DIR}/tests/support/map_bytes.cpp
             ${CMAKE_SOURCE_DIR}/tests/support/recording_host.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_files.cpp)
 target_link_libraries(mapedit_test_support PUBLIC mapedit_core)
 target_compile_definitions(mapedit_test_support PUBLIC

@@ -29,3 +29,11 @@ set_tests_properties(smoke PROPERTIES TIMEOUT 60)
 add_test(NAME display_keeps COMMAND bash ${CMAKE_SOURCE_DIR}/tests/gui/own_display.sh
                                  bash ${CMAKE_SOURCE_DIR}/tests/smoke/display_keeps.sh)
 set_tests_properties(display_keeps PROPERTIES TIMEOUT 30)
+
+# The command-line tool's picture against the editor's own frame: the test runs the tool
+# and decodes its PNG.
+find_package(PNG REQUIRED)
+target_sources(render_matches_editor_test PRIVATE ${CMAKE_SOURCE_DIR}/cli/png_file.cpp)
+target_link_libraries(render_matches_editor_test PRIVATE PNG::PNG)
+target_compile_definitions(render_matches_editor_test PRIVATE MAPEDIT_CLI="$<TARGET_FILE:mapedit-cli>")
+add_dependencies(render_matches_editor_test mapedit-cli sample_level sample_textures)

@@ -3,6 +3,8 @@
 # and pictures converted to TIMs (core).
 list(APPEND CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/textures/picture_file.cpp
+  ${CMAKE_SOURCE_DIR}/textures/picture_reimport.cpp
+  ${CMAKE_SOURCE_DIR}/textures/picture_sources.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_browser_logic.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_directory.cpp
   ${CMAKE_SOURCE_DIR}/textures/texture_library.cpp

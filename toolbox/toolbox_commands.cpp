@@ -8,16 +8,12 @@
 #include "document/height_commands.h"
 #include "document/map_edits.h"
 #include "toolbox/entity_dialogs.h"
+#include "ui/after_edit.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 namespace {
-
-// After the floor geometry or the active edge changed.
-void RepaintEditingViews() {
-    UpdateViews(VIEWS_MAP | VIEW_TOOLBOX | VIEW_TITLE, VIEWS_NOW);
-}
 
 // Up and Dn: the editing height, and with one floor selected its active edge. Only a
 // moved edge is a step: the height alone changes nothing the history keeps.
@@ -25,30 +21,27 @@ void RepaintEditingViews() {
 void StepHeight(int step) {
     const int16_t height = doc.workPlane.y;
     bool moved = false;
-    const bool changed = EditMoveEdge(step, ActiveEdge, &moved, true);
+    EditMoveEdge(step, ActiveEdge, &moved, true);
     if (doc.workPlane.y != height) ShowEditingHeight(doc.workPlane.y);
-    if (moved) RepaintEditingViews();
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    if (moved) AfterEdit(EDITED_HEIGHTS);
 }
 
 void HeightUp() { StepHeight(HEIGHT_STEP); }
 void HeightDown() { StepHeight(-HEIGHT_STEP); }
 
 void AssignToSelected() {
-    const bool changed = EditAssignHeight();
-    RepaintEditingViews();
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditAssignHeight();
+    AfterEdit(EDITED_HEIGHTS);
 }
 
 void SwitchVertices() {
     ActiveEdge += 1;
-    RepaintEditingViews();
+    AfterEdit(EDITED_HEIGHTS);
 }
 
 void OrientTextures(TextureOrientation how) {
-    const bool changed = EditOrientTexture(how);
-    UpdateViews(VIEW_PREVIEW | VIEW_TITLE, VIEWS_NOW);
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditOrientTexture(how);
+    AfterEdit(EDITED_TEXTURES);
 }
 
 void RotateTexture() { OrientTextures(TEXTURE_ROTATE); }
@@ -62,19 +55,11 @@ void AddEntity() {
     PointAtTopView();
 }
 
-// The views after an entity was deleted, edited or copied: the title counts entities,
-// and the map shows the lights.
-void RepaintAfterEntityChange() {
-    UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEWS_MAP, VIEWS_NOW);
-}
-
 void DeleteChosenEntity() {
     int i = ChooseEntity();
     if (i == -1) return;
-    const bool changed = EditDeleteEntity(i);
-    RepaintAfterEntityChange();
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EditDeleteEntity(i);
+    AfterEdit(EDITED_MAP);
 }
 
 // Edit and Copy need an entity to start from.
@@ -87,20 +72,21 @@ bool HaveEntities() {
 
 // The entity dialog stays open while the step runs: one step around all of it.
 void EditChosenEntity() {
-    EditStep step("Edit Entity");
-    if (!HaveEntities()) return;
-    int i = ChooseEntity();
-    if (i != -1) EditEntity(i);
-    ComputeVertexLighting();
-    RepaintAfterEntityChange();
+    {
+        EditStep step("Edit Entity");
+        if (!HaveEntities()) return;
+        int i = ChooseEntity();
+        if (i != -1) EditEntity(i);
+        ComputeVertexLighting();
+    }
+    AfterEdit(EDITED_MAP);
 }
 
 void CopyChosenEntity() {
     if (!HaveEntities()) return;
     int i = ChooseEntity();
-    const bool changed = i != -1 && EditCopyEntity(i);
-    RepaintAfterEntityChange();
-    if (changed) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    if (i != -1) EditCopyEntity(i);
+    AfterEdit(EDITED_MAP);
 }
 
 struct ToolboxCommandEntry {

@@ -9,4 +9,5 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/topview/top_view_edit.cpp
   ${CMAKE_SOURCE_DIR}/topview/top_view_select.cpp
   ${CMAKE_SOURCE_DIR}/topview/top_view_widget.cpp
+  ${CMAKE_SOURCE_DIR}/topview/wall_pick.cpp
 )

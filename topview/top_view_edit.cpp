@@ -11,6 +11,7 @@
 #include "document/map_edits.h"
 #include "document/selection.h"
 #include "topview/screen_to_world.h"
+#include "ui/after_edit.h"
 #include "ui/edit_step.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
@@ -72,12 +73,6 @@ void TrackPointer(const TopPointer& p) {
     UpdateViews(VIEW_TOP, VIEWS_LATER);
 }
 
-// After an edit: the title's counts, then both views queued and painted at once.
-void RefreshAfterEdit() {
-    UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEWS_MAP, VIEWS_LATER_THEN_NOW);
-}
-
 // Puts the corners in order: x0 <= x1 and z1 <= z0.
 void NormaliseRect(GridRect* r) {
     if (r->x1 < r->x0) std::swap(r->x0, r->x1);
@@ -100,6 +95,14 @@ void TopLeftButtonDown(const TopPointer& p) {
     DragRect.z0 = SnapToCell(wz) + TILESIZE;
     DragRect.z1 = DragRect.z0 - TILESIZE;
     UpdateViews(VIEW_TOP, VIEWS_NOW);
+}
+
+bool TopCancelDrag() {
+    if (!AddingTiles && !SelectingArea) return false;
+    AddingTiles = 0;
+    SelectingArea = 0;
+    UpdateViews(VIEW_TOP, VIEWS_LATER);
+    return true;
 }
 
 void TopRightButtonDown(const TopPointer& p) {
@@ -131,18 +134,18 @@ void TopLeftButtonUp(const TopPointer& p) {
             PlaceEntityPending = 0;
             ComputeVertexLighting();
         }
-        RefreshAfterEdit();
+        AfterEdit(EDITED_MAP);
         return;
     }
     if (!AddingTiles && !SelectingArea) return;
     NormaliseRect(&DragRect);
     if (AddingTiles) {
         AddingTiles = 0;
-        if (EditAddTiles(DragRect)) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+        EditAddTiles(DragRect);
     }
     if (SelectingArea) {
         SelectPolygonsInRect(DragRect);
         SelectingArea = 0;
     }
-    RefreshAfterEdit();
+    AfterEdit(EDITED_MAP);
 }

@@ -24,3 +24,6 @@ void TopLeftButtonDown(const TopPointer& p);
 void TopLeftButtonUp(const TopPointer& p);
 void TopRightButtonDown(const TopPointer& p);
 void TopMouseMove(const TopPointer& p);
+// Escape during a tile or selection drag: the rectangle goes and the release that
+// follows adds and selects nothing. True when a drag was cancelled.
+bool TopCancelDrag();

@@ -17,6 +17,8 @@
 #include "topview/active_edge.h"
 #include "topview/pointer_field.h"
 #include "topview/screen_to_world.h"
+#include "topview/wall_pick.h"
+#include "ui/after_edit.h"
 #include "ui/editing_state.h"
 #include "ui/eyedropper.h"
 #include "ui/select_tool.h"
@@ -24,9 +26,11 @@
 
 namespace {
 
-// The entity being dragged (-1: none) and the pointer's offset from it at the press.
+// The entity being dragged (-1: none), the pointer's offset from it and where it stood
+// at the press.
 int draggedEntity = -1;
 double grabX = 0, grabZ = 0;
+float draggedFromX = 0, draggedFromZ = 0;
 // Where the block being placed goes: its origin under the pointer.
 int32_t placingX = 0, placingZ = 0;
 // Set at a select-tool press that started a selection rectangle.
@@ -45,16 +49,20 @@ void FollowPointer(int32_t x, int32_t z) {
     placingZ = SnapToCell(z) - (PlacingBlock->depth / 2) * TILESIZE;
 }
 
-// After an edit: the title at once if a step was recorded, both map views repainted.
-void RefreshMapViews(bool recorded) {
-    if (recorded) UpdateViews(VIEW_TITLE, VIEWS_NOW);
-    UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_LATER);
-}
-
 void EndEntityDrag() {
     if (draggedEntity < 0) return;
     draggedEntity = -1;
-    RefreshMapViews(EndEdit());
+    EndEdit();
+    AfterEdit(EDITED_MAP);
+}
+
+// Escape during an entity drag: the entity goes back where it stood at the press, so
+// the open step ends with nothing to record.
+bool CancelEntityDrag() {
+    if (draggedEntity < 0) return false;
+    if (draggedEntity < doc.numEntities) EditMoveEntity(draggedEntity, draggedFromX, draggedFromZ, false);
+    EndEntityDrag();
+    return true;
 }
 
 } // namespace
@@ -71,7 +79,8 @@ bool SelectToolLeftDown(const TopPointer& p) {
         FollowPointer(x, z);
         const Block block = std::move(*PlacingBlock);
         PlacingBlock.reset();
-        RefreshMapViews(EditPasteBlock(block, placingX, placingZ, PlacingStep));
+        EditPasteBlock(block, placingX, placingZ, PlacingStep);
+        AfterEdit(EDITED_MAP);
         return true;
     }
     if (!SelectToolOn) return false;
@@ -80,6 +89,8 @@ bool SelectToolLeftDown(const TopPointer& p) {
         draggedEntity = entity;
         grabX = doc.entities[entity].x - double(x);
         grabZ = doc.entities[entity].z - double(z);
+        draggedFromX = doc.entities[entity].x;
+        draggedFromZ = doc.entities[entity].z;
         BeginEdit("Move Entity");
         return true;
     }
@@ -100,8 +111,9 @@ bool SelectToolLeftUp(const TopPointer& p) {
         SelectingArea && SnapToCell(x) == DragRect.x0 && SnapToCell(z) + TILESIZE == DragRect.z0;
     if (!click) return false; // a drag selects as Shift + drag does
     SelectingArea = 0;
+    if (PickWallStack(p)) return true;  // near an edge with walls: their stack
     ClickSelectFloor(x, z, (p.keys & MK_CONTROL) != 0);
-    RefreshMapViews(false);
+    AfterEdit(EDITED_SELECTION);
     return true;
 }
 
@@ -136,13 +148,20 @@ void RefreshPointerField() {
 
 bool TopViewKey(TopKey key) {
     if (key == TOP_KEY_ESCAPE) {
+        if (CancelEntityDrag()) return true;
+        if (TopCancelDrag()) {
+            selectToolArea = false;
+            RefreshPointerField(); // the rectangle's size goes from the field
+            return true;
+        }
         if (!PlacingBlock) return false;
         PlacingBlock.reset();
         UpdateViews(VIEW_TOP, VIEWS_LATER);
         return true;
     }
     static const int DX[] = {-1, 1, 0, 0}, DZ[] = {0, 0, 1, -1}; // up is +z on the plan
-    RefreshMapViews(EditMoveSelection(DX[key], DZ[key]));
+    EditMoveSelection(DX[key], DZ[key]);
+    AfterEdit(EDITED_MAP);
     return true;
 }
 

@@ -28,7 +28,9 @@ void SelectToolMove(const TopPointer& p);
 // Keys of the plan, as the widget passes them on.
 enum TopKey { TOP_KEY_LEFT, TOP_KEY_RIGHT, TOP_KEY_UP, TOP_KEY_DOWN, TOP_KEY_ESCAPE };
 // Arrows move the selected tiles one tile (quick repeats join one step); Escape cancels
-// a block being placed. True when the key did something.
+// a block being placed, or the drag in progress: an entity goes back where it stood, a
+// tile or selection rectangle goes, and no step is recorded. True when the key did
+// something.
 bool TopViewKey(TopKey key);
 
 // The block being placed, as an outline at its place under the pointer (the top view's

@@ -17,6 +17,7 @@
 #include "topview/top_view_labels.h"
 #include "topview/top_view_select.h"
 #include "ui/gl_support.h"
+#include "ui/key_bindings.h"
 #include "ui/pointer_flags.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -105,11 +106,14 @@ void TopViewWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TopViewWidget::keyPressEvent(QKeyEvent* event) {
-    static const std::pair<int, TopKey> KEYS[] = {{Qt::Key_Left, TOP_KEY_LEFT}, {Qt::Key_Right, TOP_KEY_RIGHT},
-                                                  {Qt::Key_Up, TOP_KEY_UP},     {Qt::Key_Down, TOP_KEY_DOWN},
-                                                  {Qt::Key_Escape, TOP_KEY_ESCAPE}};
-    for (const auto& [qtKey, key] : KEYS)
-        if (event->key() == qtKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && TopViewKey(key)) return;
+    static const std::pair<int, TopKey> KEYS[] = {{IDK_MOVE_LEFT, TOP_KEY_LEFT},
+                                                  {IDK_MOVE_RIGHT, TOP_KEY_RIGHT},
+                                                  {IDK_MOVE_UP, TOP_KEY_UP},
+                                                  {IDK_MOVE_DOWN, TOP_KEY_DOWN},
+                                                  {IDK_CANCEL_PLACING, TOP_KEY_ESCAPE}};
+    const int command = CommandOfKey(PLACE_TOP_VIEW, event->key(), event->modifiers());
+    for (const auto& [id, key] : KEYS)
+        if (command == id && TopViewKey(key)) return;
     QOpenGLWidget::keyPressEvent(event);
 }
 

@@ -3,7 +3,6 @@
 
 #include "document/map_edits.h"
 #include "document/undo_history.h"
-#include "ui/view_host.h"
 
 EditStep::EditStep(const char* name) {
     BeginEdit(name);
@@ -14,5 +13,5 @@ EditStep::EditStep(const char* name, const char* joinKey) {
 }
 
 EditStep::~EditStep() {
-    if (EndEdit()) UpdateViews(VIEW_TITLE, VIEWS_NOW);
+    EndEdit();
 }

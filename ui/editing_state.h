@@ -1,5 +1,5 @@
 // editing_state.h — the editing state the windows share. None of it is saved with the
-// map; each value is written by the window named beside it and read by the others.
+// map; each value is written where its comment says and read by the others.
 #pragma once
 
 #include "base/settings_keys.h"
@@ -12,9 +12,11 @@ inline int ActiveEdge = 0;
 // places the entity.
 inline int PlaceEntityPending = 0;
 
-// Slot index of the texture last clicked in the browser, or -1 for none. Set only by
-// a click in the browser; a map load leaves it as it is (it then names whatever the
-// slot holds). Texture > Assign to selection uses it too.
+// Slot index of the current texture (outlined in the browser), or -1 for none.
+// Written only through SetCurrentTexture (ui/current_texture.h): a click in the
+// browser or the Video Memory window, the eyedropper, an imported picture, a changed
+// texture folder. A map load leaves it as it is (it then names whatever the slot
+// holds). Texture > Assign to selection and the texture commands use it.
 inline int CurrentTexture = -1;
 
 // The browser's scroll position 0..BROWSER_SCROLL_MAX and the matching offset of the

@@ -2,10 +2,8 @@
 #include "ui/eyedropper.h"
 
 #include "document/map_document.h"
-#include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
-#include "ui/editing_state.h"
-#include "ui/view_host.h"
+#include "ui/current_texture.h"
 
 bool TakeTextureOf(int32_t kind, int32_t index) {
     const MapPolygon* p = nullptr;
@@ -15,13 +13,6 @@ bool TakeTextureOf(int32_t kind, int32_t index) {
         p = &ActiveWalls()[index];
     if (!p || p->textureState != TEXTURE_STATE_TEXTURED || p->TexId < 0 || p->TexId >= TextureCount)
         return false;
-    CurrentTexture = p->TexId;
-    // The thumbnail at the top of the browser, as far as the scroll range reaches.
-    LayoutBrowser();
-    const int pos = Textures[CurrentTexture].BrowserY / BROWSER_SCROLL_UNITS;
-    BrowserScrollPos = BrowserScrollStep(pos, SCROLL_OTHER, pos);
-    BrowserScrollOffset = BrowserScrollOffsetAt(BrowserScrollPos);
-    SetStatusText(TextureStatusText(CurrentTexture).c_str());
-    UpdateViews(VIEW_BROWSER, VIEWS_LATER);
+    SetCurrentTexture(p->TexId, true);
     return true;
 }

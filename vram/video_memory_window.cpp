@@ -17,10 +17,9 @@
 #include "base/format_text.h"
 #include "base/host.h"
 #include "export/psx_export.h"
-#include "textures/texture_browser_logic.h"
 #include "textures/texture_library.h"
 #include "textures/vram_picture.h"
-#include "ui/editing_state.h"
+#include "ui/current_texture.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -183,9 +182,7 @@ void VideoMemoryWindow::Hover(int x, int y) {
 void VideoMemoryWindow::Choose(int x, int y) {
     const int slot = TextureAt(x, y);
     if (slot < 0) return;
-    CurrentTexture = slot;
-    SetStatusText(TextureStatusText(slot).c_str());
-    UpdateViews(VIEW_BROWSER, VIEWS_LATER);
+    SetCurrentTexture(slot);
 }
 
 bool VideoMemoryWindow::Arrange(QString* folder) {

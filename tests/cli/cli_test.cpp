@@ -1586,3 +1586,90 @@ TEST_F(CliTest, CheckFixesFindingsAndWritesTheMap) {
         EXPECT_FALSE(FileExists(dir.File("x.map")));
     }
 }
+
+namespace {
+
+// Sets a file's modification time `seconds` before another file's (a TIM older than
+// its picture, however coarse the file system's clock).
+void Older(const std::string& path, const std::string& than, int seconds) {
+    struct stat st;
+    ASSERT_EQ(stat(than.c_str(), &st), 0);
+    timespec times[2] = {st.st_mtim, st.st_mtim};
+    times[0].tv_sec -= seconds, times[1].tv_sec -= seconds;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A PNG of four colours with the top-left quarter brightened by `shade`.
+std::vector<uint8_t> ShadedPng(int shade, int w = 32, int h = 32) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const bool left = x < w / 2, top = y < h / 2;
+            const uint8_t pixel[4] = {uint8_t(left ? 255 : shade), uint8_t(top ? 200 : 40),
+                                      uint8_t(left == top ? shade : 255), 255};
+            rgba.insert(rgba.end(), pixel, pixel + 4);
+        }
+    return EncodePngRgba(w, h, rgba.data());
+}
+
+} // namespace
+
+// import-image records where each TIM came from; reimport makes again exactly the TIMs
+// whose pictures changed, byte for byte as a fresh import with the recorded options
+// would, says "up to date" when none did, refuses a picture grown past its place
+// (exit 1, the TIM left as it was) and skips a missing one.
+TEST_F(CliTest, ReimportMakesTimsAgainFromTheirChangedPictures) {
+    ASSERT_EQ(system(("mkdir -p " + Quote(dir.File("art"))).c_str()), 0);
+    ASSERT_TRUE(WriteBytes(dir.File("art/brick.png"), ShadedPng(10)));
+    ASSERT_TRUE(WriteBytes(dir.File("art/grass.png"), ShadedPng(20)));
+    const std::string textures = " --textures " + Quote(tims);
+    ASSERT_EQ(Run("import-image art/brick.png tims/brick.tim --depth 8 --no-dither" + textures).status, 0);
+    ASSERT_EQ(Run("import-image art/grass.png tims/grass.tim" + textures).status, 0);
+    const std::string sources = Text(tims + "/picture-sources.txt");
+    EXPECT_NE(sources.find("brick.tim\t../art/brick.png\tdepth=8 dither=0 semi=0 fit=0 image="), std::string::npos)
+        << sources;
+    EXPECT_NE(sources.find("grass.tim\t../art/grass.png\tdepth="), std::string::npos) << sources;
+
+    RunResult none = Run("reimport tims");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "up to date\n");
+
+    // brick's picture changes: only brick.tim is written again.
+    const std::vector<uint8_t> grassBefore = ReadBytes(tims + "/grass.tim");
+    const std::vector<uint8_t> brickBefore = ReadBytes(tims + "/brick.tim");
+    ASSERT_TRUE(WriteBytes(dir.File("art/brick.png"), ShadedPng(90)));
+    Older(tims + "/brick.tim", dir.File("art/brick.png"), 5);
+    RunResult once = Run("reimport tims");
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(once.out, "brick.tim: re-imported from ../art/brick.png\n");
+    const std::vector<uint8_t> brickAfter = ReadBytes(tims + "/brick.tim");
+    EXPECT_NE(brickAfter, brickBefore);
+    EXPECT_EQ(ReadBytes(tims + "/grass.tim"), grassBefore);
+    // The same as importing the new picture afresh with the recorded options and places.
+    int atX = 0, atY = 0, clutX = 0, clutY = 0;
+    const size_t at = sources.find("brick.tim");
+    ASSERT_EQ(std::sscanf(sources.c_str() + sources.find("image=", at), "image=%d,%d clut=%d,%d", &atX, &atY,
+                          &clutX, &clutY),
+              4);
+    ASSERT_EQ(system(("mkdir -p " + Quote(dir.File("fresh"))).c_str()), 0);
+    const std::string place = " --at " + std::to_string(atX) + "," + std::to_string(atY) + " --clut " +
+                              std::to_string(clutX) + "," + std::to_string(clutY);
+    ASSERT_EQ(Run("import-image art/brick.png fresh/brick.tim --depth 8 --no-dither" + place).status, 0);
+    EXPECT_EQ(ReadBytes(dir.File("fresh/brick.tim")), brickAfter);
+    EXPECT_EQ(Run("reimport tims").out, "up to date\n");
+
+    // A picture grown past its place is refused and its TIM stays; a missing picture is
+    // named and skipped.
+    ASSERT_TRUE(WriteBytes(dir.File("art/brick.png"), ShadedPng(90, 256, 256)));
+    Older(tims + "/brick.tim", dir.File("art/brick.png"), 5);
+    ASSERT_EQ(std::remove(dir.File("art/grass.png").c_str()), 0);
+    RunResult grown = Run("reimport tims");
+    EXPECT_EQ(grown.status, 1);
+    EXPECT_NE(grown.err.find("brick.tim is left as it was: the picture, now 256 x 256, no longer fits its place"),
+              std::string::npos)
+        << grown.err;
+    EXPECT_NE(grown.out.find("grass.tim: its picture ../art/grass.png is missing; skipped"), std::string::npos)
+        << grown.out;
+    EXPECT_EQ(ReadBytes(tims + "/brick.tim"), brickAfter);
+    EXPECT_EQ(Run("reimport no-such-folder").status, 2);
+}

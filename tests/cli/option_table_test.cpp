@@ -224,7 +224,7 @@ TEST(UsageText, NamesEveryCommandOptionAndStatusInLinesOfEightyCharacters) {
         EXPECT_NE(flat.find(Joined(Words(e.meaning))), std::string::npos) << e.meaning;
     // The commands that take an option stand before its help.
     EXPECT_NE(usage.find("  --json            check, vram, render: write"), std::string::npos) << usage;
-    EXPECT_NE(flat.find("--display-areas AREAS check, import-image, vram, arrange: the frame buffers"),
+    EXPECT_NE(flat.find("--display-areas AREAS check, import-image, vram, arrange, reimport: the frame buffers"),
               std::string::npos);
     EXPECT_NE(usage.find("  --textures DIR    read the textures"), std::string::npos);
 }

@@ -1,5 +1,6 @@
-// controls_test.cpp — the Controls table of the editor against the CONTROLS section
-// of mapedit(1): the same places, inputs and actions in the same order.
+// controls_test.cpp — Help > Controls… (the commands' default keys and the controls
+// table) against the CONTROLS section of mapedit(1): the same places, inputs and
+// actions in the same order.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/commands.h"
 #include "base/controls.h"
 
 namespace {
@@ -75,8 +77,8 @@ TEST(ControlsTest, TheManualListsTheTableExactly) {
     const std::vector<Row> manual = ManPageRows();
     ASSERT_FALSE(manual.empty()) << "no CONTROLS section in mapedit(1)";
     std::vector<Row> table;
-    for (int i = 0; i < CONTROL_COUNT; ++i)
-        table.push_back({CONTROLS[i].place, CONTROLS[i].input, CONTROLS[i].action});
+    for (const ControlLine& line : ControlsLines(DefaultKeysOfRow, nullptr))
+        table.push_back({line.place, line.input, line.action});
     const size_t n = std::max(manual.size(), table.size());
     for (size_t i = 0; i < n; ++i) {
         const Row none{"(missing)", "", ""};
@@ -93,9 +95,10 @@ TEST(ControlsTest, RowsAreGroupedByPlaceAndComplete) {
     std::set<std::string> placesDone;
     std::set<std::pair<std::string, std::string>> inputs;
     std::string place;
-    for (int i = 0; i < CONTROL_COUNT; ++i) {
-        const ControlRow& row = CONTROLS[i];
-        EXPECT_TRUE(*row.place && *row.input && *row.action) << "row " << i;
+    const std::vector<ControlLine> lines = ControlsLines(DefaultKeysOfRow, nullptr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ControlLine& row = lines[i];
+        EXPECT_TRUE(!row.place.empty() && !row.input.empty() && !row.action.empty()) << "row " << i;
         if (place != row.place) {
             EXPECT_TRUE(placesDone.insert(row.place).second) << row.place << " comes in two groups";
             place = row.place;

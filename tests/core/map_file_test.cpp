@@ -206,6 +206,55 @@ TEST_F(MapFileTest, SaveAndLoadKeepEveryRecordAndValueExactly) {
     EXPECT_EQ(SerializeMap(), saved);
 }
 
+TEST_F(MapFileTest, SerialisingOverAnEarlierBufferGivesTheSameBytes) {
+    // The undo history serialises into the memory of bytes it no longer needs.
+    BuildSampleMap();
+    const std::vector<uint8_t> expected = SerializeMap();
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> buffer;
+    } rows[] = {
+        {"empty", {}},
+        {"longer, other bytes", std::vector<uint8_t>(expected.size() * 3, 0xAB)},
+        {"shorter", std::vector<uint8_t>(7, 1)},
+        {"the same bytes", expected},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SerializeMapInto(row.buffer);
+        EXPECT_EQ(row.buffer, expected);
+    }
+}
+
+TEST_F(MapFileTest, CountsOutsideTheirTablesAreWrittenAsTheNearestEnd) {
+    // A count below 0 writes an empty table, one above the capacity the whole table;
+    // nothing past a table is read.
+    struct Row {
+        const char* what;
+        int32_t MapDocument::*count;
+        int32_t value, written;
+        size_t imageSize;
+    } rows[] = {
+        {"vertices below 0", &MapDocument::numVertices, -5, 0, MAP_VERTEX_IMAGE_SIZE},
+        {"vertices above capacity", &MapDocument::numVertices, MAX_VERTICES + 7, MAX_VERTICES,
+         MAP_VERTEX_IMAGE_SIZE},
+        {"entities below 0", &MapDocument::numEntities, -1, 0, MAP_ENTITY_IMAGE_SIZE},
+        {"entities above capacity", &MapDocument::numEntities, MAX_ENTITIES + 1, MAX_ENTITIES,
+         MAP_ENTITY_IMAGE_SIZE},
+    };
+    const size_t empty = SerializeMap().size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetDocument();
+        doc.*row.count = row.value;
+        const std::vector<uint8_t> bytes = SerializeMap();
+        EXPECT_EQ(bytes.size(), empty + row.imageSize * static_cast<size_t>(row.written));
+        ResetDocument();
+        doc.*row.count = row.written;
+        EXPECT_EQ(bytes, SerializeMap());
+    }
+}
+
 TEST_F(MapFileTest, LoadingFillsTheActiveBankAndLeavesTheOtherAlone) {
     BuildSampleMap();
     std::string path = Save();

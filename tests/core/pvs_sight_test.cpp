@@ -1,7 +1,7 @@
 // pvs_sight_test.cpp — the sets in sight on small levels drawn as text: walls between
-// rooms, doorways, subsets of the nearby sets, a brute-force reference with dense
-// sampling, the building on several threads with progress and cancel, the cache, and
-// the export and level check using them.
+// rooms, doorways, a block's top, subsets of the nearby sets, a brute-force reference
+// with dense sampling, the building on several threads with progress and cancel, the
+// cache, the export and level check using them, and a maze that exports with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,37 +229,50 @@ struct Reference {
     }
 
     // Möller-Trumbore with the builder's slack and target margin.
-    bool Blocked(const std::array<double, 3>& e, const std::array<double, 3>& t, int skipA, int skipB) const {
+    static bool Hits(const Tri& tri, const std::array<double, 3>& e, const double d[3], double tEnd) {
+        double e1[3], e2[3], s[3], p[3], q[3];
+        for (int i = 0; i < 3; i++) {
+            e1[i] = tri.b[i] - tri.a[i];
+            e2[i] = tri.c[i] - tri.a[i];
+            s[i] = e[i] - tri.a[i];
+        }
+        p[0] = d[1] * e2[2] - d[2] * e2[1], p[1] = d[2] * e2[0] - d[0] * e2[2],
+        p[2] = d[0] * e2[1] - d[1] * e2[0];
+        const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+        if (det == 0) return false;
+        const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+        if (u < -1e-6 || u > 1 + 1e-6) return false;
+        q[0] = s[1] * e1[2] - s[2] * e1[1], q[1] = s[2] * e1[0] - s[0] * e1[2],
+        q[2] = s[0] * e1[1] - s[1] * e1[0];
+        const double v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
+        if (v < -1e-6 || u + v > 1 + 1e-6) return false;
+        const double at = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+        return at >= 0 && at < tEnd;
+    }
+
+    // True when some triangle of `candidates` blocks the segment. Every candidate is
+    // tried until one blocks; that one moves to the front, since the next segments are
+    // mostly blocked by the same few triangles. The order changes how soon the answer
+    // comes, not the answer.
+    static bool Blocked(const std::array<double, 3>& e, const std::array<double, 3>& t,
+                        std::vector<const Tri*>& candidates) {
         double d[3] = {t[0] - e[0], t[1] - e[1], t[2] - e[2]};
         const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         const double tEnd = 1 - 0.5 / length;
-        for (const Tri& tri : tris) {
-            if (tri.polygon == skipA || tri.polygon == skipB) continue;
-            double e1[3], e2[3], s[3], p[3], q[3];
-            for (int i = 0; i < 3; i++) {
-                e1[i] = tri.b[i] - tri.a[i];
-                e2[i] = tri.c[i] - tri.a[i];
-                s[i] = e[i] - tri.a[i];
+        for (size_t k = 0; k < candidates.size(); k++)
+            if (Hits(*candidates[k], e, d, tEnd)) {
+                std::rotate(candidates.begin(), candidates.begin() + static_cast<long>(k),
+                            candidates.begin() + static_cast<long>(k) + 1);
+                return true;
             }
-            p[0] = d[1] * e2[2] - d[2] * e2[1], p[1] = d[2] * e2[0] - d[0] * e2[2],
-            p[2] = d[0] * e2[1] - d[1] * e2[0];
-            const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
-            if (det == 0) continue;
-            const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
-            if (u < -1e-6 || u > 1 + 1e-6) continue;
-            q[0] = s[1] * e1[2] - s[2] * e1[1], q[1] = s[2] * e1[0] - s[0] * e1[2],
-            q[2] = s[0] * e1[1] - s[1] * e1[0];
-            const double v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
-            if (v < -1e-6 || u + v > 1 + 1e-6) continue;
-            const double at = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
-            if (at >= 0 && at < tEnd) return true;
-        }
         return false;
     }
 
-    // Dense: n x n eyes at `heights` heights over the floor, n x n targets (a lattice over a
-    // triangle), corners pulled 1 % towards the centre as the builder pulls them.
-    bool Sees(int floor, int number, int n, int heights) const {
+    // n x n eyes at `heights` heights over the floor; targets: the inner points of an
+    // n x n grid over the polygon and its outline in `outlineSteps` steps a side (a
+    // lattice over a triangle), the outline pulled 1 % towards the centre as the builder
+    // pulls it, so that every target lies inside its polygon.
+    bool Sees(int floor, int number, int n, int heights, int outlineSteps = 8) const {
         const std::vector<std::array<double, 3>> fk = Corners(floor), tk = Corners(number);
         const double inset = 10.0 / TILESIZE;
         std::vector<std::array<double, 3>> targets;
@@ -267,18 +280,23 @@ struct Reference {
         for (const auto& c : tk)
             for (int i = 0; i < 3; i++)
                 centre[i] += c[i] / tk.size();
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++) {
-                const double u = double(i) / (n - 1), v = double(j) / (n - 1);
-                if (tk.size() == 3 && u + v > 1) continue;
-                std::array<double, 3> p = Mix(tk, u, v);
-                const bool corner = tk.size() == 4 ? (i == 0 || i == n - 1) && (j == 0 || j == n - 1)
-                                                   : (i == 0 && j == 0) || (i == n - 1) || (j == n - 1);
-                if (corner)
-                    for (int a = 0; a < 3; a++)
-                        p[a] = centre[a] + 0.99 * (p[a] - centre[a]);
-                targets.push_back(p);
-            }
+        auto lattice = [&](int steps, bool outline) {
+            for (int i = 0; i <= steps; i++)
+                for (int j = 0; j <= steps; j++) {
+                    if (tk.size() == 3 && i + j > steps) continue;
+                    const bool onOutline = tk.size() == 4 ? i == 0 || i == steps || j == 0 || j == steps
+                                                          : i == 0 || j == 0 || i + j == steps;
+                    if (onOutline != outline) continue;
+                    std::array<double, 3> p = Mix(tk, double(i) / steps, double(j) / steps);
+                    if (outline)
+                        for (int a = 0; a < 3; a++)
+                            p[a] = centre[a] + 0.99 * (p[a] - centre[a]);
+                    targets.push_back(p);
+                }
+        };
+        lattice(n - 1, false);
+        lattice(outlineSteps, true);
+        std::vector<std::array<double, 3>> eyes;
         for (int h = 0; h < heights; h++) {
             const double height = 100 + 100.0 * h / (heights - 1);
             for (int i = 0; i < n; i++)
@@ -286,18 +304,40 @@ struct Reference {
                     std::array<double, 3> e =
                         Mix(fk, inset + (1 - 2 * inset) * i / (n - 1), inset + (1 - 2 * inset) * j / (n - 1));
                     e[1] -= height;
-                    for (const auto& t : targets)
-                        if (!Blocked(e, t, floor, number)) return true;
+                    eyes.push_back(e);
                 }
         }
+        // Every segment lies in the box around the eyes and the targets: a triangle
+        // wholly outside it cannot block one. The floor and the polygon do not block.
+        std::array<double, 3> low, high;
+        low.fill(INFINITY);
+        high.fill(-INFINITY);
+        for (const auto* points : {&eyes, &targets})
+            for (const auto& p : *points)
+                for (int a = 0; a < 3; a++) {
+                    low[a] = std::min(low[a], p[a] - 1);
+                    high[a] = std::max(high[a], p[a] + 1);
+                }
+        std::vector<const Tri*> candidates;
+        for (const Tri& tri : tris) {
+            if (tri.polygon == number) continue;
+            bool outside = false;
+            for (int a = 0; a < 3; a++)
+                outside = outside || std::max({tri.a[a], tri.b[a], tri.c[a]}) < low[a] ||
+                          std::min({tri.a[a], tri.b[a], tri.c[a]}) > high[a];
+            if (!outside) candidates.push_back(&tri);
+        }
+        for (const auto& e : eyes)
+            for (const auto& t : targets)
+                if (!Blocked(e, t, candidates)) return true;
         return false;
     }
 };
 
 TEST(PvsSightTest, DenseBruteForceFindsNothingMissingFromUncutSets) {
     // 9 x 9 eyes at four heights, 9 x 9 targets, every triangle for every segment. From
-    // the top of a lone wall block the usual sampling can miss what is seen over the
-    // block's edge at a grazing angle; the thorough sampling finds it.
+    // the top of a lone wall block floors are seen over the block's edge at a grazing
+    // angle, often only along their far sides.
     struct Case {
         std::vector<std::string> level;
         bool thorough;
@@ -305,6 +345,7 @@ TEST(PvsSightTest, DenseBruteForceFindsNothingMissingFromUncutSets) {
         {DOORWAY, false},
         {{"..#..", "..=..", "#...#", "..#.."}, false},
         {{"#.###", "#...#", "###.#", "#...."}, false},
+        {{"...##", ".=...", "..#..", "#...."}, false},
         {{"...##", ".=...", "..#..", "#...."}, true},
     };
     for (size_t l = 0; l < std::size(cases); l++) {
@@ -376,6 +417,29 @@ TEST(PvsSightTest, HigherEyesSeeOverALedge) {
     const int across = FloorAt(6, 0);
     EXPECT_EQ(std::find(lowRun.begin(), lowRun.end(), across), lowRun.end());
     EXPECT_NE(std::find(highRun.begin(), highRun.end(), across), highRun.end());
+}
+
+TEST(PvsSightTest, ABlocksTopSeesTheGroundAroundButNotItsOwnSides) {
+    // The block's sides hang below the edges of its top, facing away: an eye above the
+    // top sees them only through the top itself. The ground beyond the edges is seen.
+    for (const char* block : {"=", "#"}) {
+        SCOPED_TRACE(block);
+        BuildLevel({"...", std::string(".") + block + ".", "..."});
+        const int top = FloorAt(1, 1);
+        const std::vector<uint16_t> sight = SightRun(Build(), top);
+        auto kept = [&](int number) { return std::find(sight.begin(), sight.end(), number) != sight.end(); };
+        for (int c = 0; c < 3; c++)
+            for (int r = 0; r < 3; r++)
+                EXPECT_TRUE(kept(FloorAt(c, r))) << "the floor at " << c << ", " << r;
+        const std::vector<uint16_t> nearby = NearbyRun(top);
+        int sides = 0;
+        for (uint16_t number : nearby)
+            if (number >= doc.numFloors) {
+                sides++;
+                EXPECT_FALSE(kept(number)) << "wall " << number - doc.numFloors;
+            }
+        EXPECT_GE(sides, 4) << "every wall here is a side of the block";
+    }
 }
 
 TEST(PvsSightTest, SegmentsStopAtWallsAndPassOverThem) {
@@ -561,6 +625,78 @@ TEST(PvsSightTest, TheLevelCheckCountsTheChosenBuildersPlaces) {
         nearbyPlaces += static_cast<long>(NearbyRun(f).size());
     EXPECT_EQ(LevelCheckBudget(nearby).setPlaces, nearbyPlaces);
     EXPECT_LT(LevelCheckBudget(sight).setPlaces, nearbyPlaces);
+}
+
+// A maze of side x side tiles (side odd) in BuildLevel's rows: corridors one tile wide
+// carved by a seeded depth-first walk between wall blocks 256 high.
+std::vector<std::string> MazeRows(int side, unsigned seed) {
+    std::vector<std::string> rows(static_cast<size_t>(side), std::string(static_cast<size_t>(side), '='));
+    std::mt19937 rng(seed);
+    std::vector<std::pair<int, int>> path = {{1, 1}};
+    rows[1][1] = '.';
+    while (!path.empty()) {
+        const auto [c, r] = path.back();
+        std::vector<std::pair<int, int>> next;
+        for (auto [dc, dr] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+            const int nc = c + dc, nr = r + dr;
+            if (nc > 0 && nr > 0 && nc < side - 1 && nr < side - 1 && rows[nr][nc] == '=')
+                next.push_back({nc, nr});
+        }
+        if (next.empty()) {
+            path.pop_back();
+            continue;
+        }
+        const auto [nc, nr] = next[rng() % next.size()];
+        rows[(r + nr) / 2][(c + nc) / 2] = '.';
+        rows[nr][nc] = '.';
+        path.push_back({nc, nr});
+    }
+    return rows;
+}
+
+TEST(PvsSightTest, AMazeBetweenBlocksExportsWithItsSetsInSight) {
+    // The tops of the blocks are never seen from the corridors below them: counting
+    // them as seen through points on their top edges made the sets too many to address.
+    ScopedRecordingHost host;
+    BuildLevel(MazeRows(25, 1));
+    ASSERT_EQ(doc.numFloors, 625);
+    PsxExportFiles nearbyFiles, sightFiles;
+    EXPECT_FALSE(BuildPsxExport(nearbyFiles)) << "the nearby sets do not fit";
+    {
+        BuilderScope sight(PVS_BUILDER_SIGHT);
+        host.Clear();
+        ASSERT_TRUE(BuildPsxExport(sightFiles)) << (host.messages.empty() ? "" : host.messages[0].text);
+    }
+    const PvsSightSets* sets = BuiltSightSets(VisibleSetsSight);
+    ASSERT_NE(sets, nullptr);
+    long nearbyPlaces = 0;
+    for (int f = 0; f < doc.numFloors; f++)
+        nearbyPlaces += static_cast<long>(NearbyRun(f).size());
+    EXPECT_LE(static_cast<double>(sets->numbers.size()), 0.6 * static_cast<double>(nearbyPlaces))
+        << sets->numbers.size() << " places in sight of " << nearbyPlaces << " nearby";
+
+    // Against the dense reference: nothing left out is seen from two corridor floors and
+    // from three block tops that see slivers of corridors far away along their far
+    // edges (checked on every floor once; the reference takes a minute for them all).
+    // Built with the address sanitizer, which runs it many times slower, one block top.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<int> floors = {FloorAt(5, 0)};
+#else
+    const std::vector<int> floors = {FloorAt(1, 1), FloorAt(13, 13), FloorAt(5, 0), FloorAt(16, 13),
+                                     FloorAt(11, 18)};
+#endif
+    const Reference reference;
+    int checked = 0, hidden = 0;
+    for (int f : floors) {
+        const std::vector<uint16_t> sight = SightRun(*sets, f);
+        for (uint16_t number : NearbyRun(f)) {
+            if (std::find(sight.begin(), sight.end(), number) != sight.end()) continue;
+            hidden++;
+            EXPECT_FALSE(reference.Sees(f, number, 9, 4)) << "floor " << f << " misses polygon " << number;
+        }
+        checked++;
+    }
+    EXPECT_GT(hidden, 20 * checked) << "the maze hides much of each nearby set";
 }
 
 } // namespace

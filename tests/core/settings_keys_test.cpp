@@ -56,7 +56,9 @@ TEST(SettingsKeys, EveryDeclarationAsStored) {
         EXPECT_STREQ(info.defaultValue, row.defaultValue) << row.name;
         EXPECT_TRUE(info.label && *info.label) << row.name; // a failed write names it
         // A switch's default reads as off, as a missing value always has.
-        if (row.kind == SETTING_SWITCH) EXPECT_FALSE(SwitchFromText(info.defaultValue)) << row.name;
+        if (row.kind == SETTING_SWITCH) {
+            EXPECT_FALSE(SwitchFromText(info.defaultValue)) << row.name;
+        }
     }
 }
 

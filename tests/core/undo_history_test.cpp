@@ -18,6 +18,7 @@
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/texture_coords.h"
+#include "document/texture_span.h"
 #include "document/undo_history.h"
 #include "document/height_commands.h"
 #include "document/walls.h"
@@ -233,6 +234,18 @@ TEST_F(UndoHistoryTest, EveryCommandUndoesToTheBytesBeforeAndRedoesToTheBytesAft
          [] { return EditAssignTexture(2, false); }},
         {"Span Texture", "Span Texture", [] { SelectAllFloors(); },
          [] { return EditAssignTexture(1, true); }},
+        {"Span Texture every 2 x 2 tiles", "Span Texture", [] { SelectAllFloors(); },
+         [] {
+             SpanOptions options;
+             options.repeatTiles = 2, options.repeatTilesZ = 2, options.worldGrid = true;
+             return EditSpanTexture(2, options);
+         }},
+        {"Span Texture along the walls", "Span Texture", [] { SelectAllWalls(); },
+         [] { return EditSpanTexture(0, SpanOptions{}); }},
+        {"Fit to Wall Stack", "Fit to Wall Stack", [] { SelectAllWalls(); },
+         [] { return EditFitToWallStack(2, true); }},
+        {"Texture Placement", "Texture Placement", [] { SelectFloors({1, 2}); },
+         [] { return EditTexturePlacement(TexturePlacement{1, 0, 0, 1, 0, 0}); }},
         {"Delete Polygons", "Delete Polygons",
          [] {
              SelectFloors({3, 4, 12});

@@ -129,7 +129,9 @@ void ExpectCleanLibrary() {
         const TexelDepth depth = DepthOfFlags(Textures[slot].TimFlags);
         const VramRect image = SlotImageRect(Textures[slot]);
         EXPECT_TRUE(InsideVram(image));
-        if (depth != TIM_MODE_24BIT) EXPECT_TRUE(FitsOnePage(image, depth));
+        if (depth != TIM_MODE_24BIT) {
+            EXPECT_TRUE(FitsOnePage(image, depth));
+        }
         for (const VramRect& area : TWO_BUFFERS) {
             EXPECT_FALSE(VramOverlap(image, area));
             EXPECT_FALSE(VramOverlap(SlotClutRect(Textures[slot]), area));

@@ -137,10 +137,14 @@ TEST(VramPlaceTest, CrowdedLayouts) {
             continue;
         }
         EXPECT_EQ(VramRectText(image), VramRectText(row.image));
-        if (entries) EXPECT_EQ(VramRectText(clut), VramRectText(row.clut));
+        if (entries) {
+            EXPECT_EQ(VramRectText(clut), VramRectText(row.clut));
+        }
         for (const VramOccupant& o : LibraryOccupants(TWO_BUFFERS)) {
             EXPECT_FALSE(VramOverlap(image, o.rect)) << o.what;
-            if (entries) EXPECT_FALSE(VramOverlap(clut, o.rect)) << o.what;
+            if (entries) {
+                EXPECT_FALSE(VramOverlap(clut, o.rect)) << o.what;
+            }
         }
         EXPECT_TRUE(FitsOnePage(image, row.depth));
     }
@@ -189,9 +193,15 @@ TEST(VramPlaceTest, PlacesAskedForAreCheckedWithTheirReasons) {
         const bool placed = PlaceTexture(16, 64, TIM_MODE_4BIT, 16, LibraryOccupants(TWO_BUFFERS),
                                          row.atGiven, row.clutGiven, &image, &clut, &problem);
         EXPECT_EQ(placed, *row.problem == 0) << problem;
-        if (*row.problem) EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
-        if (placed && row.atGiven) EXPECT_EQ(image.x, row.at.x);
-        if (placed && row.clutGiven) EXPECT_EQ(clut.x, row.clut.x);
+        if (*row.problem) {
+            EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
+        }
+        if (placed && row.atGiven) {
+            EXPECT_EQ(image.x, row.at.x);
+        }
+        if (placed && row.clutGiven) {
+            EXPECT_EQ(clut.x, row.clut.x);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "document/block.h"
@@ -35,6 +36,7 @@
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
 #include "topview/pointer_field.h"
+#include "topview/top_view_edit.h"
 #include "ui/editing_state.h"
 #include "ui/select_tool.h"
 #include "ui/view_host.h"
@@ -324,6 +326,52 @@ class BlocksTest : public QObject {
         UndoAllTo(before);
     }
 
+    // Escape during each kind of drag: the rectangle goes (or the entity goes back), the
+    // release adds and selects nothing, and no step is recorded.
+    void escapeCancelsEveryDrag() {
+        struct Row {
+            const char* name;
+            bool selectTool;
+            Qt::KeyboardModifiers keys;
+            QPoint from, to;
+        } rows[] = {
+            {"tile drag", false, Qt::NoModifier, TopPixel(2500, 1500), TopPixel(4300, -900)},
+            {"Shift selection drag", false, Qt::ShiftModifier, TopPixel(-500, 900), TopPixel(2300, -300)},
+            {"select tool rectangle", true, Qt::NoModifier, TopPixel(-500, 900), TopPixel(2300, -300)},
+            {"entity drag", true, Qt::NoModifier, TopPixel(1700, 500), TopPixel(300, 300)},
+        };
+        for (const Row& row : rows) {
+            StartFromFixture();
+            const std::vector<uint8_t> before = MapBytes();
+            const std::vector<SelectionEntry> selected = CurrentSelectionEntries();
+            SelectToolOn = row.selectTool;
+            Mouse(hTopWnd, QEvent::MouseButtonPress, row.from, Qt::LeftButton, Qt::LeftButton, row.keys);
+            for (int i = 1; i <= 4; ++i)
+                Mouse(hTopWnd, QEvent::MouseMove, row.from + (row.to - row.from) * i / 4, Qt::NoButton,
+                      Qt::LeftButton, row.keys);
+            QVERIFY2(AddingTiles || SelectingArea || MapBytes() != before, row.name); // the drag is on
+            QTest::keyClick(hTopWnd, Qt::Key_Escape);
+            QVERIFY2(!AddingTiles && !SelectingArea, row.name); // the rectangle is not drawn
+            QVERIFY2(MapBytes() == before, row.name);           // the entity stands where it stood
+            QVERIFY2(!PointerField()->text().contains("tiles"), row.name);
+            // The pointer goes on moving and the button comes up: nothing more happens.
+            Mouse(hTopWnd, QEvent::MouseMove, row.to + QPoint(30, 30), Qt::NoButton, Qt::LeftButton,
+                  row.keys);
+            Mouse(hTopWnd, QEvent::MouseButtonRelease, row.to + QPoint(30, 30), Qt::LeftButton, Qt::NoButton,
+                  row.keys);
+            QVERIFY2(MapBytes() == before, row.name);
+            QVERIFY2(SameSelection(CurrentSelectionEntries(), selected), row.name);
+            QVERIFY2(undoHistory.StepCount() == 0, row.name);
+            QVERIFY2(!undoHistory.Recording(), row.name);
+            // The next drag works as ever.
+            SelectToolOn = false;
+            LeftDrag(hTopWnd, TopPixel(2500, 1500), TopPixel(3700, 300));
+            QVERIFY2(FloorAt(2400, 600) >= 0 && FloorAt(3000, 600) >= 0, row.name);
+            QVERIFY2(undoHistory.StepCount() == 1, row.name);
+        }
+        StartFromFixture();
+    }
+
     void eyedropperInTheTopView() {
         const std::vector<uint8_t> before = MapBytes();
         CurrentTexture = -1;
@@ -423,6 +471,43 @@ class BlocksTest : public QObject {
 
         QVERIFY(MapBytes() == before);
         QCOMPARE(undoHistory.StepCount(), 0);
+    }
+
+    // Every command that changes the selection shows the new count in the title at once,
+    // the select tool's clicks and the grown selections included.
+    void theTitleCountsTheSelectionAfterEachSelectingCommand() {
+        AddFloorTile(MapVertex{0, 0, 600, 0}); // floor 3, level with floor 0 beside it
+        RegenerateWalls();
+        RefreshEdgeFlags();
+        UpdateMenuAndTitle();
+        UpdateViews(VIEW_PREVIEW | VIEW_TOP, VIEWS_NOW);
+        SelectToolOn = true;
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+            int selected;
+        };
+        const Case cases[] = {
+            {"select tool click", [] { Click(TopTile(600, 0)); }, 1},
+            {"select tool Ctrl + click adds", [] { Click(TopTile(1200, 0), Qt::ControlModifier); }, 2},
+            {"select tool Ctrl + click removes", [] { Click(TopTile(1200, 0), Qt::ControlModifier); }, 1},
+            {"select tool click on the first tile", [] { Click(TopTile(0, 0)); }, 1},
+            {"Select Connected", [] { ClickMenuItem("&Edit", IDM_SELECT_CONNECTED); }, 2},
+            {"Unselect All", [] { ClickMenuItem("&Edit", IDM_UNSELECT_ALL); }, 0},
+            {"Select Same Texture of the current texture",
+             [] {
+                 CurrentTexture = SlotNamed("stone.tim");
+                 ClickMenuItem("&Edit", IDM_SELECT_SAME_TEXTURE);
+             },
+             1},
+            {"select tool click on empty ground", [] { Click(TopTile(-1200, -1200)); }, 0},
+        };
+        for (const Case& c : cases) {
+            c.act();
+            QCOMPARE(doc.numSelected, c.selected);
+            const QString count = QString("Selected[%1]").arg(c.selected);
+            QVERIFY2(frame->windowTitle().contains(count), qPrintable(QString(c.name) + ": " + frame->windowTitle()));
+        }
     }
 };
 

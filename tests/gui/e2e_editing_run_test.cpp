@@ -34,6 +34,7 @@
 #include "preview/pick_code.h"
 #include "preview/preview_pick.h"
 #include "preview/preview_widget.h"
+#include "shell/map_file_commands.h"
 #include "shell/start_up.h"
 #include "shell/frame_views.h"
 #include "shell/file_choosers.h"
@@ -258,6 +259,8 @@ class E2eEditingRunTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporaryWorkFolder(temp);
         if (QTest::currentTestFailed()) return;
         const QDir sampleDir(QCoreApplication::applicationDirPath() + "/tims");

@@ -26,6 +26,7 @@
 #include "document/walls.h"
 #include "levelcheck/level_check_field.h"
 #include "levelcheck/level_check_window.h"
+#include "shell/map_file_commands.h"
 #include "shell/start_up.h"
 #include "shell/frame_views.h"
 #include "shell/file_choosers.h"
@@ -151,6 +152,8 @@ class LevelCheckWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporaryTextureFolder(temp);
         // Two textures on one place in video memory, right of the display area.
         for (const char* name : {"stone.tim", "moss.tim"}) {

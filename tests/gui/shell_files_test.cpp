@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "base/commands.h"
 #include "base/controls.h"
 #include "base/recent_maps.h"
 #include "document/floors.h"
@@ -21,6 +22,7 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "levelcheck/level_check_window.h"
+#include "shell/command_line.h"
 #include "shell/controls_window.h"
 #include "shell/file_choosers.h"
 #include "shell/frame_views.h"
@@ -34,6 +36,7 @@
 #include "tests/support/recording_host.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
+#include "ui/key_bindings.h"
 
 namespace {
 QString chooserAnswer;
@@ -52,13 +55,26 @@ int Answer(const QString& text) {
     return questionAnswer;
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString MapStateText() {
     return hMainWnd->MapStateField()->text();
 }
 
-// A tile added as one step, so the map differs from its file.
+// A tile added as one step, so the map differs from its file: at a height of its own
+// each time, so that it differs also from a map an earlier change was saved into (its
+// colours alone could repeat: an editor started again within the same second draws the
+// same random colours).
 void ChangeTheMap() {
-    doc.workPlane.y = -64;
+    static int changes = 0;
+    doc.workPlane.y = static_cast<int16_t>(-64 * (1 + changes++ % 100));
     QVERIFY(EditAddTiles(GridRect{0, 600, 600, 0})); // the cell from (0, 0) to (600, 600)
     UpdateViews(VIEW_TITLE, VIEWS_NOW);
 }
@@ -123,6 +139,7 @@ class ShellFilesTest : public QObject {
         host.answer = ANSWER_OK;
         chooserCalls = 0;
         questions.clear();
+        questionAnswer = ANSWER_NO; // a map left changed by a case goes when the next opens
     }
 
     // The new items' places, texts, ids and keys; the existing items gain keys.
@@ -296,6 +313,66 @@ class ShellFilesTest : public QObject {
         Start();
     }
 
+    // New, Open, a recent map and a map named at start-up ask on a changed map, as
+    // closing does: Cancel changes nothing, Discard replaces the map, Save writes it
+    // first. On an unchanged map nothing is asked.
+    void replacingAChangedMapAsksFirst() {
+        struct Command {
+            const char* name;
+            void (*run)();
+            const char* opens; // the map that replaces m5.map ("" for New)
+        } commands[] = {
+            {"New", [] { ChooseMenu(IDM_NEW); }, ""},
+            {"Open", [] { ChooseMenu(IDM_OPEN); }, "m2.map"},
+            {"a recent map", [] { ChooseMenu(IDM_RECENT_MAP_1 + 1); }, "m2.map"},
+            {"the map named at start-up", [] { OpenMapAtStartUp(chooserAnswer); }, "m2.map"},
+        };
+        struct Answer {
+            const char* name;
+            int answer;
+            bool replaced, written;
+        } answers[] = {{"Cancel", ANSWER_CANCEL, false, false},
+                       {"Discard", ANSWER_NO, true, false},
+                       {"Save", ANSWER_YES, true, true}};
+        for (const Command& command : commands) {
+            for (const Answer& answer : answers) {
+                const QString what = QString("%1, %2").arg(command.name, answer.name);
+                questionAnswer = ANSWER_NO; // the last case's changes go
+                Open(Maps("m2.map"));
+                Open(Maps("m5.map")); // m2.map is the second recent map
+                const QByteArray saved = ReadAll(Maps("m5.map"));
+                ChangeTheMap();
+                const int floors = doc.numFloors;
+                questions.clear();
+                questionAnswer = answer.answer;
+                chooserAnswer = Maps("m2.map");
+                chooserCalls = 0;
+                command.run();
+                QTRY_VERIFY2(!questions.isEmpty(), qPrintable(what));
+                QCOMPARE(questions, QStringList{"Save changes to m5.map?"});
+                const QString expected =
+                    answer.replaced ? QString(command.opens).isEmpty() ? QString() : Maps(command.opens)
+                                    : Maps("m5.map");
+                QTRY_COMPARE(QString::fromStdString(MapFilePath()), expected);
+                if (!answer.replaced) {
+                    QVERIFY2(doc.numFloors == floors && !undoHistory.IsClean(), qPrintable(what));
+                    QVERIFY2(chooserCalls == 0, qPrintable(what)); // Open asks before its chooser
+                }
+                QVERIFY2((ReadAll(Maps("m5.map")) != saved) == answer.written, qPrintable(what));
+                if (answer.written) QVERIFY(WriteFile(Maps("m5.map"), saved)); // back as it was
+            }
+            // Unchanged, the map is replaced without a question.
+            questionAnswer = ANSWER_NO;
+            Open(Maps("m5.map"));
+            questions.clear();
+            chooserAnswer = Maps("m2.map");
+            command.run();
+            QTRY_COMPARE(QString::fromStdString(MapFilePath()),
+                         QString(command.opens).isEmpty() ? QString() : Maps(command.opens));
+            QVERIFY2(questions.isEmpty(), command.name);
+        }
+    }
+
     // A Save that fails keeps the editor open.
     void failedSaveKeepsTheEditorOpen() {
         Open(Maps("m7.map"));
@@ -352,16 +429,18 @@ class ShellFilesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* tree = window->findChild<QTreeWidget*>("controls");
         QVERIFY(tree);
-        int rows = 0;
+        const std::vector<ControlLine> lines = ControlsLines(CurrentKeysOfRow, nullptr);
+        size_t rows = 0;
         for (int g = 0; g < tree->topLevelItemCount(); ++g) {
             QTreeWidgetItem* group = tree->topLevelItem(g);
             for (int r = 0; r < group->childCount(); ++r, ++rows) {
-                QCOMPARE(group->text(0), QString::fromUtf8(CONTROLS[rows].place));
-                QCOMPARE(group->child(r)->text(0), QString::fromUtf8(CONTROLS[rows].input));
-                QCOMPARE(group->child(r)->text(1), QString::fromUtf8(CONTROLS[rows].action));
+                QVERIFY(rows < lines.size());
+                QCOMPARE(group->text(0), QString::fromStdString(lines[rows].place));
+                QCOMPARE(group->child(r)->text(0), QString::fromStdString(lines[rows].input));
+                QCOMPARE(group->child(r)->text(1), QString::fromStdString(lines[rows].action));
             }
         }
-        QCOMPARE(rows, CONTROL_COUNT);
+        QCOMPARE(rows, lines.size());
         window->close();
     }
 

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QListWidget>
 #include <QtTest>
 #include <cmath>
 #include <sys/stat.h>
@@ -39,6 +40,8 @@
 #include "shell/layout.h"
 #include "shell/load_progress.h"
 #include "shell/main_frame.h"
+#include "levelcheck/level_check_window.h"
+#include "shell/level_check_views.h"
 #include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
@@ -110,6 +113,8 @@ class ShellFrameTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporarySettings(temp);
         host = new ScopedRecordingHost;
         RunFileChooser = StubChooser;
@@ -173,8 +178,11 @@ class ShellFrameTest : public QObject {
             {"&Edit",
              {40012, 40025, 40030, 0, 40026, 40027, 40029, 40028, 0, 40006, 0, 40022, 0, 40007, 0, IDM_UNDO,
               IDM_REDO, 0, 40050, 0, 40051, 40052, 40053, 40054, 0, 40055, 40056, 40057, 40058, 40072, 40073,
-              0, 40059, 40060}},
-            {"Texture", {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE}},
+              0, 40059, 40060, 0, IDM_SELECT_WALL_RUN, 0, IDM_RAMP, IDM_STAIRS, IDM_SET_CORNER_HEIGHTS,
+              IDM_SMOOTH}},
+            {"Texture",
+             {40003, 40008, 0, 40061, IDM_IMPORT_IMAGE, 0, IDM_SPAN_TEXTURE, IDM_FIT_WALL_STACK, IDM_FIT_WALL_RUN,
+              IDM_TEXTURE_PLACEMENT, 0, IDM_REIMPORT_PICTURES}},
             {"&Preview", {40011, 40010, 40009, 0, 40017, 40018, 40019, 40020, 40021, 0, 40004, 0, 40042}},
             {"&Tools",
              {IDM_SETTINGS, 0, IDM_CHECK_LEVEL, 0, IDM_VIDEO_MEMORY, 0, IDM_SHOW_HEIGHTS, IDM_SHOW_TEXTURES,
@@ -238,7 +246,17 @@ class ShellFrameTest : public QObject {
                                                   {40060, "Select Connected"},
                                                   {40061, "Replace Texture Everywhere…"},
                                                   {IDM_IMPORT_IMAGE, "Import Image…"},
-                                                  {IDM_VIDEO_MEMORY, "Video Memory…"}};
+                                                  {IDM_VIDEO_MEMORY, "Video Memory…"},
+                                                  {IDM_SELECT_WALL_RUN, "Select Wall Run"},
+                                                  {IDM_SPAN_TEXTURE, "Span Texture…"},
+                                                  {IDM_FIT_WALL_STACK, "Fit to Wall Stack"},
+                                                  {IDM_FIT_WALL_RUN, "Fit to Wall Stack Across the Run"},
+                                                  {IDM_TEXTURE_PLACEMENT, "Texture Placement…"},
+                                                  {IDM_RAMP, "Ramp…"},
+                                                  {IDM_STAIRS, "Stairs…"},
+                                                  {IDM_SET_CORNER_HEIGHTS, "Set Corner Heights…"},
+                                                  {IDM_SMOOTH, "Smooth"},
+                                                  {IDM_REIMPORT_PICTURES, "Re-import Changed Pictures"}};
 
         for (const auto& [id, text] : texts)
             QCOMPARE(frame->CommandAction(id)->text(), text);
@@ -459,9 +477,28 @@ class ShellFrameTest : public QObject {
         frame->CommandAction(IDM_EXPORT_PSX)->trigger();
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick").remove("ExportPath");
         QCOMPARE(QFile::exists(psx) && QFile::exists(tui), written);
-        QCOMPARE(QString(StatusText()),
-                 written ? "Exported " + psx + " and " + tui : QString("Export to Psx did not complete"));
+        // A refused map is told by what to fix: the untextured walls counted, and the
+        // Level Check window open on them, a click selecting them.
+        const bool refused = !textured;
+        const QString expected = written   ? "Exported " + psx + " and " + tui
+                                 : refused ? QString("Export to Psx refused: %1 wall quad%2 no texture")
+                                                 .arg(doc.numWalls)
+                                                 .arg(doc.numWalls == 1 ? " has" : "s have")
+                                           : QString("Export to Psx did not complete");
+        QCOMPARE(QString(StatusText()), expected);
         QCOMPARE(frame->StatusLabel()->text(), QString(StatusText()));
+        LevelCheckWindow* window = LevelCheckWindowOfFrame();
+        QCOMPARE(window && window->isVisible(), refused);
+        if (!refused) return;
+        QListWidget* list = window->FindingList();
+        const int row = list->currentRow();
+        QVERIFY(row >= 0 && row < static_cast<int>(window->Findings().size()));
+        QCOMPARE(window->Findings()[row].kind, CHECK_UNTEXTURED);
+        doc.numSelected = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QCOMPARE(doc.numSelected, doc.numWalls);
+        window->close();
     }
 
     void openRefusesAFifoAndListsMissingTextures() {

@@ -15,6 +15,7 @@
 #include "document/map_file.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
+#include "shell/map_file_commands.h"
 #include "shell/start_up.h"
 #include "shell/frame_views.h"
 #include "shell/command_line.h"
@@ -93,6 +94,8 @@ class ShellStartupTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporarySettings(temp);
         for (const char* dir : {"program-config", "folder.map"})
             QVERIFY(QDir().mkpath(TempPath(dir)));

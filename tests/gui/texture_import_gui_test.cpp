@@ -151,8 +151,9 @@ class TextureImportGuiTest : public QObject {
         QCOMPARE(texture[0]->data().toInt(), int(IDM_IMPORT));
         QCOMPARE(texture[1]->data().toInt(), int(IDM_ASSIGN_TO_SELECTION));
         QVERIFY(texture[2]->isSeparator());
-        QCOMPARE(texture.last()->text(), QString::fromUtf8("Import Image…"));
-        QCOMPARE(texture.last()->data().toInt(), 40100);
+        QCOMPARE(texture[3]->data().toInt(), int(IDM_REPLACE_TEXTURE));
+        QCOMPARE(texture[4]->text(), QString::fromUtf8("Import Image…"));
+        QCOMPARE(texture[4]->data().toInt(), 40100);
         const QList<QAction*> tools = popups[4]->menu()->actions();
         QCOMPARE(tools[2]->data().toInt(), int(IDM_CHECK_LEVEL));
         QVERIFY(tools[3]->isSeparator());

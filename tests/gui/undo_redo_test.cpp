@@ -33,6 +33,7 @@
 #include "document/selection.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
+#include "shell/map_file_commands.h"
 #include "shell/start_up.h"
 #include "shell/autosave.h"
 #include "shell/file_choosers.h"
@@ -175,6 +176,8 @@ class UndoRedoTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A map a case leaves changed is discarded when the next case replaces it.
+        AskSaveChanges = [](const QString&) { return int(ANSWER_NO); };
         UseTemporaryWorkFolder(temp);
         if (QTest::currentTestFailed()) return;
         host = new ScopedRecordingHost;

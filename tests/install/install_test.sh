@@ -38,6 +38,7 @@ for file in \
   "$SHARE/applications/mapedit.desktop" \
   "$SHARE/icons/hicolor/scalable/apps/mapedit.svg" \
   "$SHARE/mime/packages/mapedit.xml" "$METAINFO" "$COMPLETION" \
+  "$SHARE/thumbnailers/mapedit.thumbnailer" \
   "$SHARE/doc/mapedit/copyright" "$SHARE/doc/mapedit/changelog.gz" \
   "$SHARE/man/man1/mapedit.1.gz" "$SHARE/man/man1/mapedit-cli.1.gz"; do
   [ -f "$file" ] || fail "missing ${file#"$ROOT"}"
@@ -135,6 +136,30 @@ EOF
 grep -qs 'interest-noawait /usr/share/mime/packages' /var/lib/dpkg/info/shared-mime-info.triggers ||
   fail "shared-mime-info does not rebuild the MIME database when a package installs a type"
 
+# --- the thumbnailer: it names the map type and an installed command, and that command
+#     draws the sample's plan at the size asked; a file that is not a map gives no
+#     picture and a failing status. ---
+THUMBNAILER=$SHARE/thumbnailers/mapedit.thumbnailer
+grep -qx 'MimeType=application/x-mapedit-map;' "$THUMBNAILER" || fail "the thumbnailer names no map type"
+exec_line=$(sed -n 's/^Exec=//p' "$THUMBNAILER")
+program=${exec_line%% *}
+[ -x "$ROOT$PREFIX/bin/$program" ] || fail "the thumbnailer runs '$program', which is not installed"
+thumbnail() { # INPUT OUTPUT SIZE: the thumbnailer's command with its fields filled in
+  local line=${exec_line//%s/$3}
+  line=${line//%i/$1}
+  line=${line//%o/$2}
+  # shellcheck disable=SC2086
+  (unset DISPLAY; "$ROOT$PREFIX/bin/"$line)
+}
+thumbnail "$SAMPLES/courtyard.map" "$TMP/thumb.png" 128 >/dev/null 2>"$TMP/thumb.log" ||
+  fail "the thumbnailer failed on the sample: $(cat "$TMP/thumb.log")"
+size=$(file -b "$TMP/thumb.png")
+[[ $size == *"128 x 128"* ]] || fail "the thumbnail is '$size', not a 128 x 128 PNG"
+printf 'not a map' >"$TMP/not-a.map"
+if thumbnail "$TMP/not-a.map" "$TMP/none.png" 128 >/dev/null 2>&1 || [ -e "$TMP/none.png" ]; then
+  fail "a file that is not a map gave a thumbnail"
+fi
+
 # --- the bash completion: loaded on demand from the installed folder, as bash does at
 #     the first Tab, then completing commands, options, option values and file names.
 #     A line ending in a space completes a new word. ---
@@ -154,7 +179,7 @@ complete_line() { # LINE: the completions, one a line, sorted
 }
 mkdir -p "$TMP/files/levels"
 touch "$TMP/files/a.map" "$TMP/files/b.tim" "$TMP/files/c.png" "$TMP/files/notes.txt"
-COMMANDS="apply arrange check dump export import-image info regen render tim2png vram"
+COMMANDS="apply arrange check dump export import-image info regen reimport render tim2png vram"
 while IFS='|' read -r line expected; do
   got=$(complete_line "$line" | xargs)
   [ "$got" = "$expected" ] || fail "completing '$line' gives '$got', not '$expected'"

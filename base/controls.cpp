@@ -69,6 +69,7 @@ const ControlRow CONTROLS[] = {
 
     {LEVEL_CHECK, "Click or Return on a finding",
      "selects the polygons it concerns and centres the top view on them"},
+    {LEVEL_CHECK, "Right click on a finding", "offers its quick fixes in a menu, as the buttons under the list do"},
 };
 
 const int CONTROL_COUNT = sizeof CONTROLS / sizeof CONTROLS[0];

@@ -46,7 +46,8 @@ enum SettingKind {
     ROW(WALK_STEP_LIMIT,          "WalkStepLimit",         SETTING_VALUE,  "64",     "walking step limit")    \
     ROW(WALK_BODY_RADIUS,         "WalkBodyRadius",        SETTING_VALUE,  "100",    "walking body radius")   \
     ROW(RUN_COMMAND,              "RunCommand",            SETTING_VALUE,  "",       "run command")           \
-    ROW(SAVE_BEFORE_RUNNING,      "SaveBeforeRunning",     SETTING_SWITCH, "0",      "Save before running")
+    ROW(SAVE_BEFORE_RUNNING,      "SaveBeforeRunning",     SETTING_SWITCH, "0",      "Save before running")   \
+    ROW(LEVEL_CHECK_PLACE,        "LevelCheckPlace",       SETTING_VALUE,  "",       "Level Check window's place")
 // clang-format on
 
 #define MAPEDIT_SETTING_KEY(key, name, kind, defaultValue, label) SETTING_##key,

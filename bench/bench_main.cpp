@@ -81,6 +81,7 @@ const Goal GOALS[] = {
     {"Level check (every finding)", "BM_CheckLevel", nullptr, 0, 5},
     {"Level check budget summary", "BM_LevelCheckBudget", nullptr, 0, 2},
     {"Level check, 2000 crowded tiles", "BM_CheckLevelCrowded", nullptr, 0, 5},
+    {"Fix all of 500 duplicate tiles", "BM_FixAll500DuplicateTiles", nullptr, 0, 1000},
     {"Copy of a 20 x 20 block", "BM_CopyBlock", nullptr, 0, 2},
     {"Paste of a 20 x 20 block", "BM_PasteBlock", nullptr, 0, 16},
     {"Move of a 20 x 20 block one tile", "BM_MoveBlock", nullptr, 0, 16},

@@ -5,8 +5,10 @@
 
 #include "bench/full_map.h"
 #include "document/floors.h"
+#include "document/undo_history.h"
 #include "document/walls.h"
 #include "export/level_check.h"
+#include "export/level_check_fix.h"
 
 namespace {
 
@@ -52,5 +54,34 @@ void BM_CheckLevelCrowded(benchmark::State& state) {
     MeasureCheckLevel(state);
 }
 BENCHMARK(BM_CheckLevelCrowded)->Unit(benchmark::kMillisecond);
+
+// "Fix all of this kind" on 500 duplicate tiles as the Level Check window runs it: the
+// fingerprint checked, the copies deleted in one step, the check run again. Undone
+// between runs, outside the measure.
+void BM_FixAll500DuplicateTiles(benchmark::State& state) {
+    BuildFullMap(0);
+    for (int i = 0; i < 500; ++i)
+        AddFloorTile({static_cast<int16_t>(i % 25 * TILESIZE), 0, static_cast<int16_t>(i / 25 * TILESIZE), 0});
+    for (int i = 0; i < 500; ++i)
+        doc.floors[doc.numFloors++] = doc.floors[i];
+    RegenerateWalls();
+    undoHistory.Reset();
+    std::vector<LevelCheckFinding> duplicates;
+    for (const LevelCheckFinding& f : CheckLevel())
+        if (f.kind == CHECK_DUPLICATE_TILE) duplicates.push_back(f);
+    const uint64_t stamp = LevelCheckStamp();
+    for (auto _ : state) {
+        if (!FixLevelCheckFindings(duplicates, {}, stamp, nullptr)) {
+            state.SkipWithError("the fix was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(CheckLevel().size());
+        state.PauseTiming();
+        undoHistory.Undo();
+        state.ResumeTiming();
+    }
+    state.counters["findings"] = static_cast<double>(duplicates.size());
+}
+BENCHMARK(BM_FixAll500DuplicateTiles)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

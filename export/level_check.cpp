@@ -16,6 +16,7 @@
 #include "document/lighting.h"
 #include "document/texture_names.h"
 #include "export/export_indexes.h"
+#include "export/finding_places.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
@@ -61,32 +62,13 @@ constexpr bool KindsInEnumOrder() {
 static_assert(sizeof KINDS / sizeof KINDS[0] == CHECK_KIND_COUNT, "one row for each LevelCheckKind");
 static_assert(KindsInEnumOrder(), "the rows in the order of LevelCheckKind");
 
-// "floor 3", "floors 1, 4, 7 and 12 more".
-std::string Listed(const char* singular, const char* plural, const std::vector<int>& items) {
-    if (items.empty()) return "";
-    std::string text = items.size() == 1 ? singular : plural;
-    const size_t shown = std::min(items.size(), static_cast<size_t>(LISTED_ITEMS));
-    for (size_t i = 0; i < shown; i++)
-        text += (i ? ", " : " ") + std::to_string(items[i]);
-    if (items.size() > shown) text += " and " + std::to_string(items.size() - shown) + " more";
-    return text;
-}
-
-// "floors 1, 4; wall 7".
+// "tiles (1, 0) at x 600 z 0, (4, 0) at x 2400 z 0; wall (x 600 z 0 to x 600 z 600, +x side)".
 std::string ListedPolygons(const std::vector<int>& floors, const std::vector<int>& walls) {
-    std::string text = Listed("floor", "floors", floors);
-    const std::string wallText = Listed("wall", "walls", walls);
-    if (!text.empty() && !wallText.empty()) text += "; ";
-    return text + wallText;
+    return PolygonPlacesText(floors, walls, LISTED_ITEMS);
 }
 
 std::string Plural(size_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
-}
-
-std::string EntityName(int e) {
-    const Entity& entity = doc.entities[e];
-    return std::string(entity.name, strnlen(entity.name, sizeof entity.name));
 }
 
 std::string TextureName(int slot) {
@@ -257,14 +239,14 @@ class Examination {
                 failure == CHECK_SET_UNADDRESSABLE
                     ? Add(failure,
                           FormatText(
-                              "Floor %d's visible set would start at list place %ld, past the %d places the "
+                              "The visible set of %s would start at list place %ld, past the %d places the "
                               "PlayStation map can address; all sets take %ld places",
-                              failedFloor, failedStart, PVS_MAX_START, start))
+                              TilePlaceText(failedFloor).c_str(), failedStart, PVS_MAX_START, start))
                     : Add(failure,
-                          FormatText("The visible sets need more than the %d list places at floor %d; all "
+                          FormatText("The visible sets need more than the %d list places at %s; all "
                                      "sets take %ld "
                                      "places",
-                                     PVS_LIST_SIZE, failedFloor, start));
+                                     PVS_LIST_SIZE, TilePlaceText(failedFloor).c_str(), start));
             finding.floors = {failedFloor};
             finding.numbers = {{"floor", failedFloor},
                                {"start", failedStart},
@@ -278,9 +260,9 @@ class Examination {
             LevelCheckFinding& finding = Add(
                 CHECK_SET_CUT,
                 FormatText(
-                    "Floor %d's visible set holds %d polygons; the %d farthest are cut (the console draws "
+                    "The visible set of %s holds %d polygons; the %d farthest are cut (the console draws "
                     "at most %d)",
-                    f, n, n - PVS_MAX_VISIBLE, PVS_MAX_VISIBLE));
+                    TilePlaceText(f).c_str(), n, n - PVS_MAX_VISIBLE, PVS_MAX_VISIBLE));
             finding.floors = {f};
             finding.numbers = {{"set", n}, {"kept", PVS_MAX_VISIBLE}, {"cut", n - PVS_MAX_VISIBLE}};
         }
@@ -510,7 +492,7 @@ class Examination {
             if (over) continue;
             LevelCheckFinding& f =
                 Add(CHECK_ENTITY_OFF_FLOORS,
-                    FormatText("Entity %d \"%s\" at (%g, %g) stands over no floor", e, EntityName(e).c_str(),
+                    FormatText("%s at x %g z %g stands over no floor", EntityPlaceName(e, "Entity").c_str(),
                                static_cast<double>(entity.x), static_cast<double>(entity.z)));
             f.entities = {e};
             f.numbers = {{"x", WholeNumber(entity.x)}, {"z", WholeNumber(entity.z)}};
@@ -522,8 +504,9 @@ class Examination {
             const Entity& entity = doc.entities[e];
             LevelCheckFinding& f =
                 Add(CHECK_LIGHT_REACHES_NOTHING,
-                    FormatText("Light %d \"%s\" reaches no vertex (its reach is %g)", e,
-                               EntityName(e).c_str(), static_cast<double>(entity.intensity) * 600.0));
+                    FormatText("%s at x %g z %g reaches no vertex (its reach is %g)",
+                               EntityPlaceName(e, "Light").c_str(), static_cast<double>(entity.x),
+                               static_cast<double>(entity.z), static_cast<double>(entity.intensity) * 600.0));
             f.entities = {e};
             f.numbers = {{"reach", WholeNumber(static_cast<double>(entity.intensity) * 600.0)}};
         }
@@ -561,8 +544,9 @@ class Examination {
             groups[groupOf[match]].push_back(f);
         }
         for (std::vector<int>& group : groups) {
-            LevelCheckFinding& f = Add(CHECK_DUPLICATE_TILE,
-                                       "Floors" + Listed("", "", group) + " lie on the same ground corners");
+            LevelCheckFinding& f =
+                Add(CHECK_DUPLICATE_TILE, Plural(group.size(), "copy", "copies") + " of " +
+                                              TilePlaceText(group[0]) + " lie on the same ground corners");
             f.numbers = {{"floors", static_cast<long long>(group.size())}};
             f.floors = std::move(group);
         }

@@ -3,20 +3,26 @@
 #include "levelcheck/level_check_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "document/map_document.h"
 #include "document/selection.h"
 #include "document/selection_bounds.h"
 #include "export/export_refusal.h"
+#include "export/finding_order.h"
+#include "export/level_check_fix.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
+#include "levelcheck/level_check_fix_bar.h"
+#include "levelcheck/quick_fix.h"
 #include "ui/after_edit.h"
 #include "ui/view_host.h"
 #include "ui/visible_set_overlay.h"
@@ -63,7 +69,19 @@ LevelCheckWindow::LevelCheckWindow(QWidget* owner) : QDialog(owner) {
     list_ = new QListWidget(this);
     list_->setObjectName("findings");
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setWordWrap(false);
+    // Messages are never cut: they wrap at the list's width, the tooltip holds them whole.
+    list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    order_ = new QComboBox(this);
+    order_->setObjectName("order");
+    order_->addItems({"Errors first", "By kind", "By place"});
+    fixBar_ = new LevelCheckFixBar(this);
+    placeTimer_ = new QTimer(this);
+    placeTimer_->setSingleShot(true);
+    placeTimer_->setInterval(400);
+    connect(placeTimer_, &QTimer::timeout, this, &LevelCheckWindow::placeChanged);
     note_ = new QLabel(CHOOSE_HINT, this);
     note_->setObjectName("note");
     note_->setWordWrap(true);
@@ -79,18 +97,38 @@ LevelCheckWindow::LevelCheckWindow(QWidget* owner) : QDialog(owner) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(close);
+    auto* top = new QHBoxLayout;
+    top->addWidget(summary_, 1);
+    top->addWidget(new QLabel("Sort:", this));
+    top->addWidget(order_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
+    layout->addLayout(top);
     layout->addWidget(list_, 1);
+    layout->addWidget(fixBar_);
     layout->addWidget(note_);
     layout->addWidget(setBox_);
     layout->addWidget(setNote_);
     layout->addLayout(buttons);
-    resize(640, 380);
+    summary_->setWordWrap(true);
+    resize(720, 420);
 
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Choose(list_->row(item)); });
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Choose(list_->row(item)); });
+    connect(list_, &QListWidget::currentRowChanged, this, &LevelCheckWindow::OfferFixes);
+    // A right click on a finding chooses it and offers its fixes.
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QListWidgetItem* item = list_->itemAt(at);
+        if (!item) return;
+        list_->setCurrentItem(item);
+        fixBar_->ShowMenu(list_->viewport()->mapToGlobal(at));
+    });
+    connect(fixBar_, &LevelCheckFixBar::fixRequested, this, &LevelCheckWindow::Fix);
+    connect(order_, &QComboBox::currentIndexChanged, this, [this] {
+        rows_.clear(); // the same findings in another order
+        Refresh();
+    });
     connect(setBox_, &QCheckBox::toggled, this, [this] {
         UpdateShadedSet();
         UpdateViews(VIEW_TOP, VIEWS_NOW);
@@ -102,6 +140,8 @@ void LevelCheckWindow::Refresh() {
     const int currentKind =
         current >= 0 && current < static_cast<int>(findings_.size()) ? findings_[current].kind : -1;
     findings_ = CheckLevel();
+    stamp_ = LevelCheckStamp();
+    SortFindings(findings_, static_cast<FindingOrder>(order_->currentIndex()));
     QStringList rows;
     size_t errors = 0;
     for (const LevelCheckFinding& f : findings_) {
@@ -136,7 +176,45 @@ void LevelCheckWindow::Refresh() {
             list_->setCurrentRow(current);
         rows_ = rows;
     }
+    OfferFixes();
     if (UpdateShadedSet()) UpdateViews(VIEW_TOP, VIEWS_LATER);
+}
+
+void LevelCheckWindow::OfferFixes() {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(findings_.size())) {
+        fixBar_->Offer(nullptr, 0);
+        return;
+    }
+    int ofKind = 0;
+    for (const LevelCheckFinding& f : findings_)
+        ofKind += f.kind == findings_[row].kind;
+    fixBar_->Offer(&findings_[row], ofKind);
+}
+
+void LevelCheckWindow::Fix(bool all, bool other) {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(findings_.size())) return;
+    const LevelCheckKind kind = findings_[row].kind;
+    if (FixedByArranging(kind)) {
+        note_->setText("Arrange Video Memory gives every texture of the folder a place of its own.");
+        emit arrangeVideoMemoryRequested();
+        return;
+    }
+    if (other && kind == CHECK_TEXTURE_MISSING) {
+        Choose(row);
+        return;
+    }
+    bool changed = false, stale = false;
+    const QString told = RunQuickFix(findings_, row, all, other, stamp_, this, &changed, &stale);
+    if (changed) {
+        // The refresh after the edit runs the check again while the window is open.
+        AfterEdit(EDITED_ALL);
+        if (stamp_ != LevelCheckStamp()) Refresh();
+    } else if (stale) {
+        Refresh();
+    }
+    note_->setText(told);
 }
 
 void LevelCheckWindow::PointAtErrors() {
@@ -194,8 +272,20 @@ void LevelCheckWindow::showEvent(QShowEvent* event) {
     Refresh();
 }
 
+void LevelCheckWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (isVisible()) placeTimer_->start();
+}
+
+void LevelCheckWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) placeTimer_->start();
+}
+
 void LevelCheckWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
+    placeTimer_->stop();
+    emit placeChanged();
     if (TopViewVisibleSet.floor < 0) return;
     TopViewVisibleSet = ShadedVisibleSet();
     UpdateViews(VIEW_TOP, VIEWS_LATER);

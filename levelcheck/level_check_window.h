@@ -5,12 +5,16 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "export/level_check.h"
 
+class LevelCheckFixBar;
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QTimer;
 class QListWidget;
 class QListWidgetItem;
 
@@ -37,11 +41,26 @@ class LevelCheckWindow : public QDialog {
     // What the last choice did, or what the shaded set holds.
     QLabel* Note() const { return note_; }
     const std::vector<LevelCheckFinding>& Findings() const { return findings_; }
+    // The quick fixes of the chosen finding.
+    LevelCheckFixBar* FixBar() const { return fixBar_; }
+    // "Sort:" errors first, by kind or by place (FindingOrder's order).
+    QComboBox* OrderBox() const { return order_; }
+    // The map's LevelCheckStamp when the findings shown were made; a fix is refused
+    // once the map's differs.
+    uint64_t Stamp() const { return stamp_; }
+
+  signals:
+    // A finding about video memory asks for Arrange Video Memory….
+    void arrangeVideoMemoryRequested();
+    // The window was moved, resized or closed: its place is worth keeping.
+    void placeChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;
     // Hiding (closing) the window takes its shading out of the top view.
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Replaces the selection with the polygons of the finding in `row` and repaints
@@ -50,9 +69,18 @@ class LevelCheckWindow : public QDialog {
     // Puts the set the box and the selection call for into TopViewVisibleSet; true
     // when that changed what the top view shows.
     bool UpdateShadedSet();
+    // Offers the chosen finding's fixes.
+    void OfferFixes();
+    // Runs a quick fix of the chosen finding (or all of its kind); the check runs again
+    // after it.
+    void Fix(bool all, bool other);
 
     std::vector<LevelCheckFinding> findings_;
     QStringList rows_; // the list's texts, to leave an unchanged list alone
+    uint64_t stamp_ = 0;
+    LevelCheckFixBar* fixBar_;
+    QComboBox* order_;
+    QTimer* placeTimer_; // a move or resize told once it rests
     QLabel* summary_;
     QListWidget* list_;
     QCheckBox* setBox_;

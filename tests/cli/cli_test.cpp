@@ -320,13 +320,13 @@ TEST_F(CliTest, CheckExitsOnErrorsOnly) {
         {"clean", [this] { Floor(0, 0, 0, Slot("red.tim")); }, 0,
          "4 of 8000 PlayStation vertices, 1 of 65535 visible-set places; 0 errors, 0 warnings\n"},
         {"untextured floor", [this] { Floor(0, 0, 0, -1); }, 1,
-         "error untextured: 1 polygon has no texture: floor 0\n"},
+         "error untextured: 1 polygon has no texture: tile (0, 0) at x 0 z 0\n"},
         {"texture missing, named as the map names it",
          [this] {
              Floor(0, 0, 0, Slot("red.tim"));
              Floor(600, 0, 0, Slot("gone.tim"));
          },
-         1, "error texture-missing: Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: floor 1\n"},
+         1, "error texture-missing: Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: tile (1, 0) at x 600 z 0\n"},
         {"two images in one place", // both test textures lie at (320, 0)
          [this] {
              Floor(0, 0, 0, Slot("red.tim"));
@@ -343,7 +343,7 @@ TEST_F(CliTest, CheckExitsOnErrorsOnly) {
              doc.entities[0] = e;
              doc.numEntities = 1;
          },
-         0, "warning entity-off-floors: Entity 0 \"lost\" at (5000, 0) stands over no floor\n"},
+         0, "warning entity-off-floors: Entity \"lost\" at x 5000 z 0 stands over no floor\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -498,7 +498,7 @@ TEST_F(CliTest, CheckWritesOneJsonDocument) {
     const nlohmann::json& untextured = findings[0];
     EXPECT_EQ(untextured.at("kind"), "untextured");
     EXPECT_EQ(untextured.at("severity"), "error");
-    EXPECT_EQ(untextured.at("message"), "1 polygon has no texture: floor 1");
+    EXPECT_EQ(untextured.at("message"), "1 polygon has no texture: tile (1, 0) at x 600 z 0");
     EXPECT_EQ(untextured.at("floors"), nlohmann::json::array({1}));
     EXPECT_EQ(untextured.at("walls"), nlohmann::json::array());
     EXPECT_EQ(untextured.at("entities"), nlohmann::json::array());

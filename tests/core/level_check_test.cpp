@@ -335,7 +335,7 @@ TEST(LevelCheckTest, UntexturedAndMissingTexturesNameTheirPolygons) {
     EXPECT_EQ(findings[0].floors, std::vector<int>{1});
     EXPECT_TRUE(findings[0].walls.empty());
     EXPECT_EQ(findings[0].message,
-              "Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: floor 1");
+              "Texture \"gone.tim\" is not in the texture library; 1 polygon uses it: tile (1, 0) at x 600 z 0");
     EXPECT_EQ(findings[1].textures, std::vector<std::string>{"lost.tim"});
     EXPECT_EQ(findings[1].walls, std::vector<int>{0});
     EXPECT_EQ(Number(findings[1], "polygons"), 1);
@@ -767,7 +767,7 @@ TEST(LevelCheckTest, LineNamesSeverityAndKind) {
     doc.floors[0].textureState = TEXTURE_STATE_UNTEXTURED;
     const std::vector<LevelCheckFinding> findings = CheckLevel();
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(LevelCheckLine(findings[0]), "error untextured: 1 polygon has no texture: floor 0");
+    EXPECT_EQ(LevelCheckLine(findings[0]), "error untextured: 1 polygon has no texture: tile (0, 0) at x 0 z 0");
     for (int k = 0; k < CHECK_KIND_COUNT; k++)
         EXPECT_STRNE(LevelCheckKindName(static_cast<LevelCheckKind>(k)), "unknown") << k;
 }

@@ -47,11 +47,14 @@ TEST(SettingsKeys, EveryDeclarationAsStored) {
         {SETTING_SHOW_TEXTURES, "ShowTextures", SETTING_SWITCH, "0"},
         {SETTING_SQUARE_TILES, "SquareTiles", SETTING_SWITCH, "0"},
         {SETTING_RECENT_MAPS, "RecentMaps", SETTING_VALUE, ""},
+        {SETTING_MAP_BACKUPS, "MapBackups", SETTING_VALUE, "3"},
+        {SETTING_AUTOSAVE_SECONDS, "AutosaveSeconds", SETTING_VALUE, "30"},
         {SETTING_WALK_EYE_HEIGHT, "WalkEyeHeight", SETTING_VALUE, "150"},
         {SETTING_WALK_STEP_LIMIT, "WalkStepLimit", SETTING_VALUE, "64"},
         {SETTING_WALK_BODY_RADIUS, "WalkBodyRadius", SETTING_VALUE, "100"},
         {SETTING_RUN_COMMAND, "RunCommand", SETTING_VALUE, ""},
         {SETTING_SAVE_BEFORE_RUNNING, "SaveBeforeRunning", SETTING_SWITCH, "0"},
+        {SETTING_LEVEL_CHECK_PLACE, "LevelCheckPlace", SETTING_VALUE, ""},
     };
     for (const Row& row : rows) {
         const SettingKeyInfo& info = SETTING_KEYS[row.key];

@@ -91,12 +91,14 @@ class GroundShapingGuiTest : public QObject {
         bool seen = false;
         WhenDialogOpens<RampDialog>(
             [](RampDialog* dialog) {
+                // The field that takes the keys when the dialog opens (the window may be
+                // made active a moment later on a busy display).
                 QSpinBox* from = dialog->findChild<QSpinBox*>("from");
-                QVERIFY(from && from->hasFocus());
+                QVERIFY(from && dialog->focusWidget() == from);
                 QTest::keyClicks(from, "0");
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(from, Qt::Key_Tab);
                 QSpinBox* to = dialog->findChild<QSpinBox*>("to");
-                QVERIFY(to && to->hasFocus());
+                QVERIFY(to && dialog->focusWidget() == to);
                 to->selectAll();
                 QTest::keyClicks(to, "-128");
                 QTest::keyClick(to, Qt::Key_Return);

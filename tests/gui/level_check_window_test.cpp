@@ -226,9 +226,9 @@ class LevelCheckWindowTest : public QObject {
         QCOMPARE(window->windowTitle(), QString("Level Check"));
         const QStringList rows = Rows(window);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0], QString("Error: 1 polygon has no texture: floor 1"));
+        QCOMPARE(rows[0], QString("Error: 1 polygon has no texture: tile (1, 0) at x 600 z 0"));
         QVERIFY2(rows[1].startsWith("Error: The images of \"moss.tim\""), qPrintable(rows[1]));
-        QCOMPARE(rows[2], QString("Warning: Entity 0 \"lost\" at (9000, 0) stands over no floor"));
+        QCOMPARE(rows[2], QString("Warning: Entity \"lost\" at x 9000 z 0 stands over no floor"));
 
         // The untextured polygon; the top view is centred on it.
         doc.TopX = 5000, doc.TopZ = 4000;
@@ -345,7 +345,7 @@ class LevelCheckWindowTest : public QObject {
         QWidget* top = TopView();
         QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(top->width() / 2, top->height() / 2));
         QCOMPARE(doc.numFloors, 1);
-        QCOMPARE(Rows(window), QStringList{"Error: 1 polygon has no texture: floor 0"});
+        QCOMPARE(Rows(window), QStringList{"Error: 1 polygon has no texture: tile (-1, 0) at x -600 z 0"});
         QCOMPARE(window->findChild<QLabel*>("summary")->text(), QString("1 error, 0 warnings (errors first)"));
         QCOMPARE(Field()->text(), QString::fromUtf8("Verts 4/8000 · Sets 0% · 1 error"));
 
@@ -360,7 +360,7 @@ class LevelCheckWindowTest : public QObject {
         QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(top->width() / 2, top->height() / 2));
         QCOMPARE(window->FindingList()->count(), 0);
         QCOMPARE(OpenLevelCheck(), window);
-        QCOMPARE(Rows(window), QStringList{"Error: 1 polygon has no texture: floor 0"});
+        QCOMPARE(Rows(window), QStringList{"Error: 1 polygon has no texture: tile (-1, 0) at x -600 z 0"});
     }
 
     // 14 x 14 tiles in a checkerboard of two heights, with their walls: a set holds

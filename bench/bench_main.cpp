@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/host.h"
 #include "bench/sight_levels.h"
 #include "bench/undo_bench.h"
+#include "document/edge_flags.h"
 #include "document/map_document.h"
 #include "export/pvs.h"
 #include "export/pvs_sight.h"
-#include "base/host.h"
-#include "document/edge_flags.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "bench/full_map.h"
 #include "document/edge_flags.h"
 #include "document/floors.h"
+#include "document/height_commands.h"
 #include "document/lighting.h"
 #include "document/map_file.h"
 #include "document/selection.h"
 #include "document/walls.h"
-#include "document/height_commands.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "document/edge_flags.h"
 #include "document/floors.h"
 #include "document/walls.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

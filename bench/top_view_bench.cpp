@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QOpenGLWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "base/host.h"

@@ -10,13 +10,13 @@
 #include "bench/full_map.h"
 #include "bench/undo_bench.h"
 #include "document/floors.h"
+#include "document/height_commands.h"
 #include "document/lighting.h"
 #include "document/map_file.h"
 #include "document/selection.h"
+#include "document/texture_assign.h"
 #include "document/undo_history.h"
 #include "document/walls.h"
-#include "document/texture_assign.h"
-#include "document/height_commands.h"
 
 namespace {
 

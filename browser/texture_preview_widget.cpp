@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "ui/gl_support.h"
-#include "ui/editing_state.h"
 #include "textures/texture_library.h"
+#include "ui/editing_state.h"
+#include "ui/gl_support.h"
 #include "ui/upload_textures.h"
 
 TexturePreviewWidget* hTexturePreviewWnd = nullptr;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/map_texture_names.h"
-#include "cli/png_file.h"
 #include "base/atomic_file.h"
 #include "base/format_text.h"
+#include "cli/map_texture_names.h"
+#include "cli/png_file.h"
 #include "document/edge_flags.h"
 #include "document/lighting.h"
 #include "document/map_document.h"

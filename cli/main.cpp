@@ -14,9 +14,9 @@
 #include "cli/cli_host.h"
 #include "cli/command_setup.h"
 #include "cli/map_json.h"
-#include "cli/render_command.h"
 #include "cli/parse_arguments.h"
 #include "cli/reimport_command.h"
+#include "cli/render_command.h"
 #include "cli/texture_commands.h"
 #include "cli/usage_text.h"
 

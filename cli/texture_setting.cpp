@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "textures/texture_directory.h"
 #include "base/settings_keys.h"
 #include "base/settings_text.h"
+#include "textures/texture_directory.h"
 
 bool TexturePathFromSettingsText(const std::string& text, std::string& value) {
     return SettingsValueFromText(text, SettingName(SETTING_TEXTURE_PATH), value);

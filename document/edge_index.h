@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "document/floor_edges.h"
 #include "base/key_index.h"
+#include "document/floor_edges.h"
 
 // Ground key of a vertex (x and z).
 inline uint32_t GroundKeyOf(const MapVertex& v) { return GroundKey(v.x, v.z); }

@@ -21,8 +21,8 @@
 #include "document/map_document.h"
 #include "document/map_textures.h"
 #include "document/texture_names.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

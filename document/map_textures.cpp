@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "document/texture_names.h"
+#include "textures/texture_directory.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
-#include "textures/texture_directory.h"
 
 namespace {
 

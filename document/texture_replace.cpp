@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "document/map_document.h"
-#include "document/texture_names.h"
 #include "document/map_edits.h"
+#include "document/texture_names.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "document/undo_record.h"
 #include "document/library_names.h"
+#include "document/undo_record.h"
 
 // Quick repeats of one command become one step: a step begun with BeginJoining joins
 // the newest step when that one had the same join key and was recorded (or last joined)

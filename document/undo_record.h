@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/map_document.h"
 #include "document/library_names.h"
+#include "document/map_document.h"
 
 struct DocDelta {
     struct Range {

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "document/edge_index.h"
 #include "base/host.h"
+#include "document/edge_index.h"
 #include "document/light_grid.h"
 #include "document/lighting.h"
 #include "document/texture_names.h"

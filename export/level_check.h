@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "document/map_document.h"
-#include "textures/vram.h"
 #include "export/pvs_sight.h"
+#include "textures/vram.h"
 
 enum LevelCheckSeverity {
     CHECK_ERROR,   // the export refuses the map or the console shows it wrong

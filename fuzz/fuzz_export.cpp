@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include "base/host.h"
-#include "fuzz/silent_host.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "export/level_check.h"
 #include "export/psx_export.h"
+#include "fuzz/silent_host.h"
 #include "textures/texture_library.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "base/host.h"
-#include "fuzz/silent_host.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "fuzz/silent_host.h"
 #include "textures/texture_library.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QOpenGLContext>
 #include <cstdio>
 
-#include "preview/preview_camera.h"
 #include "document/preview_flight.h"
+#include "preview/preview_camera.h"
 #include "preview/preview_draw.h"
 #include "preview/preview_eyedropper.h"
 #include "preview/preview_keys.h"

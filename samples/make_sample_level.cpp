@@ -17,10 +17,10 @@
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/selection.h"
-#include "document/walls.h"
 #include "document/texture_assign.h"
-#include "textures/texture_library.h"
+#include "document/walls.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

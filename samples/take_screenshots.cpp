@@ -16,16 +16,16 @@
 #include "document/map_document.h"
 #include "levelcheck/level_check_window.h"
 #include "preview/preview_widget.h"
-#include "shell/start_up.h"
-#include "shell/title_and_menu.h"
-#include "shell/frame_views.h"
 #include "shell/file_choosers.h"
+#include "shell/frame_views.h"
 #include "shell/level_check_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/qt_host.h"
-#include "ui/current_texture.h"
+#include "shell/start_up.h"
+#include "shell/title_and_menu.h"
 #include "textures/texture_library.h"
+#include "ui/current_texture.h"
 
 namespace {
 QString outDir;

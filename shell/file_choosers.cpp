@@ -2,8 +2,8 @@
 // of a chosen map file, and the Import command.
 #include "shell/file_choosers.h"
 
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <cstdio>
 

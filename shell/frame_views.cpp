@@ -16,13 +16,13 @@
 #include "preview/preview_widget.h"
 #include "shell/main_frame.h"
 #include "textures/texture_browser_logic.h"
-#include "ui/gl_support.h"
-#include "ui/paint_now.h"
-#include "ui/upload_textures.h"
 #include "toolbox/contour_widget.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
+#include "ui/gl_support.h"
+#include "ui/paint_now.h"
+#include "ui/upload_textures.h"
 
 MainFrame* hMainWnd = nullptr;
 ToolboxDialog* hToolboxDlg = nullptr;

@@ -16,8 +16,8 @@
 
 #include "preview/preview_widget.h"
 #include "shell/frame_views.h"
-#include "ui/dialog_units.h"
 #include "ui/bitmaps.h"
+#include "ui/dialog_units.h"
 #include "ui/view_host.h"
 
 InfoDialog::InfoDialog(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {

@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "base/host.h"
+#include "browser/texture_browser_widget.h"
 #include "preview/preview_widget.h"
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
-#include "browser/texture_browser_widget.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
 

@@ -5,19 +5,19 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <QStatusBar>
 
 #include "levelcheck/level_check_field.h"
+#include "levelcheck/level_check_window.h"
 #include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/settings.h"
 #include "shell/vram_views.h"
 #include "topview/top_view_widget.h"
-#include "levelcheck/level_check_window.h"
 #include "ui/view_host.h"
 #include "vram/video_memory_window.h"
 

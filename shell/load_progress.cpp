@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "shell/frame_views.h"
 #include "ui/bitmaps.h"
 #include "ui/dialog_units.h"
-#include "shell/frame_views.h"
 #include "ui/view_host.h"
 
 LoadProgressWindow::LoadProgressWindow(QWidget* owner)

@@ -9,11 +9,11 @@
 #include "shell/close_on_signal.h"
 #include "shell/command_line.h"
 #include "shell/crash_recovery.h"
-#include "shell/run_place.h"
 #include "shell/main_frame.h"
-#include "shell/start_up.h"
 #include "shell/qt_host.h"
+#include "shell/run_place.h"
 #include "shell/settings.h"
+#include "shell/start_up.h"
 
 namespace {
 QStringList Arguments(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include "shell/main_frame.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>

@@ -8,9 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -19,17 +19,17 @@
 
 #include "base/host.h"
 #include "document/map_textures.h"
-#include "shell/frame_views.h"
-#include "shell/main_frame.h"
-#include "shell/file_choosers.h"
-#include "shell/keys_page.h"
-#include "shell/settings.h"
 #include "preview/walk_mode.h"
+#include "shell/file_choosers.h"
+#include "shell/frame_views.h"
+#include "shell/keys_page.h"
+#include "shell/main_frame.h"
+#include "shell/settings.h"
 #include "shell/walk_settings.h"
+#include "textures/texture_library.h"
 #include "ui/current_texture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
-#include "textures/texture_library.h"
 
 FolderChooserFn RunFolderChooser = RunFolderDialog;
 

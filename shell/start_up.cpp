@@ -1,9 +1,9 @@
 // start_up.cpp — the editor's start-up: the frame put together from the shell's parts.
 #include "shell/start_up.h"
 
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QLabel>
 #include <QStatusBar>
 #include <ctime>
 #include <string>

@@ -6,8 +6,8 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
 #include <QObject>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
 #include <map>

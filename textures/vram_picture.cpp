@@ -1,12 +1,12 @@
 // vram_picture.cpp — the library's rectangles in video memory, their overlaps and the
 // picture drawn from them.
-#include "textures/tim_reader.h"
 #include "textures/vram_picture.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "textures/texture_library.h"
+#include "textures/tim_reader.h"
 
 namespace {
 

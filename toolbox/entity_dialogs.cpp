@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "document/entities.h"
 #include "base/host.h"
+#include "document/entities.h"
 #include "ui/bitmaps.h"
 #include "ui/dialog_units.h"
 #include "ui/view_host.h"

@@ -3,9 +3,9 @@
 
 #include "base/host.h"
 #include "document/entities.h"
+#include "document/height_commands.h"
 #include "document/lighting.h"
 #include "document/map_document.h"
-#include "document/height_commands.h"
 #include "document/map_edits.h"
 #include "toolbox/entity_dialogs.h"
 #include "ui/after_edit.h"

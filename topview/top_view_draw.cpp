@@ -12,14 +12,14 @@
 #include "document/map_document.h"
 #include "document/walls.h"
 #include "textures/texture_library.h"
-#include "ui/gl_support.h"
-#include "ui/upload_textures.h"
-#include "ui/visible_set_overlay.h"
 #include "topview/active_edge.h"
 #include "topview/height_tint.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_edit.h"
 #include "topview/top_view_select.h"
+#include "ui/gl_support.h"
+#include "ui/upload_textures.h"
+#include "ui/visible_set_overlay.h"
 
 namespace {
 // The grid reaches at most this many cells from the centre each way: the whole view

@@ -3,8 +3,8 @@
 
 #include "document/wall_runs.h"
 #include "topview/screen_to_world.h"
-#include "ui/pointer_flags.h"
 #include "ui/after_edit.h"
+#include "ui/pointer_flags.h"
 #include "ui/view_host.h"
 
 bool PickWallStack(const TopPointer& p) {

@@ -6,8 +6,8 @@
 #include <QOpenGLContext>
 #include <map>
 
-#include "ui/gl_support.h"
 #include "textures/texture_library.h"
+#include "ui/gl_support.h"
 
 namespace {
 struct SlotNames {

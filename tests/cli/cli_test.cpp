@@ -1,11 +1,11 @@
 // cli_test.cpp — runs the built mapedit-cli on small maps and TIM files written by
 // the test, and checks its output files, messages and exit status; plus the PNG
 // encoder's checksums and blocks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/byte_io.h"
 #include "cli/png_file.h"
 #include "cli/texture_setting.h"
-#include "base/byte_io.h"
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"

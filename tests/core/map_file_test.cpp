@@ -17,14 +17,14 @@
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/texture_assign.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
 #include "export/psx_export.h"
-#include "document/texture_assign.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "document/walls.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

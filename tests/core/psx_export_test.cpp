@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "document/texture_names.h"
 #include "export/psx_export.h"
 #include "export/pvs.h"
-#include "document/texture_names.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
 #include "textures/texture_library.h"

@@ -8,8 +8,8 @@
 
 #include "base/byte_io.h"
 #include "tests/support/test_files.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QtTest>
 #include <cstring>
 
+#include "browser/texture_browser_widget.h"
+#include "browser/texture_preview_widget.h"
 #include "document/map_document.h"
 #include "shell/frame_views.h"
 #include "tests/support/recording_host.h"
-#include "ui/editing_state.h"
 #include "textures/texture_browser_logic.h"
-#include "browser/texture_browser_widget.h"
 #include "textures/texture_library.h"
-#include "browser/texture_preview_widget.h"
+#include "ui/editing_state.h"
 
 namespace {
 

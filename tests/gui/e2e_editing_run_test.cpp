@@ -30,24 +30,24 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "browser/texture_browser_widget.h"
 #include "document/map_document.h"
 #include "preview/pick_code.h"
 #include "preview/preview_pick.h"
 #include "preview/preview_widget.h"
-#include "shell/map_file_commands.h"
-#include "shell/start_up.h"
-#include "shell/frame_views.h"
 #include "shell/file_choosers.h"
+#include "shell/frame_views.h"
 #include "shell/main_frame.h"
+#include "shell/map_file_commands.h"
 #include "shell/menu_commands.h"
+#include "shell/start_up.h"
 #include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
-#include "ui/editing_state.h"
-#include "browser/texture_browser_widget.h"
 #include "textures/texture_library.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
 #include "topview/top_view_widget.h"
+#include "ui/editing_state.h"
 
 namespace {
 

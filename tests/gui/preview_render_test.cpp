@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "preview_test_scene.h"
-#include "ui/upload_textures.h"
-#include "textures/texture_library.h"
 #include "tests/support/recording_host.h"
+#include "textures/texture_library.h"
+#include "ui/upload_textures.h"
 
 using scene::P3;
 

@@ -5,13 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -23,20 +23,20 @@
 #include "document/map_textures.h"
 #include "document/texture_names.h"
 #include "document/walls.h"
-#include "shell/start_up.h"
-#include "shell/frame_views.h"
+#include "preview/walk_mode.h"
 #include "shell/file_choosers.h"
+#include "shell/frame_views.h"
 #include "shell/main_frame.h"
 #include "shell/menu_commands.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/start_up.h"
 #include "shell/walk_settings.h"
-#include "preview/walk_mode.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_files.h"
-#include "ui/editing_state.h"
-#include "textures/texture_library.h"
 #include "textures/texture_directory.h"
+#include "textures/texture_library.h"
+#include "ui/editing_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "shell/main_frame.h"
-#include "shell/start_up.h"
 #include "shell/settings.h"
+#include "shell/start_up.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 

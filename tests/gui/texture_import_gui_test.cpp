@@ -35,9 +35,9 @@
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "textures/tim_reader.h"
+#include "textures/vram_picture.h"
 #include "ui/editing_state.h"
 #include "ui/view_host.h"
-#include "textures/vram_picture.h"
 #include "vram/video_memory_window.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -13,13 +13,13 @@
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/undo_history.h"
-#include "tests/support/recording_host.h"
 #include "shell/frame_views.h"
+#include "tests/gui/toolbox_test_helpers.h"
+#include "tests/support/recording_host.h"
 #include "toolbox/contour_widget.h"
-#include "ui/dialog_units.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
-#include "tests/gui/toolbox_test_helpers.h"
+#include "ui/dialog_units.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -17,10 +17,10 @@
 #include "document/lighting.h"
 #include "document/map_document.h"
 #include "shell/frame_views.h"
+#include "tests/gui/toolbox_test_helpers.h"
 #include "tests/support/recording_host.h"
 #include "toolbox/entity_dialogs.h"
 #include "toolbox/toolbox_dialog.h"
-#include "tests/gui/toolbox_test_helpers.h"
 #include "topview/screen_to_world.h"
 #include "topview/top_view_widget.h"
 #include "ui/bitmaps.h"

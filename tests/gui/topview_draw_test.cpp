@@ -8,8 +8,8 @@
 #include "document/floors.h"
 #include "tests/gui/top_view_test_setup.h"
 #include "tests/support/recording_host.h"
-#include "topview/screen_to_world.h"
 #include "topview/pointer_field.h"
+#include "topview/screen_to_world.h"
 #include "ui/editing_state.h"
 
 namespace {

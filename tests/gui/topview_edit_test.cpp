@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>

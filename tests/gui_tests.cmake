@@ -37,3 +37,7 @@ target_sources(render_matches_editor_test PRIVATE ${CMAKE_SOURCE_DIR}/cli/png_fi
 target_link_libraries(render_matches_editor_test PRIVATE PNG::PNG)
 target_compile_definitions(render_matches_editor_test PRIVATE MAPEDIT_CLI="$<TARGET_FILE:mapedit-cli>")
 add_dependencies(render_matches_editor_test mapedit-cli sample_level sample_textures)
+
+# The command-line tool's edits against the editor's own: the test runs the tool.
+target_compile_definitions(apply_matches_editor_test PRIVATE MAPEDIT_CLI="$<TARGET_FILE:mapedit-cli>")
+add_dependencies(apply_matches_editor_test mapedit-cli sample_level sample_textures)

@@ -25,13 +25,17 @@ int ChooseReplacementTexture(const std::string& from) {
     layout->addWidget(names);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
-    QObject::connect(names, &QListWidget::currentRowChanged, buttons,
-                     [buttons](int row) { buttons->button(QDialogButtonBox::Ok)->setEnabled(row >= 0); });
+    // OK follows a chosen row: the list makes its first row current when it takes the
+    // focus, but only a click or a key selects one.
+    QObject::connect(names, &QListWidget::itemSelectionChanged, buttons, [buttons, names] {
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(!names->selectedItems().isEmpty());
+    });
     QObject::connect(names, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     CentreOnFrame(&dialog);
     if (dialog.exec() != QDialog::Accepted) return -1;
-    return names->currentRow();
+    const QList<QListWidgetItem*> chosen = names->selectedItems();
+    return chosen.isEmpty() ? -1 : names->row(chosen.front());
 }

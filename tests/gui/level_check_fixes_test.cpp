@@ -41,6 +41,7 @@
 #include "shell/vram_views.h"
 #include "tests/gui/temporary_settings.h"
 #include "tests/support/map_bytes.h"
+#include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "ui/editing_state.h"
@@ -157,23 +158,8 @@ class LevelCheckFixesTest : public QObject {
     ScopedRecordingHost* host = nullptr;
     MainFrame* frame = nullptr;
 
-    void ChooseFromMenu(const QString& popup, int id) {
-        QMenuBar* bar = frame->menuBar();
-        QAction* title = nullptr;
-        for (QAction* a : bar->actions())
-            if (a->text() == popup) title = a;
-        QVERIFY(title && title->menu());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-        QMenu* menu = title->menu();
-        QTRY_VERIFY(menu->isVisible());
-        QAction* item = frame->CommandAction(id);
-        QVERIFY(item);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QTRY_VERIFY(!menu->isVisible());
-    }
-
     LevelCheckWindow* OpenLevelCheck() {
-        ChooseFromMenu("&Tools", IDM_CHECK_LEVEL);
+        ClickMenuItem("&Tools", IDM_CHECK_LEVEL);
         LevelCheckWindow* window = LevelCheckWindowOfFrame();
         if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
         return window;
@@ -318,7 +304,7 @@ class LevelCheckFixesTest : public QObject {
         QCOMPARE(undoHistory.Position(), 1);
 
         // One Undo brings the finding back.
-        ChooseFromMenu("&Edit", IDM_UNDO);
+        ClickMenuItem("&Edit", IDM_UNDO);
         QCOMPARE(Bytes(), before);
         QCOMPARE(OfKind(window->Findings(), k), 1);
     }
@@ -386,7 +372,7 @@ class LevelCheckFixesTest : public QObject {
         QCOMPARE(doc.numFloors, 500);
         QCOMPARE(OfKind(window->Findings(), CHECK_DUPLICATE_TILE), 0);
         QCOMPARE(undoHistory.Position(), 1);
-        ChooseFromMenu("&Edit", IDM_UNDO);
+        ClickMenuItem("&Edit", IDM_UNDO);
         QCOMPARE(Bytes(), before);
         QCOMPARE(OfKind(window->Findings(), CHECK_DUPLICATE_TILE), 500);
     }

@@ -35,6 +35,7 @@
 #include "shell/start_up.h"
 #include "shell/title_and_menu.h"
 #include "tests/gui/temporary_settings.h"
+#include "tests/gui/frame_input_helpers.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "topview/top_view_widget.h"
@@ -100,24 +101,8 @@ class LevelCheckWindowTest : public QObject {
     QOpenGLWidget* TopView() { return static_cast<QOpenGLWidget*>(static_cast<QWidget*>(hTopWnd)); }
     LevelCheckField* Field() { return LevelCheckSummaryField(); }
 
-    // Opens `popup` in the menu bar and clicks item `id`, as the user does.
-    void ChooseFromMenu(const QString& popup, int id) {
-        QMenuBar* bar = frame->menuBar();
-        QAction* title = nullptr;
-        for (QAction* a : bar->actions())
-            if (a->text() == popup) title = a;
-        QVERIFY(title && title->menu());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-        QMenu* menu = title->menu();
-        QTRY_VERIFY(menu->isVisible());
-        QAction* item = frame->CommandAction(id);
-        QVERIFY(item);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QTRY_VERIFY(!menu->isVisible());
-    }
-
     LevelCheckWindow* OpenLevelCheck() {
-        ChooseFromMenu("&Tools", IDM_CHECK_LEVEL);
+        ClickMenuItem("&Tools", IDM_CHECK_LEVEL);
         LevelCheckWindow* window = LevelCheckWindowOfFrame();
         if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
         return window;
@@ -214,7 +199,7 @@ class LevelCheckWindowTest : public QObject {
         QVERIFY(SaveMap(path.toLocal8Bit().constData()));
         ResetDocument();
         chooserAnswer = path;
-        ChooseFromMenu("File", IDM_OPEN);
+        ClickMenuItem("File", IDM_OPEN);
         QCOMPARE(doc.numFloors, 3);
         QVERIFY(frame->windowTitle().startsWith("Polys[3] Sides[0] Selected[0]"));
 
@@ -327,8 +312,8 @@ class LevelCheckWindowTest : public QObject {
         QCOMPARE(frame->StatusLabel()->text(), QString("Ready"));
 
         // Deleting the tiles through the menu brings the map back under every limit.
-        ChooseFromMenu("&Edit", IDM_SELECT_ALL_FLOORS);
-        ChooseFromMenu("&Edit", IDM_DELETE_SELECTED);
+        ClickMenuItem("&Edit", IDM_SELECT_ALL_FLOORS);
+        ClickMenuItem("&Edit", IDM_DELETE_SELECTED);
         QCOMPARE(doc.numFloors, 0);
         QCOMPARE(field->text(), QString::fromUtf8("Verts 0/8000 · Sets 0% · no errors"));
         QVERIFY(!field->Over());
@@ -350,7 +335,7 @@ class LevelCheckWindowTest : public QObject {
         QCOMPARE(Field()->text(), QString::fromUtf8("Verts 4/8000 · Sets 0% · 1 error"));
 
         // File > New empties the list again.
-        ChooseFromMenu("File", IDM_NEW);
+        ClickMenuItem("File", IDM_NEW);
         QCOMPARE(doc.numFloors, 0);
         QCOMPARE(window->FindingList()->count(), 0);
 

@@ -34,8 +34,8 @@
 #include "shell/menu_commands.h"
 #include "shell/start_up.h"
 #include "shell/title_and_menu.h"
-#include "tests/gui/temporary_settings.h"
 #include "tests/gui/frame_input_helpers.h"
+#include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
 #include "topview/top_view_widget.h"
@@ -117,7 +117,8 @@ class LevelCheckWindowTest : public QObject {
 
     static void ClickRow(LevelCheckWindow* window, int row) {
         QListWidget* list = window->FindingList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
 
     static void ClickBox(QCheckBox* box) {
@@ -257,14 +258,15 @@ class LevelCheckWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("over");
         QTest::newRow("empty") << 0 << 0L << false << 0 << "Verts 0/8000 · Sets 0% · no errors" << false;
-        QTest::newRow("the example") << 3120 << 26870L << false << 2 << "Verts 3120/8000 · Sets 41% · 2 errors"
-                                     << true;
+        QTest::newRow("the example") << 3120 << 26870L << false << 2
+                                     << "Verts 3120/8000 · Sets 41% · 2 errors" << true;
         QTest::newRow("one error") << 4 << 1L << false << 1 << "Verts 4/8000 · Sets 0% · 1 error" << true;
-        QTest::newRow("at the limits") << 8000 << 65535L << false << 0 << "Verts 8000/8000 · Sets 100% · no errors"
-                                       << false;
-        QTest::newRow("one place short of 100%") << 0 << 65534L << false << 0 << "Verts 0/8000 · Sets 99% · no errors"
-                                                 << false;
-        QTest::newRow("vertices over") << 8001 << 0L << false << 1 << "Verts 8001/8000 · Sets 0% · 1 error" << true;
+        QTest::newRow("at the limits")
+            << 8000 << 65535L << false << 0 << "Verts 8000/8000 · Sets 100% · no errors" << false;
+        QTest::newRow("one place short of 100%")
+            << 0 << 65534L << false << 0 << "Verts 0/8000 · Sets 99% · no errors" << false;
+        QTest::newRow("vertices over")
+            << 8001 << 0L << false << 1 << "Verts 8001/8000 · Sets 0% · 1 error" << true;
         QTest::newRow("a set that cannot be stored")
             << 100 << 70000L << true << 1 << "Verts 100/8000 · Sets 106% · 1 error" << true;
     }
@@ -302,8 +304,9 @@ class LevelCheckWindowTest : public QObject {
         const LevelBudget budget = LevelCheckBudget();
         QVERIFY(budget.setsOver);
         QCOMPARE(budget.errors, 1);
-        QCOMPARE(field->text(), QString::fromUtf8("Verts 961/8000 · Sets %1% · 1 error")
-                                    .arg(budget.setPlaces * 100 / 65535));
+        QCOMPARE(
+            field->text(),
+            QString::fromUtf8("Verts 961/8000 · Sets %1% · 1 error").arg(budget.setPlaces * 100 / 65535));
         QVERIFY(budget.setPlaces > 65535);
         QVERIFY(field->Over());
         QVERIFY(RedPixels(field->grab().toImage()) > 0);
@@ -331,7 +334,8 @@ class LevelCheckWindowTest : public QObject {
         QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(top->width() / 2, top->height() / 2));
         QCOMPARE(doc.numFloors, 1);
         QCOMPARE(Rows(window), QStringList{"Error: 1 polygon has no texture: tile (-1, 0) at x -600 z 0"});
-        QCOMPARE(window->findChild<QLabel*>("summary")->text(), QString("1 error, 0 warnings (errors first)"));
+        QCOMPARE(window->findChild<QLabel*>("summary")->text(),
+                 QString("1 error, 0 warnings (errors first)"));
         QCOMPARE(Field()->text(), QString::fromUtf8("Verts 4/8000 · Sets 0% · 1 error"));
 
         // File > New empties the list again.
@@ -353,7 +357,8 @@ class LevelCheckWindowTest : public QObject {
     void visibleSetIsShadedInTheTopView() {
         for (int i = 0; i < 14; ++i)
             for (int j = 0; j < 14; ++j)
-                AddFloorTile(MapVertex{static_cast<int16_t>(600 * i), static_cast<int16_t>((i + j) % 2 ? -128 : 0),
+                AddFloorTile(MapVertex{static_cast<int16_t>(600 * i),
+                                       static_cast<int16_t>((i + j) % 2 ? -128 : 0),
                                        static_cast<int16_t>(600 * j), 0});
         RegenerateWalls();
         QVERIFY(doc.numWalls > 0);
@@ -365,7 +370,8 @@ class LevelCheckWindowTest : public QObject {
 
         // Shift and a click on the middle tile select it (and the walls along it).
         QWidget* top = TopView();
-        QTest::mouseClick(top, Qt::LeftButton, Qt::ShiftModifier, QPoint(top->width() / 2, top->height() / 2));
+        QTest::mouseClick(top, Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(top->width() / 2, top->height() / 2));
         const int floor = SoleSelectedFloor();
         QVERIFY(floor >= 0);
         QCOMPARE(int(doc.vertices[doc.floors[floor].vertexIndex[0]].x / 600), 7);

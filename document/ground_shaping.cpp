@@ -51,7 +51,8 @@ std::vector<uint16_t> CornersOf(const std::vector<int>& floors) {
 
 // A corner's place on the ground, as one key.
 int64_t PlaceKey(int x, int z) {
-    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
+                                static_cast<uint32_t>(z));
 }
 
 void TellRefusal(const char* text) {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMainWindow>
@@ -132,7 +133,13 @@ class TextureWatch : public QObject {
     }
 
     // After the changes settled: rebuild when any TIM file differs from the last look.
+    // Not while a modal dialog is open: it may hold the library's slots (the Arrange
+    // result, the Replace Texture list), so the rebuild waits until it is closed.
     void Settle() {
+        if (QApplication::activeModalWidget()) {
+            gather_.start();
+            return;
+        }
         if (Look()) Rebuild();
     }
 

@@ -15,7 +15,8 @@ constexpr int TEXTURE_WATCH_GATHER_MS = 300;
 // changes to TIM files rebuild the library (other files coming and going cost one
 // look at the folder's TIM files); the rebuild is the one switching the folder makes:
 // polygons keep their textures by name, the map's bytes and the undo history stay as
-// they are, and a TIM that cannot be read is named on the status line.
+// they are, and a TIM that cannot be read is named on the status line. While a modal
+// dialog is open the rebuild waits for it to close.
 void WatchTextureFiles(QObject* owner);
 
 // The number of rebuilds the watch has made (for the tests).

@@ -17,19 +17,9 @@
 
 namespace {
 
-// The full map, built once and copied into the document before each benchmark.
-const MapDocument& FullMap() {
-    static MapDocument* copy = [] {
-        BuildFullMap();
-        auto* c = new MapDocument;
-        SaveDocument(*c);
-        return c;
-    }();
-    return *copy;
-}
 
 void UseFullMap(benchmark::State& state) {
-    RestoreDocument(FullMap());
+    RestoreDocument(BuiltFullMap());
     state.counters["floors"] = doc.numFloors;
     state.counters["walls"] = doc.numWalls;
 }
@@ -120,7 +110,7 @@ BENCHMARK(BM_AddFloorTileDrag)->Unit(benchmark::kMillisecond);
 void BM_DeleteSelectedFloors(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        RestoreDocument(FullMap());
+        RestoreDocument(BuiltFullMap());
         doc.numSelected = 0;
         for (int f = 960; f < 976; ++f) AddToSelection(SELECT_FLOOR, f);
         state.ResumeTiming();
@@ -150,7 +140,7 @@ BENCHMARK(BM_HeightStepAndRegeneration)->Unit(benchmark::kMillisecond);
 void BM_DeleteAllFloors(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        RestoreDocument(FullMap());
+        RestoreDocument(BuiltFullMap());
         SelectAllFloors();
         state.ResumeTiming();
         DeleteSelectedFloors();

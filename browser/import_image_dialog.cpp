@@ -1,7 +1,6 @@
 // import_image_dialog.cpp — the Import Image dialog and the import it leads to.
 #include "browser/import_image_dialog.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,6 +17,7 @@
 #include <cmath>
 
 #include "base/host.h"
+#include "browser/picture_reading.h"
 #include "textures/picture_file.h"
 #include "textures/picture_sources.h"
 #include "textures/texture_import.h"
@@ -140,36 +140,13 @@ void ImportImageDialog::Update() {
 }
 
 int ImportImageFile(const QString& path) {
-    // Read through the core first: a FIFO or a device is refused without waiting on it,
-    // and no file is read past the picture files' size.
-    std::vector<uint8_t> bytes;
     std::string problem;
-    auto refuse = [&](const std::string& why) {
-        const std::string text = "The picture \"" + path.toStdString() + "\" cannot be read: " + why;
+    RgbaImage image;
+    // The dialog scales a large picture down: only the library's largest limits it.
+    if (!ReadPictureRgba(path, true, &image, &problem)) {
+        const std::string text = "The picture \"" + path.toStdString() + "\" cannot be read: " + problem;
         HostMessageBox(text.c_str(), "Import Image", true, ICON_WARNING);
         return -1;
-    };
-    if (!ReadPictureFile(path.toStdString(), bytes, &problem)) return refuse(problem);
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    bytes = std::vector<uint8_t>();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
-    // The size its header claims, before a pixel is decoded (the dialog scales down).
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && !(problem = PictureSizeProblem(claimed.width(), claimed.height(), true)).empty())
-        return refuse(problem);
-    QImage picture = reader.read();
-    if (picture.isNull()) return refuse(reader.errorString().toStdString());
-    if (!(problem = PictureSizeProblem(picture.width(), picture.height(), true)).empty())
-        return refuse(problem);
-    picture = picture.convertToFormat(QImage::Format_RGBA8888);
-    RgbaImage image;
-    image.width = picture.width();
-    image.height = picture.height();
-    for (int y = 0; y < image.height; y++) {
-        const uchar* row = picture.constScanLine(y);
-        image.rgba.insert(image.rgba.end(), row, row + image.width * 4);
     }
     ImportImageDialog dialog(image, path, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return -1;

@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "textures/picture_file.h"
+#include "textures/tim_convert.h"
+
 namespace {
 
 std::vector<uint8_t> Encode(int width, int height, const uint8_t* pixels, png_uint_32 format) {
@@ -71,4 +74,15 @@ bool DecodePng(const std::vector<uint8_t>& png, int* width, int* height, std::ve
     *width = static_cast<int>(image.width);
     *height = static_cast<int>(image.height);
     return true;
+}
+
+PngReading ReadPngPicture(const std::string& path, bool fit, RgbaImage* image, std::string* problem) {
+    std::vector<uint8_t> bytes;
+    if (!ReadPictureFile(path, bytes, problem)) return PNG_UNREADABLE;
+    int64_t claimedWidth = 0, claimedHeight = 0;
+    if (PngSize(bytes, &claimedWidth, &claimedHeight, problem) &&
+        !(*problem = PictureSizeProblem(claimedWidth, claimedHeight, fit)).empty())
+        return PNG_TOO_LARGE;
+    if (!DecodePng(bytes, &image->width, &image->height, image->rgba, problem)) return PNG_UNDECODABLE;
+    return PNG_READ;
 }

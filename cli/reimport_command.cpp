@@ -10,7 +10,6 @@
 #include "base/format_text.h"
 #include "cli/cli_commands.h"
 #include "cli/png_file.h"
-#include "textures/picture_file.h"
 #include "textures/picture_reimport.h"
 #include "textures/picture_sources.h"
 #include "textures/texture_directory.h"
@@ -52,17 +51,9 @@ int RunReimport(const std::string& dir, bool otherLibrary) {
         case SOURCE_NEWER:
             break;
         }
-        std::vector<uint8_t> bytes;
         std::string problem;
         RgbaImage image;
-        int64_t w = 0, h = 0;
-        const std::string path = PicturePath(dir, s);
-        bool ok = ReadPictureFile(path, bytes, &problem);
-        if (ok && PngSize(bytes, &w, &h, &problem)) {
-            problem = PictureSizeProblem(w, h, s.options.fit);
-            ok = problem.empty();
-        }
-        ok = ok && DecodePng(bytes, &image.width, &image.height, image.rgba, &problem);
+        bool ok = ReadPngPicture(PicturePath(dir, s), s.options.fit, &image, &problem) == PNG_READ;
         std::vector<uint8_t> tim_bytes;
         ok = ok && ReimportedTim(s, image, DisplayAreas, &tim_bytes, &problem);
         ok = ok && WriteFileAtomically(folder + s.tim, tim_bytes, &problem);

@@ -48,21 +48,18 @@ bool Exists(const std::string& path) {
 } // namespace
 
 int RunImportImage(const std::string& in, const std::string& out, const ImportArguments& arguments) {
-    std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadPictureFile(in, bytes, &problem)) {
+    RgbaImage image;
+    switch (ReadPngPicture(in, arguments.fit, &image, &problem)) {
+    case PNG_READ:
+        break;
+    case PNG_UNREADABLE:
         Fail("could not read the image \"" + in + "\": " + problem);
         return EXIT_BAD_INPUT;
-    }
-    RgbaImage image;
-    int64_t claimedWidth = 0, claimedHeight = 0;
-    if (PngSize(bytes, &claimedWidth, &claimedHeight, &problem) &&
-        !(problem = PictureSizeProblem(claimedWidth, claimedHeight, arguments.fit)).empty()) {
-        Fail("\"" + in + "\" is not converted: " + problem +
-             (arguments.fit ? "" : " (--fit scales it down)"));
+    case PNG_TOO_LARGE:
+        Fail("\"" + in + "\" is not converted: " + problem + (arguments.fit ? "" : " (--fit scales it down)"));
         return EXIT_BAD_INPUT;
-    }
-    if (!DecodePng(bytes, &image.width, &image.height, image.rgba, &problem)) {
+    case PNG_UNDECODABLE:
         Fail("\"" + in + "\" is not a PNG image the tool reads: " + problem);
         return EXIT_BAD_INPUT;
     }

@@ -9,44 +9,15 @@
 #include <vector>
 
 #include "base/host.h"
+#include "document/block.h"
 #include "document/map_document.h"
+#include "document/selection.h"
 #include "document/walls.h"
 
 namespace {
 
-// The selected floor polygons, each once, in selection order.
-std::vector<int> SelectedFloors() {
-    std::vector<bool> seen(doc.numFloors > 0 ? doc.numFloors : 0, false);
-    std::vector<int> floors;
-    const int count = std::min<int>(doc.numSelected, MAX_SELECTION);
-    for (int s = 0; s < count; ++s) {
-        const SelectionEntry& entry = doc.selection[s];
-        if (entry.kind != SELECT_FLOOR || entry.index < 0 || entry.index >= doc.numFloors) continue;
-        if (seen[entry.index]) continue;
-        seen[entry.index] = true;
-        floors.push_back(entry.index);
-    }
-    return floors;
-}
-
 int CornerCount(const MapPolygon& p) {
     return p.vertexCount == 3 ? 3 : (p.vertexCount == 4 ? 4 : 0);
-}
-
-// The corner records of the given floors, each once.
-std::vector<uint16_t> CornersOf(const std::vector<int>& floors) {
-    std::vector<bool> seen(doc.numVertices > 0 ? doc.numVertices : 0, false);
-    std::vector<uint16_t> corners;
-    for (int f : floors) {
-        const MapPolygon& p = doc.floors[f];
-        for (int k = 0; k < CornerCount(p); ++k) {
-            const uint16_t v = p.vertexIndex[k];
-            if (v >= seen.size() || seen[v]) continue;
-            seen[v] = true;
-            corners.push_back(v);
-        }
-    }
-    return corners;
 }
 
 // A corner's place on the ground, as one key.
@@ -117,7 +88,7 @@ bool HeightFitsTable(long long height) {
 
 SelectionExtent SelectedFloorsExtent() {
     SelectionExtent e{false, 0, 0, 0, 0, 1, 1};
-    for (uint16_t v : CornersOf(SelectedFloors())) {
+    for (uint16_t v : SelectedFloorCorners()) {
         const MapVertex& c = doc.vertices[v];
         if (!e.any) {
             e.any = true;
@@ -145,7 +116,7 @@ bool RampSelectedFloors(int from, int to, RampDirection direction, bool stepsOf6
     if (!e.any || !HeightsFit({from, to})) return false;
     const int length = LengthAlong(e, direction);
     std::vector<std::pair<uint16_t, int>> heights;
-    for (uint16_t v : CornersOf(SelectedFloors())) {
+    for (uint16_t v : SelectedFloorCorners()) {
         const MapVertex& c = doc.vertices[v];
         const double t = length > 0 ? double(AlongDirection(e, direction, c.x, c.z)) / length : 0.0;
         double h = from + (to - from) * t;
@@ -188,7 +159,8 @@ bool StairSelectedFloors(int from, int to, RampDirection direction, int steps) {
 
 bool SetSelectedTileCorners(const int heights[4]) {
     const std::vector<int> floors = SelectedFloors();
-    if (floors.size() != 1 || doc.floors[floors[0]].vertexCount != 4) {
+    int32_t x0 = 0, z0 = 0;
+    if (floors.size() != 1 || !FloorTileCell(doc.floors[floors[0]], &x0, &z0)) {
         TellRefusal("Select exactly one floor tile to type its four corner heights.");
         return false;
     }
@@ -196,17 +168,10 @@ bool SetSelectedTileCorners(const int heights[4]) {
     const MapPolygon& p = doc.floors[floors[0]];
     // Corner k of the typed four is the tile's corner at that place, whatever order the
     // polygon keeps its corners in.
-    int x0 = INT32_MAX, z0 = INT32_MAX;
-    for (int k = 0; k < 4; ++k) {
-        x0 = std::min<int>(x0, doc.vertices[p.vertexIndex[k]].x);
-        z0 = std::min<int>(z0, doc.vertices[p.vertexIndex[k]].z);
-    }
     std::vector<std::pair<uint16_t, int>> stored;
     for (int k = 0; k < 4; ++k) {
         const MapVertex& c = doc.vertices[p.vertexIndex[k]];
-        const bool east = c.x > x0, south = c.z > z0;
-        const int place = south ? (east ? 2 : 3) : (east ? 1 : 0);
-        stored.push_back({p.vertexIndex[k], heights[place]});
+        stored.push_back({p.vertexIndex[k], heights[TileCornerAt(x0, z0, c.x, c.z)]});
     }
     return Store(stored);
 }
@@ -214,7 +179,7 @@ bool SetSelectedTileCorners(const int heights[4]) {
 bool FlattenSelectedFloors(int height) {
     if (!HeightsFit({height})) return false;
     std::vector<std::pair<uint16_t, int>> heights;
-    for (uint16_t v : CornersOf(SelectedFloors()))
+    for (uint16_t v : SelectedFloorCorners())
         heights.push_back({v, height});
     return Store(heights);
 }
@@ -245,7 +210,7 @@ bool SmoothSelectedFloors() {
         double Height() const { return double(sum) / double(corners.size()); }
     };
     std::unordered_map<int64_t, Place> places;
-    for (uint16_t v : CornersOf(floors)) {
+    for (uint16_t v : SelectedFloorCorners()) {
         const MapVertex& c = doc.vertices[v];
         Place& place = places[PlaceKey(c.x, c.z)];
         place.x = c.x, place.z = c.z;

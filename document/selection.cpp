@@ -1,6 +1,8 @@
 // selection.cpp — the selection list and the commands that build, clear or delete it.
 #include "document/selection.h"
 
+#include <algorithm>
+
 #include "base/host.h"
 #include "document/map_document.h"
 #include "document/walls.h"
@@ -171,4 +173,34 @@ void NewMap() {
     doc.numSelected = 0;
     doc.numWalls = 0;
     doc.numSideVertices = 0;
+}
+
+std::vector<int> SelectedFloors() {
+    std::vector<bool> seen(doc.numFloors > 0 ? doc.numFloors : 0, false);
+    std::vector<int> floors;
+    const int count = std::min<int>(doc.numSelected, MAX_SELECTION);
+    for (int s = 0; s < count; ++s) {
+        const SelectionEntry& entry = doc.selection[s];
+        if (entry.kind != SELECT_FLOOR || entry.index < 0 || entry.index >= doc.numFloors) continue;
+        if (seen[entry.index]) continue;
+        seen[entry.index] = true;
+        floors.push_back(entry.index);
+    }
+    return floors;
+}
+
+std::vector<uint16_t> SelectedFloorCorners() {
+    std::vector<bool> seen(doc.numVertices > 0 ? doc.numVertices : 0, false);
+    std::vector<uint16_t> corners;
+    for (int f : SelectedFloors()) {
+        const MapPolygon& p = doc.floors[f];
+        const int n = p.vertexCount == 3 ? 3 : (p.vertexCount == 4 ? 4 : 0);
+        for (int k = 0; k < n; ++k) {
+            const uint16_t v = p.vertexIndex[k];
+            if (v >= seen.size() || seen[v]) continue;
+            seen[v] = true;
+            corners.push_back(v);
+        }
+    }
+    return corners;
 }

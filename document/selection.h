@@ -39,6 +39,11 @@ void SelectPolygonsInRect(const GridRect& r);
 // that is refused with the message "Maximum number of polygons selected".
 // `showHeight`, when given, is called with the editing height each time it moves.
 void TogglePolygonSelection(int32_t kind, int32_t index, void (*showHeight)(int height));
+// The selected floor polygons, each once, in selection order.
+std::vector<int> SelectedFloors();
+// The corner records of the selected floor polygons (triangles and quads), each once
+// (a loaded map may share one between polygons), in selection order.
+std::vector<uint16_t> SelectedFloorCorners();
 // Empties the selection.
 void UnselectAll();
 // Selects exactly the polygons that were not selected, in the order above.

@@ -1,52 +1,18 @@
 // picture_reimport_command.cpp — Texture > Re-import Changed Pictures.
 #include "shell/picture_reimport_command.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
 #include <string>
 #include <vector>
 
 #include "base/atomic_file.h"
 #include "base/host.h"
+#include "browser/picture_reading.h"
 #include "shell/texture_watch.h"
-#include "textures/picture_file.h"
 #include "textures/picture_reimport.h"
 #include "textures/picture_sources.h"
 #include "textures/texture_library.h"
 #include "textures/vram.h"
 #include "ui/view_host.h"
-
-namespace {
-
-// The picture at `path` decoded as Import Image decodes it; false with `problem`.
-bool DecodePicture(const std::string& path, bool fit, RgbaImage* image, std::string* problem) {
-    std::vector<uint8_t> bytes;
-    if (!ReadPictureFile(path, bytes, problem)) return false;
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && !(*problem = PictureSizeProblem(claimed.width(), claimed.height(), fit)).empty())
-        return false;
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        *problem = reader.errorString().toStdString();
-        return false;
-    }
-    picture = picture.convertToFormat(QImage::Format_RGBA8888);
-    image->width = picture.width();
-    image->height = picture.height();
-    image->rgba.clear();
-    for (int y = 0; y < image->height; y++) {
-        const uchar* row = picture.constScanLine(y);
-        image->rgba.insert(image->rgba.end(), row, row + image->width * 4);
-    }
-    return true;
-}
-
-} // namespace
 
 void ReimportChangedPictures() {
     std::string folder = TextureDirectory;
@@ -62,7 +28,7 @@ void ReimportChangedPictures() {
         RgbaImage image;
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (DecodePicture(PicturePath(folder, s), s.options.fit, &image, &problem) &&
+        if (ReadPictureRgba(QString::fromStdString(PicturePath(folder, s)), s.options.fit, &image, &problem) &&
             ReimportedTim(s, image, DisplayAreas, &bytes, &problem) &&
             WriteFileAtomically(folder + s.tim, bytes, &problem)) {
             ++done;

@@ -18,17 +18,13 @@
 #include <string>
 
 #include "base/host.h"
-#include "document/map_textures.h"
 #include "preview/walk_mode.h"
 #include "shell/file_choosers.h"
-#include "shell/frame_views.h"
 #include "shell/keys_page.h"
-#include "shell/main_frame.h"
 #include "shell/settings.h"
+#include "shell/texture_reload.h"
 #include "shell/walk_settings.h"
 #include "textures/texture_library.h"
-#include "ui/current_texture.h"
-#include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 FolderChooserFn RunFolderChooser = RunFolderDialog;
@@ -65,13 +61,7 @@ bool ChangeTextureFolder(const std::string& folder) {
         return false;
     }
     ReadTexturePath();
-    const std::string chosen = CurrentTexture >= 0 && CurrentTexture < TextureCount
-                                   ? std::string(Textures[CurrentTexture].FileName)
-                                   : std::string();
-    const int missing = RelinkMapTextures(MapFilePath().c_str());
-    SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
-    TextureLibraryChanged();
-    if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
+    const int missing = ReloadTextureLibrary();
     if (missing > 0) {
         std::string text = std::to_string(missing) + (missing == 1 ? " polygon uses" : " polygons use") +
                            " a texture that is not in the texture folder \"" + folder +

@@ -24,6 +24,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_SOURCE_DIR}/shell/picture_reimport_command.cpp
   ${CMAKE_SOURCE_DIR}/shell/run_place.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings.cpp
+  ${CMAKE_SOURCE_DIR}/shell/texture_reload.cpp
   ${CMAKE_SOURCE_DIR}/shell/texture_watch.cpp
   ${CMAKE_SOURCE_DIR}/shell/settings_dialog.cpp
   ${CMAKE_SOURCE_DIR}/shell/start_up.cpp

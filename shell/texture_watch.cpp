@@ -16,15 +16,10 @@
 #include <vector>
 
 #include "document/map_textures.h"
-#include "shell/file_choosers.h"
-#include "shell/frame_views.h"
-#include "shell/main_frame.h"
-#include "shell/settings.h"
+#include "shell/texture_reload.h"
 #include "textures/picture_sources.h"
 #include "textures/texture_directory.h"
 #include "textures/texture_library.h"
-#include "ui/current_texture.h"
-#include "ui/editing_state.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -145,13 +140,7 @@ class TextureWatch : public QObject {
 
     void Rebuild() {
         ++rebuilds;
-        const std::string chosen = CurrentTexture >= 0 && CurrentTexture < TextureCount
-                                       ? std::string(Textures[CurrentTexture].FileName)
-                                       : std::string();
-        RelinkMapTextures(MapFilePath().c_str());
-        SetCurrentTexture(chosen.empty() ? -1 : FindTexture(chosen.c_str()));
-        TextureLibraryChanged();
-        if (hMainWnd) hMainWnd->ShowTextureFolderNote(QString::fromLocal8Bit(TextureFolderProblem().c_str()));
+        ReloadTextureLibrary();
         // A file of the folder that did not make it into the library could not be read.
         std::vector<std::string> broken;
         if (!folders_.empty())

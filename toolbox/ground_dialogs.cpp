@@ -12,8 +12,10 @@
 #include <cstdint>
 
 #include "base/host.h"
+#include "document/block.h"
 #include "document/ground_edits.h"
 #include "document/map_document.h"
+#include "document/selection.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -39,20 +41,14 @@ void EndHeights(RampDirection d, int* start, int* end) {
     const SelectionExtent e = SelectedFloorsExtent();
     long long sums[2] = {0, 0};
     int counts[2] = {0, 0};
-    const int count = std::min<int>(doc.numSelected, MAX_SELECTION);
-    for (int s = 0; s < count; ++s) {
-        const SelectionEntry& entry = doc.selection[s];
-        if (entry.kind != SELECT_FLOOR || entry.index < 0 || entry.index >= doc.numFloors) continue;
-        const MapPolygon& p = doc.floors[entry.index];
-        for (int k = 0; k < p.vertexCount && k < 4; ++k) {
-            const MapVertex& c = doc.vertices[p.vertexIndex[k]];
-            const int low = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? e.x0 : e.z0;
-            const int high = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? e.x1 : e.z1;
-            const int at = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? c.x : c.z;
-            const bool first = d == RAMP_PLUS_X || d == RAMP_PLUS_Z;
-            if (at == (first ? low : high)) sums[0] += c.y, ++counts[0];
-            if (at == (first ? high : low)) sums[1] += c.y, ++counts[1];
-        }
+    for (uint16_t v : SelectedFloorCorners()) {
+        const MapVertex& c = doc.vertices[v];
+        const int low = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? e.x0 : e.z0;
+        const int high = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? e.x1 : e.z1;
+        const int at = (d == RAMP_PLUS_X || d == RAMP_MINUS_X) ? c.x : c.z;
+        const bool first = d == RAMP_PLUS_X || d == RAMP_PLUS_Z;
+        if (at == (first ? low : high)) sums[0] += c.y, ++counts[0];
+        if (at == (first ? high : low)) sums[1] += c.y, ++counts[1];
     }
     *start = counts[0] ? static_cast<int>(sums[0] / counts[0]) : 0;
     *end = counts[1] ? static_cast<int>(sums[1] / counts[1]) : 0;
@@ -134,26 +130,17 @@ int RampDialog::Steps() const {
 CornerHeightsDialog::CornerHeightsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("cornerHeightsDialog");
     setWindowTitle("Set Corner Heights");
-    // The one selected tile, if only one is.
-    int tile = -1, floors = 0;
-    const int count = std::min<int>(doc.numSelected, MAX_SELECTION);
-    for (int s = 0; s < count; ++s)
-        if (doc.selection[s].kind == SELECT_FLOOR && doc.selection[s].index >= 0 &&
-            doc.selection[s].index < doc.numFloors)
-            tile = doc.selection[s].index, ++floors;
-    oneTile_ = floors == 1 && doc.floors[tile].vertexCount == 4;
+    // The one selected tile, if only one is (the core's Set Corner Heights takes the same).
+    const std::vector<int> floors = SelectedFloors();
+    int32_t x0 = 0, z0 = 0;
+    oneTile_ = floors.size() == 1 && FloorTileCell(doc.floors[floors[0]], &x0, &z0);
     auto* form = new QFormLayout;
     if (oneTile_) {
-        const MapPolygon& p = doc.floors[tile];
-        int x0 = INT32_MAX, z0 = INT32_MAX;
-        for (int k = 0; k < 4; ++k) {
-            x0 = std::min<int>(x0, doc.vertices[p.vertexIndex[k]].x);
-            z0 = std::min<int>(z0, doc.vertices[p.vertexIndex[k]].z);
-        }
+        const MapPolygon& p = doc.floors[floors[0]];
         int now[4] = {0, 0, 0, 0};
         for (int k = 0; k < 4; ++k) {
             const MapVertex& c = doc.vertices[p.vertexIndex[k]];
-            now[c.z > z0 ? (c.x > x0 ? 2 : 3) : (c.x > x0 ? 1 : 0)] = c.y;
+            now[TileCornerAt(x0, z0, c.x, c.z)] = c.y;
         }
         const char* labels[4] = {
             "North-west (-x -z):", "North-east (+x -z):", "South-east (+x +z):", "South-west (-x +z):"};

@@ -40,6 +40,7 @@
 #include "shell/start_up.h"
 #include "shell/vram_views.h"
 #include "tests/gui/frame_input_helpers.h"
+#include "tests/gui/level_check_test_setup.h"
 #include "tests/gui/temporary_settings.h"
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
@@ -49,21 +50,6 @@
 #include "vram/video_memory_window.h"
 
 namespace {
-
-// A 16-bit TIM of 16 x 16 texels at (x, y) in video memory.
-QByteArray TimAt(int16_t x, int16_t y) {
-    ByteWriter out;
-    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 16 * 16 * 2);
-    out.I16(x), out.I16(y), out.I16(16), out.I16(16);
-    for (int i = 0; i < 16 * 16; ++i)
-        out.U16(0x7C00);
-    return QByteArray(reinterpret_cast<const char*>(out.bytes.data()), int(out.bytes.size()));
-}
-
-void Texture(MapPolygon& p, const char* name) {
-    p.textureState = TEXTURE_STATE_TEXTURED;
-    p.TexId = FindTexture(name);
-}
 
 // A row of `n` tiles along x, floors and walls textured with stone.
 void StoneRow(int n) {
@@ -157,13 +143,6 @@ class LevelCheckFixesTest : public QObject {
     QTemporaryDir temp;
     ScopedRecordingHost* host = nullptr;
     MainFrame* frame = nullptr;
-
-    LevelCheckWindow* OpenLevelCheck() {
-        ClickMenuItem("&Tools", IDM_CHECK_LEVEL);
-        LevelCheckWindow* window = LevelCheckWindowOfFrame();
-        if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
-        return window;
-    }
 
     // Clicks the first row of the finding of `kind`; false when there is none.
     static bool ClickFindingOf(LevelCheckWindow* window, LevelCheckKind kind) {

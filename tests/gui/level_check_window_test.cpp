@@ -35,6 +35,7 @@
 #include "shell/start_up.h"
 #include "shell/title_and_menu.h"
 #include "tests/gui/frame_input_helpers.h"
+#include "tests/gui/level_check_test_setup.h"
 #include "tests/gui/temporary_settings.h"
 #include "tests/support/recording_host.h"
 #include "textures/texture_library.h"
@@ -48,21 +49,6 @@ namespace {
 QString chooserAnswer;
 QString AnswerFile(const FileChooserRequest&) {
     return chooserAnswer;
-}
-
-// A 16-bit TIM of 16 x 16 texels at (x, y) in video memory.
-QByteArray TimAt(int16_t x, int16_t y) {
-    ByteWriter out;
-    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 16 * 16 * 2);
-    out.I16(x), out.I16(y), out.I16(16), out.I16(16);
-    for (int i = 0; i < 16 * 16; ++i)
-        out.U16(0x7C00);
-    return QByteArray(reinterpret_cast<const char*>(out.bytes.data()), int(out.bytes.size()));
-}
-
-void Texture(MapPolygon& p, const char* name) {
-    p.textureState = TEXTURE_STATE_TEXTURED;
-    p.TexId = FindTexture(name);
 }
 
 // Pixels of exactly this colour.
@@ -100,13 +86,6 @@ class LevelCheckWindowTest : public QObject {
     QString TempPath(const QString& name) { return temp.filePath(name); }
     QOpenGLWidget* TopView() { return static_cast<QOpenGLWidget*>(static_cast<QWidget*>(hTopWnd)); }
     LevelCheckField* Field() { return LevelCheckSummaryField(); }
-
-    LevelCheckWindow* OpenLevelCheck() {
-        ClickMenuItem("&Tools", IDM_CHECK_LEVEL);
-        LevelCheckWindow* window = LevelCheckWindowOfFrame();
-        if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
-        return window;
-    }
 
     static QStringList Rows(LevelCheckWindow* window) {
         QStringList rows;

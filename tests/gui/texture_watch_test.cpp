@@ -7,7 +7,6 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "base/byte_io.h"
 #include "document/floors.h"
 #include "document/map_document.h"
 #include "document/texture_names.h"
@@ -20,6 +19,7 @@
 #include "tests/gui/temporary_settings.h"
 #include "tests/support/map_bytes.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/tim_image.h"
 #include "textures/texture_library.h"
 #include "ui/view_host.h"
 
@@ -27,13 +27,14 @@ namespace {
 
 // A 16-bit TIM of 16 x 16 texels of one colour (15-bit, red in the low bits), right of
 // the display area.
-QByteArray Tim(uint16_t colour) {
-    ByteWriter out;
-    out.U32(0x10), out.U32(TIM_MODE_16BIT), out.U32(12 + 16 * 16 * 2);
-    out.I16(640), out.I16(0), out.I16(16), out.I16(16);
+QByteArray TimOfColour(uint16_t colour) {
+    Tim tim; // 16-bit, at (640, 0)
+    tim.fileWidth = tim.height = 16;
     for (int i = 0; i < 16 * 16; ++i)
-        out.U16(colour);
-    return QByteArray(reinterpret_cast<const char*>(out.bytes.data()), int(out.bytes.size()));
+        tim.pixels.push_back(static_cast<uint8_t>(colour & 0xFF)),
+            tim.pixels.push_back(static_cast<uint8_t>(colour >> 8));
+    const std::vector<uint8_t> bytes = tim.Bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
 }
 
 // The red byte of the library's brick.tim's first texel, or -1 when it is not there.
@@ -59,7 +60,7 @@ class TextureWatchTest : public QObject {
     }
     // Written beside, then renamed over the TIM, as paint programs save.
     void ReplaceByRename(uint16_t colour) {
-        Write(Tims("brick.tim.new"), Tim(colour));
+        Write(Tims("brick.tim.new"), TimOfColour(colour));
         QVERIFY(std::rename(Tims("brick.tim.new").toLocal8Bit().constData(),
                             Tims("brick.tim").toLocal8Bit().constData()) == 0);
     }
@@ -67,8 +68,8 @@ class TextureWatchTest : public QObject {
   private slots:
     void initTestCase() {
         UseTemporaryTextureFolder(temp);
-        Write(Tims("brick.tim"), Tim(0x001F)); // red
-        Write(Tims("stone.tim"), Tim(0x03E0)); // green
+        Write(Tims("brick.tim"), TimOfColour(0x001F)); // red
+        Write(Tims("stone.tim"), TimOfColour(0x03E0)); // green
         host = new ScopedRecordingHost;
         ResetDocument();
         frame = StartEditor();
@@ -99,7 +100,7 @@ class TextureWatchTest : public QObject {
         const bool couldUndo = undoHistory.CanUndo();
         QCOMPARE(BrickRed(), 0xF8);
 
-        Write(Tims("brick.tim"), Tim(0x0010)); // overwritten in place: a darker red
+        Write(Tims("brick.tim"), TimOfColour(0x0010)); // overwritten in place: a darker red
         QTRY_COMPARE_WITH_TIMEOUT(BrickRed(), 0x80, 10000);
         ReplaceByRename(0x0008);
         QTRY_COMPARE_WITH_TIMEOUT(BrickRed(), 0x40, 10000);
@@ -113,7 +114,7 @@ class TextureWatchTest : public QObject {
         QCOMPARE(doc.floors[0].TexId, -1);
         QCOMPARE(PolygonTextureName(doc.floors[0]), std::string("brick.tim"));
 
-        Write(Tims("brick.tim"), Tim(0x0004));
+        Write(Tims("brick.tim"), TimOfColour(0x0004));
         QTRY_COMPARE_WITH_TIMEOUT(BrickRed(), 0x20, 10000);
         QCOMPARE(doc.floors[0].TexId, FindTexture("brick.tim"));
         QCOMPARE(MapBytes(), bytes);
